@@ -1,0 +1,349 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+
+namespace engine {
+
+struct World::RoutineEntry {
+  uint64_t id = 0;
+  Component* host = nullptr;
+  Routine::Handle handle;
+  double wakeTime = 0;
+  long suspendedFrame = 0;
+  bool suspendedAtEnd = false;
+  bool running = false;
+  bool dead = false;
+};
+
+World::World() : input_(std::make_unique<InputState>()) {}
+
+World::~World() {
+  for (auto& r : routines_)
+    if (r->handle) r->handle.destroy();
+  routines_.clear();
+  // Destroy callbacks may still reach the world, so remove objects while it is whole.
+  while (!rootTransforms_.empty()) RemoveNow(&rootTransforms_.back()->gameObject());
+  objects_.clear();
+  services_.clear();
+}
+
+GameObject* World::CreateObject(std::string name, Transform* parent) {
+  auto obj = std::make_shared<GameObject>(*this, std::move(name));
+  GameObject* raw = obj.get();
+  objects_.push_back(std::move(obj));
+  rootTransforms_.push_back(&raw->transform_);
+  if (parent) raw->transform_.SetParent(parent, false);
+  return raw;
+}
+
+void World::Register(Component& c) {
+  c.order_ = nextOrder_++;
+  components_.push_back(&c);
+}
+
+void World::Awaken(Component& c) {
+  if (c.awoken_) return;
+  c.awoken_ = true;
+  c.Awake();
+}
+
+void World::Enable(Component& c) {
+  if (c.live_ || c.isDestroyed()) return;
+  c.live_ = true;
+  c.OnEnable();
+  if (!c.started_) toStart_.push_back(&c);
+}
+
+void World::Disable(Component& c, bool dropRoutines) {
+  if (dropRoutines) StopRoutinesOf(c);
+  if (!c.live_) return;
+  c.live_ = false;
+  c.OnDisable();
+}
+
+namespace {
+void MarkSubtree(GameObject& o) {
+  struct Access : Object {
+    static void Mark(Object& x) { static_cast<Access&>(x).destroyed_ = true; }
+  };
+  Access::Mark(o);
+  for (Transform* c : o.transform().children()) MarkSubtree(c->gameObject());
+}
+}  // namespace
+
+void World::Destroy(GameObject* object) {
+  if (!object || object->isDestroyed()) return;
+  // Routines of the subtree stop at once: a destroyed host never runs another step.
+  std::vector<GameObject*> stack{object};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    for (auto& c : o->components_) StopRoutinesOf(*c);
+    for (Transform* t : o->transform_.children()) stack.push_back(&t->gameObject());
+  }
+  MarkSubtree(*object);
+  pendingObjects_.push_back(object);
+}
+
+void World::Destroy(Component* component) {
+  if (!component || component->isDestroyed()) return;
+  StopRoutinesOf(*component);
+  component->destroyed_ = true;
+  pendingComponents_.push_back(component);
+}
+
+void World::DestroyImmediate(GameObject* object) {
+  if (!object) return;
+  pendingObjects_.erase(std::remove(pendingObjects_.begin(), pendingObjects_.end(), object),
+                        pendingObjects_.end());
+  RemoveNow(object);
+}
+
+void World::RemoveNow(GameObject* object) {
+  // Children first, so every object's callbacks still see an intact parent.
+  while (!object->transform_.children_.empty())
+    RemoveNow(&object->transform_.children_.back()->gameObject());
+  MarkSubtree(*object);
+  for (auto& c : object->components_) {
+    Disable(*c, true);
+    if (c->awoken_) c->OnDestroy();
+    c->destroyed_ = true;
+  }
+  for (auto& c : object->components_) {
+    auto it = std::find(components_.begin(), components_.end(), c.get());
+    if (it != components_.end()) *it = nullptr;
+  }
+  componentsDirty_ = true;
+  auto& sib = object->transform_.siblings();
+  sib.erase(std::remove(sib.begin(), sib.end(), &object->transform_), sib.end());
+  object->transform_.parent_ = nullptr;
+  auto it = std::find_if(objects_.begin(), objects_.end(),
+                         [&](const std::shared_ptr<GameObject>& p) { return p.get() == object; });
+  if (it != objects_.end()) {
+    auto keepAlive = *it;  // the object dies after it has left every list
+    objects_.erase(it);
+  }
+}
+
+void World::FlushDestroyed() {
+  while (!pendingComponents_.empty()) {
+    Component* c = pendingComponents_.back();
+    pendingComponents_.pop_back();
+    GameObject& owner = *c->owner_;
+    Disable(*c, true);
+    if (c->awoken_) c->OnDestroy();
+    auto it = std::find(components_.begin(), components_.end(), c);
+    if (it != components_.end()) *it = nullptr;
+    componentsDirty_ = true;
+    auto& list = owner.components_;
+    auto keep = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
+    if (keep != list.end()) {
+      auto keepAlive = *keep;
+      list.erase(keep);
+    }
+  }
+  while (!pendingObjects_.empty()) {
+    GameObject* o = pendingObjects_.back();
+    pendingObjects_.pop_back();
+    bool stillThere = std::any_of(objects_.begin(), objects_.end(),
+                                  [&](const std::shared_ptr<GameObject>& p) { return p.get() == o; });
+    if (stillThere) RemoveNow(o);
+  }
+  if (componentsDirty_) {
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    toStart_.erase(std::remove_if(toStart_.begin(), toStart_.end(),
+                                  [&](Component* c) {
+                                    return std::find(components_.begin(), components_.end(), c) ==
+                                           components_.end();
+                                  }),
+                   toStart_.end());
+    componentsDirty_ = false;
+  }
+}
+
+void World::KeepAcrossScenes(GameObject* object) {
+  if (!object) return;
+  if (object->transform_.parent_) {
+    Log::Error("KeepAcrossScenes only works for root objects: " + object->name);
+    return;
+  }
+  object->keep_ = true;
+}
+
+void World::LoadScene(const std::function<void(World&)>& build) {
+  std::vector<GameObject*> doomed;
+  for (Transform* t : rootTransforms_)
+    if (!t->gameObject().keep_) doomed.push_back(&t->gameObject());
+  for (GameObject* o : doomed) DestroyImmediate(o);
+  FlushDestroyed();
+  if (build) build(*this);
+}
+
+std::vector<GameObject*> World::roots() const {
+  std::vector<GameObject*> out;
+  for (Transform* t : rootTransforms_) out.push_back(&t->gameObject());
+  return out;
+}
+
+GameObject* World::Find(std::string_view name) const {
+  std::vector<Transform*> stack(rootTransforms_.rbegin(), rootTransforms_.rend());
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    GameObject& o = t->gameObject();
+    if (!o.activeSelf_ || o.isDestroyed()) continue;
+    if (o.name == name) return &o;
+    for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it) stack.push_back(*it);
+  }
+  return nullptr;
+}
+
+int World::LayerIndex(std::string_view name) {
+  for (size_t i = 0; i < layers_.size(); ++i)
+    if (layers_[i] == name) return static_cast<int>(i);
+  layers_.emplace_back(name);
+  return static_cast<int>(layers_.size() - 1);
+}
+
+std::string World::LayerName(int index) const {
+  return index >= 0 && index < static_cast<int>(layers_.size()) ? layers_[index] : std::string();
+}
+
+void World::AddSystem(FramePhase phase, std::function<void()> step) {
+  systems_.emplace_back(phase, std::move(step));
+}
+
+void World::NotifyMoved(GameObject& o) {
+  for (auto& observer : moveObservers_) observer(o);
+}
+
+void World::RunStarts() {
+  // Start may enable further components; they start in this same pass.
+  for (size_t i = 0; i < toStart_.size(); ++i) {
+    Component* c = toStart_[i];
+    if (!c || c->started_ || !c->live_ || c->isDestroyed()) continue;
+    c->started_ = true;
+    c->Start();
+  }
+  toStart_.erase(std::remove_if(toStart_.begin(), toStart_.end(),
+                                [](Component* c) { return c->started_; }),
+                 toStart_.end());
+}
+
+void World::Update(float unscaledDeltaTime) {
+  clock_.Advance(unscaledDeltaTime);
+  for (auto& [phase, step] : systems_)
+    if (phase == FramePhase::BeforeUpdate) step();
+  RunStarts();
+  size_t n = components_.size();
+  for (size_t i = 0; i < n && i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->live_ && !c->isDestroyed() && !c->owner_->isDestroyed()) c->Update();
+  }
+  StepRoutines(false);
+  for (auto& [phase, step] : systems_)
+    if (phase == FramePhase::AfterUpdate) step();
+  n = components_.size();
+  for (size_t i = 0; i < n && i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->live_ && !c->isDestroyed() && !c->owner_->isDestroyed()) c->LateUpdate();
+  }
+  for (auto& [phase, step] : systems_)
+    if (phase == FramePhase::AfterLateUpdate) step();
+}
+
+void World::EndFrame() {
+  StepRoutines(true);
+  FlushDestroyed();
+}
+
+RoutineHandle World::StartRoutine(Component& host, Routine routine) {
+  if (!routine.valid()) return {};
+  if (host.isDestroyed() || !host.owner_ || !host.gameObject().activeInHierarchy()) {
+    Log::Error("Routine could not be started: its host is inactive or destroyed");
+    return {};
+  }
+  auto entry = std::make_unique<RoutineEntry>();
+  entry->id = nextRoutineId_++;
+  entry->host = &host;
+  entry->handle = routine.Release();
+  RoutineEntry& e = *entry;
+  routines_.push_back(std::move(entry));
+  uint64_t id = e.id;
+  Resume(e);
+  return {id};
+}
+
+void World::Resume(RoutineEntry& e) {
+  e.running = true;
+  e.handle.resume();
+  e.running = false;
+  if (e.dead || e.handle.done()) {
+    e.handle.destroy();
+    e.handle = {};
+    e.dead = true;
+    return;
+  }
+  auto& p = e.handle.promise();
+  e.suspendedFrame = clock_.frameCount;
+  if (p.wait == WaitKind::Seconds) e.wakeTime = clock_.time + p.seconds;
+}
+
+void World::StopRoutine(RoutineHandle handle) {
+  for (auto& r : routines_)
+    if (r->id == handle.id && !r->dead) {
+      r->dead = true;
+      if (!r->running) {
+        r->handle.destroy();
+        r->handle = {};
+      }
+    }
+}
+
+void World::StopRoutinesOf(const Component& host) {
+  for (auto& r : routines_)
+    if (r->host == &host && !r->dead) {
+      r->dead = true;
+      if (!r->running) {
+        r->handle.destroy();
+        r->handle = {};
+      }
+    }
+}
+
+size_t World::routineCount() const {
+  return std::count_if(routines_.begin(), routines_.end(), [](auto& r) { return !r->dead; });
+}
+
+void World::StepRoutines(bool endOfFrame) {
+  constexpr double kTimeTolerance = 1e-6;  // fixed steps summed in floating point
+  size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    RoutineEntry& e = *routines_[i];
+    if (e.dead || e.running) continue;
+    auto& p = e.handle.promise();
+    bool ready = false;
+    if (endOfFrame) {
+      ready = p.wait == WaitKind::EndOfFrame &&
+              !(e.suspendedAtEnd && e.suspendedFrame == clock_.frameCount);
+    } else if (e.suspendedFrame < clock_.frameCount) {
+      switch (p.wait) {
+        case WaitKind::NextFrame: ready = true; break;
+        case WaitKind::Seconds: ready = clock_.time + kTimeTolerance >= e.wakeTime; break;
+        case WaitKind::Until: ready = !p.until || p.until(); break;
+        default: break;
+      }
+    }
+    if (!ready) continue;
+    p.wait = WaitKind::None;
+    Resume(e);
+    if (!e.dead) e.suspendedAtEnd = endOfFrame;
+  }
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& r) { return r->dead && !r->running; }),
+                  routines_.end());
+}
+
+}  // namespace engine

@@ -1,0 +1,153 @@
+#pragma once
+// World: the scene of objects and the frame loop that drives their components.
+//
+// One frame: Update(dt) advances the clock, runs pending Start steps, every Update, the routines,
+// the registered systems and every LateUpdate; the caller then draws; EndFrame() resumes the
+// routines waiting for the end of the frame and removes what was destroyed during the frame.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+class InputState;
+
+// The stages of a frame at which systems (tweens, physics, UI layout, ...) are stepped.
+enum class FramePhase { BeforeUpdate, AfterUpdate, AfterLateUpdate };
+
+// Base of the per-world services reached through World::Service<T>().
+class WorldService {
+ public:
+  virtual ~WorldService() = default;
+};
+
+struct ScreenInfo {
+  int width = 720;   // pixels
+  int height = 1280;
+  float dpi = 96;
+};
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // Objects. A new object's components are created (Awake) as they are added.
+  GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+  // Removes the object (and its children) at the end of the frame.
+  void Destroy(GameObject* object);
+  void Destroy(Component* component);
+  // Removes the object (and its children) now.
+  void DestroyImmediate(GameObject* object);
+  // Keeps a root object when the scene is replaced.
+  void KeepAcrossScenes(GameObject* object);
+  // Destroys every object not kept, then builds the new scene.
+  void LoadScene(const std::function<void(World&)>& build);
+
+  std::vector<GameObject*> roots() const;
+  GameObject* Find(std::string_view name) const;  // an active object by name, depth first
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (auto& o : objects_)
+      if (!o->isDestroyed() && (includeInactive || o->activeInHierarchy()))
+        if (auto* c = o->GetComponent<T>()) return c;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (auto& o : objects_)
+      if (!o->isDestroyed() && (includeInactive || o->activeInHierarchy()))
+        for (auto* c : o->GetComponents<T>()) out.push_back(c);
+    return out;
+  }
+  size_t objectCount() const { return objects_.size(); }
+
+  // The frame.
+  void Update(float unscaledDeltaTime);
+  void EndFrame();
+  void Frame(float unscaledDeltaTime) {
+    Update(unscaledDeltaTime);
+    EndFrame();
+  }
+
+  GameClock& clock() { return clock_; }
+  const GameClock& clock() const { return clock_; }
+  InputState& input() { return *input_; }
+  ScreenInfo& screen() { return screen_; }
+
+  // Named layers: the index of a layer name, registered on first use ("Default" is 0).
+  int LayerIndex(std::string_view name);
+  std::string LayerName(int index) const;
+
+  // Systems stepped every frame at a phase, in the order they were added.
+  void AddSystem(FramePhase phase, std::function<void()> step);
+
+  // Per-world services (tween manager, physics, ...), made on first use.
+  template <class T>
+  T& Service() {
+    auto& slot = services_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_unique<T>(*this);
+    return static_cast<T&>(*slot);
+  }
+  template <class T>
+  T* FindService() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
+  // Called when an object's world placement changes (colliders and layout use this).
+  using MoveObserver = std::function<void(GameObject&)>;
+  void AddMoveObserver(MoveObserver observer) { moveObservers_.push_back(std::move(observer)); }
+
+  // Routines (see routine.h); Component::StartRoutine is the usual entry.
+  RoutineHandle StartRoutine(Component& host, Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopRoutinesOf(const Component& host);
+  size_t routineCount() const;
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class Transform;
+  struct RoutineEntry;
+
+  void Register(Component& c);
+  void Awaken(Component& c);
+  void Enable(Component& c);
+  void Disable(Component& c, bool dropRoutines);
+  void RemoveNow(GameObject* object);
+  void FlushDestroyed();
+  void RunStarts();
+  void StepRoutines(bool endOfFrame);
+  void NotifyMoved(GameObject& o);
+  void Resume(RoutineEntry& e);
+
+  GameClock clock_;
+  ScreenInfo screen_;
+  std::unique_ptr<InputState> input_;
+  std::vector<std::shared_ptr<GameObject>> objects_;  // every object, creation order
+  std::vector<Component*> components_;                // every component, creation order
+  std::vector<GameObject*> pendingObjects_;
+  std::vector<Component*> pendingComponents_;
+  std::vector<Component*> toStart_;
+  std::map<std::type_index, std::unique_ptr<WorldService>> services_;
+  std::vector<std::pair<FramePhase, std::function<void()>>> systems_;
+  std::vector<MoveObserver> moveObservers_;
+  std::vector<std::string> layers_{"Default"};
+  std::vector<Transform*> rootTransforms_;  // sibling order of the root objects
+  std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  uint64_t nextRoutineId_ = 1;
+  long nextOrder_ = 0;
+  bool componentsDirty_ = false;
+};
+
+}  // namespace engine

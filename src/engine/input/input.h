@@ -1,0 +1,66 @@
+#pragma once
+// The pointer and touch state of the current frame, fed by a backend between frames.
+// Screen coordinates are pixels with the origin at the lower-left corner, y up.
+//
+// The first finger on the screen also drives the primary pointer (button 0), so game code that
+// reads the mouse works with touches; backends must not feed mouse events that the system
+// synthesises from touches, or they would count twice.
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+struct Touch {
+  int fingerId = 0;
+  Vec2 position;
+  TouchPhase phase = TouchPhase::Began;
+};
+
+class InputState {
+ public:
+  // Queries, valid for the whole frame.
+  bool GetMouseButtonDown(int button) const { return Button(button).down; }
+  bool GetMouseButton(int button) const { return Button(button).held; }
+  bool GetMouseButtonUp(int button) const { return Button(button).up; }
+  Vec2 mousePosition() const { return mousePosition_; }
+  float mouseScrollDelta() const { return scroll_; }
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  const Touch& GetTouch(int index) const { return touches_.at(index); }
+  bool backPressed() const { return back_; }  // Esc on the desktop, the back key on a phone
+
+  // With multi-touch off only the first finger down is seen until it lifts.
+  bool multiTouchEnabled = false;
+
+  // Feeding, by the backend or a test script.
+  void BeginFrame();  // clears the edges of the previous frame
+  void MouseDown(Vec2 position, int button = 0);
+  void MouseMove(Vec2 position);
+  void MouseUp(Vec2 position, int button = 0);
+  void Scroll(float delta) { scroll_ += delta; }
+  void TouchDown(int fingerId, Vec2 position);
+  void TouchMove(int fingerId, Vec2 position);
+  void TouchUp(int fingerId, Vec2 position);
+  void Back() { back_ = true; }
+
+ private:
+  struct ButtonState {
+    bool down = false, held = false, up = false;
+  };
+  const ButtonState& Button(int b) const {
+    static const ButtonState none;
+    return b >= 0 && b < 3 ? buttons_[b] : none;
+  }
+  Touch* FindTouch(int fingerId);
+
+  ButtonState buttons_[3];
+  Vec2 mousePosition_;
+  float scroll_ = 0;
+  bool back_ = false;
+  std::vector<Touch> touches_;
+  int primaryFinger_ = -1;  // the finger that drives button 0
+};
+
+}  // namespace engine
