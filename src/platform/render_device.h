@@ -69,9 +69,9 @@ class RenderDevice {
   virtual bool ReadPixels(std::vector<uint8_t>& rgb, int& width, int& height) = 0;
   // Shows the frame drawn to the screen.
   virtual void Present() = 0;
-};
 
-// Writes 24-bit RGB pixels (top row first) as a PNG file. Implemented by the SDL backend.
-bool WritePng(const std::string& path, const uint8_t* rgb, int width, int height);
+  // Writes 24-bit RGB pixels (top row first) as a PNG file.
+  virtual bool WritePng(const std::string& path, const uint8_t* rgb, int width, int height) = 0;
+};
 
 }  // namespace platform
