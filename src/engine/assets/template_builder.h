@@ -1,0 +1,57 @@
+#pragma once
+// Builds the object tree of one parsed template: every object inactive, components through the
+// registry, then the AfterBuild steps, then activation. On a fault it removes what it made.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/component_registry.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+class TemplateBuilder : public TemplateContext {
+ public:
+  TemplateBuilder(World& world, const ComponentRegistry& registry, std::string path)
+      : world_(world), registry_(registry), path_(std::move(path)) {}
+
+  // The root of the built tree, or nullptr with fault() set and nothing left in the world.
+  GameObject* Build(const nlohmann::json& document, Transform* parent);
+  const std::string& fault() const { return fault_; }
+
+  const std::string& path() const override { return path_; }
+  void AfterBuild(std::function<void()> step) override;
+  GameObject* FindObject(std::string_view id) const override;
+  void Fail(std::string message) override;
+  std::string PictureFile(std::string_view resourcePath) const override;
+
+ private:
+  struct Step {
+    std::function<void()> run;
+    std::string location;  // the component that asked for it, for fault lines
+  };
+
+  GameObject* BuildObject(const nlohmann::json& spec, Transform* parent, const std::string& where);
+  bool ReadObjectFields(const nlohmann::json& spec, GameObject& object, bool isRoot,
+                        const std::string& where);
+  bool ReadTransform(const nlohmann::json& spec, Transform& transform, const std::string& where);
+  bool AddComponents(const nlohmann::json& list, GameObject& object, const std::string& where);
+  void RunSteps();
+  // Records a fault with its full text; the first fault wins.
+  void Fault(std::string text);
+  // Runs a loader or step, turning an exception into a fault.
+  void Guard(const std::function<void()>& work);
+
+  World& world_;
+  const ComponentRegistry& registry_;
+  std::string path_;
+  std::string fault_;
+  std::string location_;  // the component being loaded, "Type at a/b"
+  std::map<std::string, GameObject*, std::less<>> ids_;
+  std::vector<Step> steps_;
+};
+
+}  // namespace engine
