@@ -15,12 +15,14 @@ namespace engine {
 
 class TemplateContext;
 
-using ComponentLoader =
-    std::function<Component*(GameObject& object, const nlohmann::json& fields, TemplateContext& ctx)>;
+using ComponentLoader = std::function<Component*(GameObject& object, const nlohmann::json& fields,
+                                                 TemplateContext& ctx)>;
 
 class ComponentRegistry {
  public:
-  void Register(std::string type, ComponentLoader loader) { loaders_[std::move(type)] = std::move(loader); }
+  void Register(std::string type, ComponentLoader loader) {
+    loaders_[std::move(type)] = std::move(loader);
+  }
   // Registers T with a loader that only adds the component (for types without fields).
   template <class T>
   void RegisterPlain(std::string type) {
