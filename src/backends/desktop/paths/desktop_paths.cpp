@@ -1,0 +1,63 @@
+#include "backends/desktop/paths/desktop_paths.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+
+#include "engine/core/log.h"
+
+namespace backends::desktop {
+namespace fs = std::filesystem;
+
+namespace {
+
+// An absolute folder from the environment; relative values are ignored, as XDG requires.
+fs::path FromEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  if (!value || !*value) return {};
+  fs::path p(value);
+  return p.is_absolute() ? p : fs::path();
+}
+
+fs::path Home() {
+  if (fs::path home = FromEnvironment("HOME"); !home.empty()) return home;
+  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+  engine::Log::Error("No home folder found; keeping the game's files in the temporary folder");
+  return fs::temp_directory_path();
+}
+
+// Absolute, normalised, without a trailing separator.
+fs::path Clean(const fs::path& dir) {
+  fs::path p = fs::absolute(dir).lexically_normal();
+  return p.has_filename() ? p : p.parent_path();
+}
+
+fs::path XdgFolder(const char* variable, const char* fallbackUnderHome) {
+  fs::path base = FromEnvironment(variable);
+  if (base.empty()) base = Home() / fallbackUnderHome;
+  return Clean(base / DesktopPaths::kAppFolder);
+}
+
+std::string Ensure(const fs::path& dir) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) engine::Log::Error("Cannot create folder " + dir.string() + ": " + ec.message());
+  return dir.string();
+}
+
+}  // namespace
+
+DesktopPaths::DesktopPaths(fs::path dataDir, fs::path cacheDir)
+    : dataDir_(dataDir.empty() ? XdgFolder("XDG_DATA_HOME", ".local/share") : Clean(dataDir)),
+      cacheDir_(cacheDir.empty() ? XdgFolder("XDG_CACHE_HOME", ".cache") : Clean(cacheDir)) {}
+
+DesktopPaths DesktopPaths::Under(const fs::path& root) {
+  return DesktopPaths(root, root / "cache");
+}
+
+std::string DesktopPaths::persistentDataPath() const { return Ensure(dataDir_); }
+std::string DesktopPaths::temporaryCachePath() const { return Ensure(cacheDir_); }
+
+}  // namespace backends::desktop

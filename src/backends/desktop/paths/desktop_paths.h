@@ -1,0 +1,33 @@
+#pragma once
+// The desktop's folders: ($XDG_DATA_HOME or ~/.local/share)/onestroke for lasting data and
+// ($XDG_CACHE_HOME or ~/.cache)/onestroke for the cache, each replaceable by an explicit folder
+// (the --data-dir option, tests). Folders are created when asked for.
+#include <filesystem>
+#include <string>
+
+#include "platform/files.h"
+
+namespace backends::desktop {
+
+class DesktopPaths : public platform::Paths {
+ public:
+  // Empty arguments take the XDG folders.
+  explicit DesktopPaths(std::filesystem::path dataDir = {}, std::filesystem::path cacheDir = {});
+  // Both folders under one root: <root> for data, <root>/cache for the cache.
+  static DesktopPaths Under(const std::filesystem::path& root);
+
+  std::string persistentDataPath() const override;
+  std::string temporaryCachePath() const override;
+
+  // The folders without creating them.
+  const std::filesystem::path& dataDir() const { return dataDir_; }
+  const std::filesystem::path& cacheDir() const { return cacheDir_; }
+
+  static constexpr const char* kAppFolder = "onestroke";
+
+ private:
+  std::filesystem::path dataDir_;
+  std::filesystem::path cacheDir_;
+};
+
+}  // namespace backends::desktop
