@@ -1,0 +1,17 @@
+#pragma once
+// Decoding picture files into SDL surfaces: PNG as it is, SVG rasterised at a chosen size.
+#include <string>
+
+struct SDL_Surface;
+
+namespace backends::sdl {
+
+bool IsSvgFile(const std::string& file);
+
+// A new surface (the caller frees it), or nullptr with the reason in `error`.
+// SVGs are rasterised to fit widthPx x heightPx (either may be 0 to keep the picture's aspect;
+// both 0: its natural size); other pictures ignore the size.
+SDL_Surface* LoadPictureSurface(const std::string& file, int widthPx, int heightPx,
+                                std::string& error);
+
+}  // namespace backends::sdl

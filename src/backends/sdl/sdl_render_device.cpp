@@ -1,0 +1,368 @@
+#include "backends/sdl/sdl_render_device.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "backends/sdl/picture_loader.h"
+#include "backends/sdl/text_rasteriser.h"
+#include "engine/core/log.h"
+
+namespace backends::sdl {
+namespace {
+
+using platform::Texture;
+using platform::TextureKind;
+using platform::TextureSize;
+
+Uint8 ToByte(float v) {
+  return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+std::string PictureKey(const std::string& file, int w, int h) {
+  if (!IsSvgFile(file)) w = h = 0;  // bitmaps are the same at every size
+  return "pic\n" + file + "\n" + std::to_string(std::max(w, 0)) + "x" +
+         std::to_string(std::max(h, 0));
+}
+
+std::string TextKey(const std::string& utf8, const std::string& font, int size, int wrap) {
+  return "txt\n" + font + "\n" + std::to_string(size) + "\n" + std::to_string(wrap) + "\n" + utf8;
+}
+
+}  // namespace
+
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface)
+    : renderer_(renderer), surface_(surface), text_(std::make_unique<TextRasteriser>()) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderDevice::~SdlRenderDevice() {
+  for (auto& [id, e] : textures_) SDL_DestroyTexture(e.texture);
+  text_.reset();
+  SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateOffscreen(int width, int height) {
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) {
+    engine::Log::Error(std::string("Cannot create the offscreen surface: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  if (!renderer) {
+    engine::Log::Error(std::string("Cannot create the software renderer: ") + SDL_GetError());
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  return std::make_unique<SdlRenderDevice>(renderer, surface);
+}
+
+std::string SdlRenderDevice::rendererName() const {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) != 0) return "unknown";
+  return info.name;
+}
+
+bool SdlRenderDevice::isSoftware() const {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+TextureSize SdlRenderDevice::OutputSize() const {
+  if (const Entry* e = target_ ? Find(Texture{target_}) : nullptr) return {e->width, e->height};
+  return ScreenSize();
+}
+
+TextureSize SdlRenderDevice::ScreenSize() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return {w, h};
+}
+
+SdlRenderDevice::Entry* SdlRenderDevice::Find(Texture texture) {
+  auto it = textures_.find(texture.id);
+  return it == textures_.end() ? nullptr : &it->second;
+}
+
+const SdlRenderDevice::Entry* SdlRenderDevice::Find(Texture texture) const {
+  auto it = textures_.find(texture.id);
+  return it == textures_.end() ? nullptr : &it->second;
+}
+
+Texture SdlRenderDevice::Adopt(SDL_Texture* texture, TextureKind kind, int w, int h,
+                               uint32_t format) {
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  uint32_t id = nextId_++;
+  Entry& e = textures_[id];
+  e.texture = texture;
+  e.width = w;
+  e.height = h;
+  e.kind = kind;
+  e.format = format;
+  e.lastUsedFrame = frame_;
+  return Texture{id};
+}
+
+Texture SdlRenderDevice::FindCached(const std::string& key) {
+  auto it = cache_.find(key);
+  if (it == cache_.end()) return {};
+  Entry* e = Find(Texture{it->second});
+  if (!e) return {};
+  e->lastUsedFrame = frame_;
+  return Texture{it->second};
+}
+
+Texture SdlRenderDevice::CacheSurface(const std::string& key, SDL_Surface* surface) {
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  int w = surface->w, h = surface->h;
+  SDL_FreeSurface(surface);
+  if (!texture) {
+    engine::Log::Error(std::string("Cannot create a texture: ") + SDL_GetError());
+    failed_.insert(key);
+    return {};
+  }
+  Uint32 format = 0;
+  SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+  Texture t = Adopt(texture, TextureKind::Static, w, h, format);
+  Entry& e = textures_[t.id];
+  e.cacheKey = key;
+  e.bytes = size_t(w) * size_t(h) * 4;
+  cache_[key] = t.id;
+  cachedBytes_ += e.bytes;
+  EvictOverBudget();
+  return t;
+}
+
+Texture SdlRenderDevice::LoadImage(const std::string& file, int widthPx, int heightPx) {
+  std::string key = PictureKey(file, widthPx, heightPx);
+  if (Texture t = FindCached(key)) return t;
+  if (failed_.count(key)) return {};
+  std::string error;
+  SDL_Surface* surface = LoadPictureSurface(file, widthPx, heightPx, error);
+  if (IsSvgFile(file))
+    ++stats_.svgRasterisations;
+  else
+    ++stats_.picturesDecoded;
+  if (!surface) {
+    engine::Log::Error("Cannot load picture " + file + ": " + error);
+    failed_.insert(key);
+    return {};
+  }
+  return CacheSurface(key, surface);
+}
+
+Texture SdlRenderDevice::RenderText(const std::string& utf8, const std::string& fontFile,
+                                    int pixelSize, int wrapWidthPx) {
+  std::string key = TextKey(utf8, fontFile, pixelSize, wrapWidthPx);
+  if (Texture t = FindCached(key)) return t;
+  if (failed_.count(key)) return {};
+  std::string error;
+  SDL_Surface* surface = text_->Render(utf8, fontFile, pixelSize, wrapWidthPx, error);
+  if (!surface) {
+    if (!error.empty()) {
+      engine::Log::Error("Cannot draw text with font " + fontFile + ": " + error);
+      failed_.insert(key);
+    }
+    return {};
+  }
+  ++stats_.textsRendered;
+  return CacheSurface(key, surface);
+}
+
+TextureSize SdlRenderDevice::SizeOf(Texture texture) const {
+  const Entry* e = Find(texture);
+  return e ? TextureSize{e->width, e->height} : TextureSize{};
+}
+
+TextureSize SdlRenderDevice::ImageSize(const std::string& file) {
+  if (!IsSvgFile(file)) return SizeOf(LoadImage(file));
+  auto it = svgSizes_.find(file);
+  if (it != svgSizes_.end()) return it->second;
+  std::string error;
+  SDL_Surface* surface = LoadPictureSurface(file, 0, 0, error);
+  ++stats_.svgMeasurements;
+  TextureSize size;
+  if (surface) {
+    size = {surface->w, surface->h};
+    SDL_FreeSurface(surface);
+  } else {
+    engine::Log::Error("Cannot load picture " + file + ": " + error);
+  }
+  svgSizes_[file] = size;
+  return size;
+}
+
+Texture SdlRenderDevice::CreateTexture(TextureKind kind, int width, int height) {
+  if (width <= 0 || height <= 0) {
+    engine::Log::Error("Cannot create a texture of size " + std::to_string(width) + "x" +
+                       std::to_string(height));
+    return {};
+  }
+  int access = kind == TextureKind::Target      ? SDL_TEXTUREACCESS_TARGET
+               : kind == TextureKind::Streaming ? SDL_TEXTUREACCESS_STREAMING
+                                                : SDL_TEXTUREACCESS_STATIC;
+  uint32_t format = kind == TextureKind::Target ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, format, access, width, height);
+  if (!texture) {
+    engine::Log::Error(std::string("Cannot create a texture: ") + SDL_GetError());
+    return {};
+  }
+  return Adopt(texture, kind, width, height, format);
+}
+
+bool SdlRenderDevice::UpdateTexture(Texture texture, const uint8_t* rgba, int pitch) {
+  Entry* e = Find(texture);
+  if (!e || e->kind == TextureKind::Target || !rgba) return false;
+  if (e->format != SDL_PIXELFORMAT_RGBA32) {
+    // A streaming texture last fed with video frames: remake it for RGBA.
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                       SDL_TEXTUREACCESS_STREAMING, e->width, e->height);
+    if (!t) return false;
+    SDL_DestroyTexture(e->texture);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    e->texture = t;
+    e->format = SDL_PIXELFORMAT_RGBA32;
+  }
+  return SDL_UpdateTexture(e->texture, nullptr, rgba, pitch) == 0;
+}
+
+bool SdlRenderDevice::UpdateTextureYuv(Texture texture, const uint8_t* y, int yPitch,
+                                       const uint8_t* u, int uPitch, const uint8_t* v, int vPitch) {
+  Entry* e = Find(texture);
+  if (!e || e->kind != TextureKind::Streaming || !y || !u || !v) return false;
+  if (e->format != SDL_PIXELFORMAT_IYUV) {
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_IYUV, SDL_TEXTUREACCESS_STREAMING,
+                                       e->width, e->height);
+    if (!t) {
+      engine::Log::Error(std::string("Cannot create a video texture: ") + SDL_GetError());
+      return false;
+    }
+    SDL_DestroyTexture(e->texture);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    e->texture = t;
+    e->format = SDL_PIXELFORMAT_IYUV;
+  }
+  return SDL_UpdateYUVTexture(e->texture, nullptr, y, yPitch, u, uPitch, v, vPitch) == 0;
+}
+
+void SdlRenderDevice::FreeEntry(uint32_t id) {
+  auto it = textures_.find(id);
+  if (it == textures_.end()) return;
+  if (!it->second.cacheKey.empty()) {
+    cache_.erase(it->second.cacheKey);
+    cachedBytes_ -= it->second.bytes;
+  }
+  if (target_ == id) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    target_ = 0;
+  }
+  SDL_DestroyTexture(it->second.texture);
+  textures_.erase(it);
+}
+
+void SdlRenderDevice::DestroyTexture(Texture texture) { FreeEntry(texture.id); }
+
+void SdlRenderDevice::SetCacheBudget(size_t bytes) {
+  cacheBudget_ = bytes;
+  EvictOverBudget();
+}
+
+void SdlRenderDevice::EvictOverBudget() {
+  while (cachedBytes_ > cacheBudget_) {
+    uint32_t oldest = 0;
+    long oldestFrame = frame_;
+    for (auto& [id, e] : textures_)
+      if (!e.cacheKey.empty() && e.lastUsedFrame < oldestFrame) {
+        oldest = id;
+        oldestFrame = e.lastUsedFrame;
+      }
+    if (!oldest) return;  // everything cached is in use this frame
+    FreeEntry(oldest);
+    ++stats_.cacheEvictions;
+  }
+}
+
+void SdlRenderDevice::SetTarget(Texture target) {
+  Entry* e = target ? Find(target) : nullptr;
+  if (target && (!e || e->kind != TextureKind::Target)) {
+    engine::Log::Error("SetTarget: texture " + std::to_string(target.id) +
+                       " is not a render target");
+    return;
+  }
+  SDL_SetRenderTarget(renderer_, e ? e->texture : nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  target_ = e ? target.id : 0;
+}
+
+void SdlRenderDevice::Clear(float r, float g, float b, float a) {
+  SDL_SetRenderDrawColor(renderer_, ToByte(r), ToByte(g), ToByte(b), ToByte(a));
+  SDL_RenderClear(renderer_);
+}
+
+void SdlRenderDevice::SetClip(const platform::ClipRect* clip) {
+  if (!clip) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  SDL_Rect r{clip->x, clip->y, std::max(clip->width, 0), std::max(clip->height, 0)};
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRenderDevice::DrawTriangles(Texture texture, std::span<const platform::Vertex> vertices,
+                                    std::span<const int> indices) {
+  if (vertices.empty() || indices.size() < 3) return;
+  SDL_Texture* sdlTexture = nullptr;
+  if (texture) {
+    Entry* e = Find(texture);
+    if (!e) return;  // freed or evicted: nothing to draw with
+    e->lastUsedFrame = frame_;
+    sdlTexture = e->texture;
+  }
+  scratch_.clear();
+  for (const platform::Vertex& v : vertices)
+    scratch_.push_back(
+        {{v.x, v.y}, {ToByte(v.r), ToByte(v.g), ToByte(v.b), ToByte(v.a)}, {v.u, v.v}});
+  size_t count = indices.size() - indices.size() % 3;
+  if (SDL_RenderGeometry(renderer_, sdlTexture, scratch_.data(), static_cast<int>(scratch_.size()),
+                         indices.data(), static_cast<int>(count)) != 0)
+    engine::Log::Error(std::string("Drawing triangles failed: ") + SDL_GetError());
+}
+
+bool SdlRenderDevice::ReadPixels(std::vector<uint8_t>& rgb, int& width, int& height) {
+  TextureSize size = OutputSize();
+  if (size.width <= 0 || size.height <= 0) return false;
+  rgb.resize(size_t(size.width) * size_t(size.height) * 3);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), size.width * 3) !=
+      0) {
+    engine::Log::Error(std::string("Reading pixels failed: ") + SDL_GetError());
+    return false;
+  }
+  width = size.width;
+  height = size.height;
+  return true;
+}
+
+void SdlRenderDevice::Present() {
+  SDL_RenderPresent(renderer_);
+  ++frame_;
+}
+
+bool SdlRenderDevice::WritePng(const std::string& path, const uint8_t* rgb, int width, int height) {
+  if (!rgb || width <= 0 || height <= 0) return false;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint8_t*>(rgb), width, height, 24, width * 3, SDL_PIXELFORMAT_RGB24);
+  if (!surface) {
+    engine::Log::Error(std::string("Cannot make a picture to save: ") + SDL_GetError());
+    return false;
+  }
+  bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+  if (!ok) engine::Log::Error("Cannot write PNG " + path + ": " + IMG_GetError());
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+}  // namespace backends::sdl

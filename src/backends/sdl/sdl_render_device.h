@@ -1,0 +1,112 @@
+#pragma once
+// The drawing device on SDL_Renderer: a window's GPU (or software) renderer, or the software
+// renderer on a memory surface for headless runs.
+//
+// Pictures and texts are cached by all their arguments. The cache keeps at most a byte budget of
+// textures; beyond it the least recently used ones that were not used in the current frame are
+// freed (asking for one again makes it anew under a new id).
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/render_device.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace backends::sdl {
+
+class TextRasteriser;
+
+// What the device had to decode or draw anew: cache hits leave these unchanged.
+struct DeviceStats {
+  long svgRasterisations = 0;
+  long picturesDecoded = 0;  // PNG and other bitmap files
+  long textsRendered = 0;
+  long cacheEvictions = 0;
+  long svgMeasurements = 0;  // natural sizes read for ImageSize
+};
+
+class SdlRenderDevice final : public platform::RenderDevice {
+ public:
+  // Takes ownership of the renderer and, for an offscreen device, of the surface it draws on.
+  explicit SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface = nullptr);
+  ~SdlRenderDevice() override;
+  SdlRenderDevice(const SdlRenderDevice&) = delete;
+  SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
+
+  // A device drawing into memory with SDL's software renderer; nullptr (and logs) on failure.
+  static std::unique_ptr<SdlRenderDevice> CreateOffscreen(int width, int height);
+
+  platform::TextureSize OutputSize() const override;
+  platform::Texture LoadImage(const std::string& file, int widthPx = 0, int heightPx = 0) override;
+  platform::Texture RenderText(const std::string& utf8, const std::string& fontFile, int pixelSize,
+                               int wrapWidthPx = 0) override;
+  platform::TextureSize SizeOf(platform::Texture texture) const override;
+  // SVGs are measured once (rasterised at their natural size and let go), bitmaps loaded.
+  platform::TextureSize ImageSize(const std::string& file) override;
+  platform::Texture CreateTexture(platform::TextureKind kind, int width, int height) override;
+  bool UpdateTexture(platform::Texture texture, const uint8_t* rgba, int pitch) override;
+  bool UpdateTextureYuv(platform::Texture texture, const uint8_t* y, int yPitch, const uint8_t* u,
+                        int uPitch, const uint8_t* v, int vPitch) override;
+  void DestroyTexture(platform::Texture texture) override;
+  void SetTarget(platform::Texture target) override;
+  void Clear(float r, float g, float b, float a) override;
+  void SetClip(const platform::ClipRect* clip) override;
+  void DrawTriangles(platform::Texture texture, std::span<const platform::Vertex> vertices,
+                     std::span<const int> indices) override;
+  bool ReadPixels(std::vector<uint8_t>& rgb, int& width, int& height) override;
+  void Present() override;
+  bool WritePng(const std::string& path, const uint8_t* rgb, int width, int height) override;
+
+  // The size of the screen (window drawable or offscreen surface), whatever the current target.
+  platform::TextureSize ScreenSize() const;
+  const DeviceStats& stats() const { return stats_; }
+  std::string rendererName() const;
+  bool isSoftware() const;
+  void SetCacheBudget(size_t bytes);
+  size_t cachedBytes() const { return cachedBytes_; }
+
+ private:
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    platform::TextureKind kind = platform::TextureKind::Static;
+    uint32_t format = 0;
+    std::string cacheKey;  // non-empty for cached pictures and texts
+    size_t bytes = 0;
+    long lastUsedFrame = 0;
+  };
+
+  platform::Texture Adopt(SDL_Texture* texture, platform::TextureKind kind, int w, int h,
+                          uint32_t format);
+  platform::Texture CacheSurface(const std::string& key, SDL_Surface* surface);
+  platform::Texture FindCached(const std::string& key);
+  Entry* Find(platform::Texture texture);
+  const Entry* Find(platform::Texture texture) const;
+  void FreeEntry(uint32_t id);
+  void EvictOverBudget();
+
+  SDL_Renderer* renderer_;
+  SDL_Surface* surface_;
+  std::unique_ptr<TextRasteriser> text_;
+  std::unordered_map<uint32_t, Entry> textures_;
+  std::unordered_map<std::string, uint32_t> cache_;  // key -> texture id
+  std::unordered_set<std::string> failed_;           // keys that could not be made (logged once)
+  std::unordered_map<std::string, platform::TextureSize> svgSizes_;  // natural sizes by file
+  uint32_t nextId_ = 1;
+  uint32_t target_ = 0;
+  long frame_ = 1;
+  size_t cachedBytes_ = 0;
+  size_t cacheBudget_ = size_t{256} << 20;
+  DeviceStats stats_;
+  std::vector<SDL_Vertex> scratch_;  // reused between draws
+};
+
+}  // namespace backends::sdl

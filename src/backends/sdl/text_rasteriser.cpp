@@ -1,0 +1,48 @@
+#include "backends/sdl/text_rasteriser.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+
+namespace backends::sdl {
+
+TextRasteriser::~TextRasteriser() {
+  for (auto& [key, font] : fonts_)
+    if (font) TTF_CloseFont(font);
+}
+
+TTF_Font* TextRasteriser::Font(const std::string& file, int pixelSize, std::string& error) {
+  auto key = std::make_pair(file, pixelSize);
+  auto it = fonts_.find(key);
+  if (it == fonts_.end()) {
+    TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+    if (!font) error = TTF_GetError();
+    it = fonts_.emplace(key, font).first;
+  } else if (!it->second) {
+    error = "the font could not be opened";
+  }
+  return it->second;
+}
+
+SDL_Surface* TextRasteriser::Render(const std::string& utf8, const std::string& fontFile,
+                                    int pixelSize, int wrapWidthPx, std::string& error) {
+  error.clear();
+  if (utf8.empty() || pixelSize <= 0) return nullptr;
+  TTF_Font* font = Font(fontFile, pixelSize, error);
+  if (!font) return nullptr;
+  const SDL_Color white{255, 255, 255, 255};
+  bool multiLine = wrapWidthPx > 0 || utf8.find('\n') != std::string::npos;
+  SDL_Surface* surface = multiLine ? TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), white,
+                                                                    std::max(wrapWidthPx, 0))
+                                   : TTF_RenderUTF8_Blended(font, utf8.c_str(), white);
+  if (!surface) {
+    // Text made only of characters without width (spaces) has nothing to draw.
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, utf8.c_str(), &w, &h) == 0 && w == 0) return nullptr;
+    error = TTF_GetError();
+  }
+  return surface;
+}
+
+}  // namespace backends::sdl

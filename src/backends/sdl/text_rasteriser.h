@@ -1,0 +1,32 @@
+#pragma once
+// Text drawn with SDL2_ttf: fonts opened once per file and size, glyphs rendered white on
+// transparent so the device can tint them.
+#include <map>
+#include <string>
+#include <utility>
+
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+namespace backends::sdl {
+
+class TextRasteriser {
+ public:
+  TextRasteriser() = default;
+  ~TextRasteriser();
+  TextRasteriser(const TextRasteriser&) = delete;
+  TextRasteriser& operator=(const TextRasteriser&) = delete;
+
+  // A new surface (the caller frees it), or nullptr: with the reason in `error` when the font
+  // cannot be opened or the text not drawn, with `error` empty when there is nothing to draw.
+  // Lines break at '\n' and, when wrapWidthPx > 0, at that width.
+  SDL_Surface* Render(const std::string& utf8, const std::string& fontFile, int pixelSize,
+                      int wrapWidthPx, std::string& error);
+
+ private:
+  TTF_Font* Font(const std::string& file, int pixelSize, std::string& error);
+
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // nullptr: could not be opened
+};
+
+}  // namespace backends::sdl

@@ -1,0 +1,37 @@
+#pragma once
+// The desktop window: portrait, resizable, high-DPI aware, with a GPU renderer when one is
+// available (vsync on) and SDL's software renderer otherwise.
+#include <memory>
+#include <string>
+
+#include "backends/sdl/screen_mapping.h"
+#include "backends/sdl/sdl_render_device.h"
+
+struct SDL_Window;
+
+namespace backends::sdl {
+
+class Window {
+ public:
+  // Opens the window. With size 0 x 0 it is the largest window of the reference shape that fits
+  // the display. Returns nullptr (and logs) when no window or renderer can be made.
+  static std::unique_ptr<Window> Open(const std::string& title, PixelSize size,
+                                      PixelSize reference = {720, 1280});
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  SdlRenderDevice& device() { return *device_; }
+  uint32_t id() const;
+  PixelSize sizeInPoints() const;
+  PixelSize outputSize() const;  // drawable pixels
+  bool fullscreen() const;
+  void ToggleFullscreen();  // desktop full-screen, no mode change
+
+ private:
+  Window(SDL_Window* window, std::unique_ptr<SdlRenderDevice> device);
+  SDL_Window* window_;
+  std::unique_ptr<SdlRenderDevice> device_;
+};
+
+}  // namespace backends::sdl
