@@ -128,10 +128,12 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
 
 void Transform::MarkDirty() {
   ++version_;
-  // A dirty transform's children are dirty too, so an already dirty subtree needs no walk.
-  if (dirty_) return;
-  dirty_ = true;
-  owner_.world().NotifyMoved(owner_);
+  // Observers hear of the change once, when the cached placement goes stale; every descendant
+  // still gets a new version, as its placement changes with this one.
+  if (!dirty_) {
+    dirty_ = true;
+    owner_.world().NotifyMoved(owner_);
+  }
   for (Transform* c : children_) c->MarkDirty();
 }
 
