@@ -49,6 +49,9 @@ class RenderDevice {
   virtual Texture RenderText(const std::string& utf8, const std::string& fontFile, int pixelSize,
                              int wrapWidthPx = 0) = 0;
   virtual TextureSize SizeOf(Texture texture) const = 0;
+  // The natural size of a picture file, for fitting it with its aspect kept. Devices that can
+  // read an SVG's size without rasterising it should override this.
+  virtual TextureSize ImageSize(const std::string& file) { return SizeOf(LoadImage(file)); }
 
   virtual Texture CreateTexture(TextureKind kind, int width, int height) = 0;
   // Streaming textures: a new RGBA frame (4 bytes a pixel, rows of `pitch` bytes).

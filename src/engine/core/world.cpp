@@ -216,6 +216,19 @@ void World::AddSystem(FramePhase phase, std::function<void()> step) {
   systems_.emplace_back(phase, std::move(step));
 }
 
+namespace {
+// A step may add systems (a service made on first use registers its own), so the list may grow
+// while it runs: walk it by index and call a copy of each step.
+void RunSystems(const std::vector<std::pair<FramePhase, std::function<void()>>>& systems,
+                FramePhase phase) {
+  for (size_t i = 0; i < systems.size(); ++i)
+    if (systems[i].first == phase) {
+      auto step = systems[i].second;
+      step();
+    }
+}
+}  // namespace
+
 void World::NotifyMoved(GameObject& o) {
   for (auto& observer : moveObservers_) observer(o);
 }
@@ -235,8 +248,7 @@ void World::RunStarts() {
 
 void World::Update(float unscaledDeltaTime) {
   clock_.Advance(unscaledDeltaTime);
-  for (auto& [phase, step] : systems_)
-    if (phase == FramePhase::BeforeUpdate) step();
+  RunSystems(systems_, FramePhase::BeforeUpdate);
   RunStarts();
   size_t n = components_.size();
   for (size_t i = 0; i < n && i < components_.size(); ++i) {
@@ -244,15 +256,13 @@ void World::Update(float unscaledDeltaTime) {
     if (c && c->started_ && c->live_ && !c->isDestroyed() && !c->owner_->isDestroyed()) c->Update();
   }
   StepRoutines(false);
-  for (auto& [phase, step] : systems_)
-    if (phase == FramePhase::AfterUpdate) step();
+  RunSystems(systems_, FramePhase::AfterUpdate);
   n = components_.size();
   for (size_t i = 0; i < n && i < components_.size(); ++i) {
     Component* c = components_[i];
     if (c && c->started_ && c->live_ && !c->isDestroyed() && !c->owner_->isDestroyed()) c->LateUpdate();
   }
-  for (auto& [phase, step] : systems_)
-    if (phase == FramePhase::AfterLateUpdate) step();
+  RunSystems(systems_, FramePhase::AfterLateUpdate);
 }
 
 void World::EndFrame() {

@@ -1,0 +1,303 @@
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_order.h"
+#include "engine/render/line_mesh.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_context.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/view.h"
+#include "engine/ui/canvas_walk.h"
+#include "engine/ui/image.h"
+#include "engine/ui/raw_image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_layout.h"
+
+namespace engine {
+
+namespace {
+
+using platform::Texture;
+using platform::Vertex;
+
+constexpr float kFeatherPixels = 1;
+constexpr int kMaxRasterPixels = 4096;
+
+int RasterSize(float pixels) {
+  return std::clamp(static_cast<int>(std::lround(pixels)), 1, kMaxRasterPixels);
+}
+
+// One camera's (or the default view's) drawing into the current target.
+class CameraPass {
+ public:
+  CameraPass(World& world, platform::RenderDevice& device, const Camera* camera)
+      : world_(world), device_(device), camera_(camera), view_(View::ForCamera(camera, world)) {}
+
+  void Draw(bool withLinesAndParticles) {
+    struct Item {
+      Component* component;
+      int order;
+    };
+    std::vector<Component*> items;
+    auto& context = world_.Service<RenderContext>();
+    for (Canvas* c : world_.Service<UiLayout>().canvases())
+      if (c->isRootCanvas() && c->renderCamera() == camera_) items.push_back(c);
+    if (withLinesAndParticles) {
+      for (LineRenderer* l : context.lines)
+        if (Draws(l->gameObject())) items.push_back(l);
+      for (ParticleSystem* p : context.particleSystems)
+        if (Draws(p->gameObject())) items.push_back(p);
+    }
+    SortByOrder(items, [](Component* c) {
+      if (auto* canvas = dynamic_cast<Canvas*>(c)) return canvas->sortingOrder;
+      if (auto* line = dynamic_cast<LineRenderer*>(c)) return line->sortingOrder;
+      return static_cast<ParticleSystem*>(c)->sortingOrder;
+    });
+    for (Component* c : items) {
+      if (auto* canvas = dynamic_cast<Canvas*>(c))
+        DrawCanvas(*canvas);
+      else if (auto* line = dynamic_cast<LineRenderer*>(c))
+        DrawLine(*line);
+      else
+        DrawParticles(*static_cast<ParticleSystem*>(c));
+    }
+    SetClip(ScreenBox{});
+  }
+
+ private:
+  bool Draws(const GameObject& o) const { return !camera_ || camera_->DrawsLayer(o.layer); }
+
+  Vec2 Device(const Affine2& m, Vec2 local) const { return view_.WorldToDevice(m.Apply(local)); }
+
+  void SetClip(const ScreenBox& box) {
+    if (!box.limited) {
+      if (clipped_) device_.SetClip(nullptr);
+      clipped_ = false;
+      return;
+    }
+    platform::ClipRect r;
+    r.x = static_cast<int>(std::floor(box.x0));
+    r.y = static_cast<int>(std::floor(view_.height - box.y1));
+    r.width = static_cast<int>(std::ceil(box.x1)) - r.x;
+    r.height = static_cast<int>(std::ceil(view_.height - box.y0)) - r.y;
+    device_.SetClip(&r);
+    clipped_ = true;
+  }
+
+  // A textured (or plain) quad over `r` in the element's local space. uv0: top-left, uv1:
+  // bottom-right texture coordinates.
+  void Quad(const Affine2& m, Rect r, Color c, Texture texture, Vec2 uv0 = {0, 0},
+            Vec2 uv1 = {1, 1}, bool snap = false) {
+    Vec2 p[4] = {Device(m, {r.x, r.y + r.height}), Device(m, {r.x + r.width, r.y + r.height}),
+                 Device(m, {r.x + r.width, r.y}), Device(m, {r.x, r.y})};
+    if (snap) {
+      Vec2 shift{std::round(p[0].x) - p[0].x, std::round(p[0].y) - p[0].y};
+      for (Vec2& q : p) q = q + shift;
+    }
+    Vertex v[4] = {{p[0].x, p[0].y, c.r, c.g, c.b, c.a, uv0.x, uv0.y},
+                   {p[1].x, p[1].y, c.r, c.g, c.b, c.a, uv1.x, uv0.y},
+                   {p[2].x, p[2].y, c.r, c.g, c.b, c.a, uv1.x, uv1.y},
+                   {p[3].x, p[3].y, c.r, c.g, c.b, c.a, uv0.x, uv1.y}};
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    device_.DrawTriangles(texture, v, kIndices);
+  }
+
+  void DrawCanvas(Canvas& canvas) {
+    float scale = canvas.scaleFactor();
+    WalkCanvas(canvas, view_, [&](GameObject& o, Graphic& g, const ElementState& s) {
+      if (!Draws(o)) return;
+      Color c = g.color;
+      c.a *= s.alpha;
+      if (c.a <= 0) return;
+      if (s.clip.limited && s.clip.empty()) return;
+      auto* rt = g.rectTransform();
+      if (!rt) return;
+      Rect r = rt->rect();
+      if (r.width <= 0 || r.height <= 0) return;
+      SetClip(s.clip);
+      const Affine2& m = o.transform().localToWorld();
+      if (auto* image = dynamic_cast<Image*>(&g))
+        DrawImage(*image, *rt, m, r, c, scale);
+      else if (auto* raw = dynamic_cast<RawImage*>(&g))
+        DrawRawImage(*raw, m, r, c);
+      else if (auto* text = dynamic_cast<Text*>(&g))
+        DrawText(*text, m, r, c, scale);
+    });
+  }
+
+  void DrawImage(Image& image, const RectTransform& rt, const Affine2& m, Rect r, Color c,
+                 float scale) {
+    if (image.sprite.empty()) {
+      Quad(m, r, c, {});
+      return;
+    }
+    const std::string& file = image.spriteFile();
+    if (file.empty()) return;
+    if (image.preserveAspect) {
+      platform::TextureSize natural = device_.ImageSize(file);
+      if (natural.width > 0 && natural.height > 0) {
+        float aspect = static_cast<float>(natural.width) / natural.height;
+        Vec2 pivot = rt.pivot();
+        if (r.width / r.height > aspect) {
+          float w = r.height * aspect;
+          r.x += (r.width - w) * pivot.x;
+          r.width = w;
+        } else {
+          float h = r.width / aspect;
+          r.y += (r.height - h) * pivot.y;
+          r.height = h;
+        }
+      }
+    }
+    Texture texture =
+        device_.LoadImage(file, RasterSize(r.width * scale), RasterSize(r.height * scale));
+    if (texture) Quad(m, r, c, texture);
+  }
+
+  void DrawRawImage(RawImage& raw, const Affine2& m, Rect r, Color c) {
+    if (!raw.texture) return;
+    Rect uv = raw.uvRect;
+    Quad(m, r, c, raw.texture, {uv.x, uv.y}, {uv.x + uv.width, uv.y + uv.height});
+  }
+
+  void DrawText(Text& text, const Affine2& m, Rect r, Color c, float scale) {
+    if (text.text.empty() || scale <= 0) return;
+    int pixelSize = static_cast<int>(std::lround(text.fontSize * scale));
+    if (pixelSize <= 0) return;
+    int wrap = text.wrap ? RasterSize(r.width * scale) : 0;
+    Texture texture = device_.RenderText(text.text, text.fontFile(), pixelSize, wrap);
+    if (!texture) return;
+    platform::TextureSize size = device_.SizeOf(texture);
+    float w = size.width / scale, h = size.height / scale;
+    int column = static_cast<int>(text.alignment) % 3;
+    int row = static_cast<int>(text.alignment) / 3;
+    float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - w) / 2 : r.x + r.width - w;
+    float y = row == 0 ? r.y + r.height - h : row == 1 ? r.y + (r.height - h) / 2 : r.y;
+    Quad(m, {x, y, w, h}, c, texture, {0, 0}, {1, 1}, true);
+  }
+
+  void DrawLine(LineRenderer& line) {
+    const auto& positions = line.positions();
+    if (positions.empty() || line.width <= 0) return;
+    points_.clear();
+    float width = line.width;
+    if (line.useWorldSpace) {
+      for (const Vec3& p : positions) points_.push_back(view_.WorldToDevice(p.xy()));
+    } else {
+      const Affine2& m = line.transform().localToWorld();
+      for (const Vec3& p : positions) points_.push_back(view_.WorldToDevice(m.Apply(p.xy())));
+      Vec2 s = line.transform().lossyScale();
+      width *= std::sqrt(std::abs(s.x * s.y));
+    }
+    float pixels = width * view_.pixelsPerUnit();
+    // The feather ring straddles the edge, so the line looks as wide as it is.
+    float body = std::max(pixels - kFeatherPixels, pixels * 0.5f);
+    mesh_.Clear();
+    AppendPolyline(points_, body, kFeatherPixels, line.color, mesh_);
+    if (!mesh_.indices.empty()) device_.DrawTriangles({}, mesh_.vertices, mesh_.indices);
+  }
+
+  void DrawParticles(ParticleSystem& system) {
+    if (system.particles().empty()) return;
+    bool local = system.simulationSpace == SimulationSpace::Local;
+    const Affine2& m = system.transform().localToWorld();
+    float unit = view_.pixelsPerUnit();
+    if (local) {
+      Vec2 s = system.transform().lossyScale();
+      unit *= std::sqrt(std::abs(s.x * s.y));
+    }
+    Texture texture;
+    if (!system.sprite.empty()) {
+      const std::string& file = system.spriteFile();
+      if (file.empty()) return;
+      float largest = std::max(system.startSize.min, system.startSize.max) *
+                      std::max(system.sizeOverLifetimeStart, system.sizeOverLifetimeEnd) * unit;
+      int px = RasterSize(largest);
+      texture = device_.LoadImage(file, px, px);
+      if (!texture) return;
+    }
+    mesh_.Clear();
+    for (const Particle& p : system.particles()) {
+      Vec2 center = view_.WorldToDevice(local ? m.Apply(p.position) : p.position);
+      float half = system.SizeOf(p) * unit / 2;
+      Color c = system.ColorOf(p);
+      if (half <= 0 || c.a <= 0) continue;
+      auto base = static_cast<int>(mesh_.vertices.size());
+      if (texture) {
+        float a = -p.rotation * kDegToRad;  // device y points down
+        Vec2 ax{std::cos(a) * half, std::sin(a) * half}, ay{-ax.y, ax.x};
+        Vec2 corners[4] = {center - ax - ay, center + ax - ay, center + ax + ay, center - ax + ay};
+        Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int i = 0; i < 4; ++i)
+          mesh_.vertices.push_back(
+              {corners[i].x, corners[i].y, c.r, c.g, c.b, c.a, uvs[i].x, uvs[i].y});
+        mesh_.indices.insert(mesh_.indices.end(),
+                             {base, base + 1, base + 2, base, base + 2, base + 3});
+      } else {
+        Vec2 dot[1] = {center};
+        AppendPolyline(dot, 2 * half, kFeatherPixels, c, mesh_);
+      }
+    }
+    if (!mesh_.indices.empty()) device_.DrawTriangles(texture, mesh_.vertices, mesh_.indices);
+  }
+
+  World& world_;
+  platform::RenderDevice& device_;
+  const Camera* camera_;
+  View view_;
+  bool clipped_ = false;
+  std::vector<Vec2> points_;
+  TriangleMesh mesh_;
+};
+
+void DrawCamera(Camera& camera, platform::RenderDevice& device) {
+  Texture target;
+  if (camera.targetTexture) {
+    target = camera.targetTexture->texture();
+    if (!target) {
+      Log::Error("Camera could not draw into its target texture: " + camera.gameObject().name);
+      return;
+    }
+  }
+  device.SetTarget(target);
+  device.SetClip(nullptr);
+  if (camera.clearFlags == CameraClearFlags::SolidColor) {
+    Color b = camera.backgroundColor;
+    device.Clear(b.r, b.g, b.b, b.a);
+  }
+  CameraPass(camera.world(), device, &camera).Draw(true);
+}
+
+}  // namespace
+
+void Renderer::Render(World& world, platform::RenderDevice& device) {
+  world.Service<RenderContext>().device = &device;
+  world.Service<UiLayout>().Apply();
+  std::vector<Camera*> cameras = world.Service<RenderContext>().cameras;
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  bool screenDrawn = false;
+  for (Camera* c : cameras) {
+    DrawCamera(*c, device);
+    screenDrawn = screenDrawn || !c->targetTexture;
+  }
+  device.SetTarget({});
+  device.SetClip(nullptr);
+  if (!screenDrawn) device.Clear(0, 0, 0, 1);
+  // Canvases without a camera draw over the screen with the default view.
+  CameraPass(world, device, nullptr).Draw(!screenDrawn);
+}
+
+void Renderer::RenderCamera(Camera& camera, platform::RenderDevice& device) {
+  camera.world().Service<RenderContext>().device = &device;
+  camera.world().Service<UiLayout>().Apply();
+  DrawCamera(camera, device);
+}
+
+}  // namespace engine

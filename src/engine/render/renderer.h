@@ -1,0 +1,26 @@
+#pragma once
+// Renderer: draws the world through a render device. Every enabled camera draws, in increasing
+// depth, into its target texture or onto the screen: first its clear colour, then its items in
+// increasing sortingOrder, ties in hierarchy order. The items are the root canvases it draws (with
+// their elements in hierarchy order), line renderers and particle systems on layers in its
+// culling mask.
+//
+// Pictures are requested from the device at the pixel size of their layout rectangle (not
+// following Transform scales, so a tweened pulse does not rasterise the picture again).
+#include "engine/core/world.h"
+#include "platform/render_device.h"
+
+namespace engine {
+
+class Camera;
+
+class Renderer {
+ public:
+  // Draws every enabled camera; with no enabled camera drawing to the screen, the screen is
+  // cleared black and the canvases are drawn with a default view. Leaves the screen as target.
+  static void Render(World& world, platform::RenderDevice& device);
+  // Draws one camera (enabled or not) into its target or onto the screen.
+  static void RenderCamera(Camera& camera, platform::RenderDevice& device);
+};
+
+}  // namespace engine

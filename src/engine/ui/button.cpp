@@ -1,0 +1,28 @@
+#include "engine/ui/button.h"
+
+#include "engine/core/world.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
+
+namespace engine {
+
+void Button::Awake() { world().Service<EventSystem>(); }
+
+bool Button::IsInteractable() const {
+  return interactable && isActiveAndEnabled() && CanvasGroup::GroupsInteractable(gameObject());
+}
+
+void Button::OnPointerDown(const PointerEventData&) {
+  pressed_ = true;
+  pressAccepted_ = IsInteractable();
+}
+
+void Button::OnPointerUp(const PointerEventData&) { pressed_ = false; }
+
+void Button::OnPointerClick(const PointerEventData&) {
+  bool accepted = pressAccepted_;
+  pressAccepted_ = false;
+  if (accepted && IsInteractable()) onClick.Invoke();
+}
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+// Image: a picture (named by resource path, resolved through the Assets service) stretched over
+// the element's rectangle, tinted by its colour; without a picture, a plain rectangle of the
+// colour. preserveAspect fits the picture inside the rectangle instead.
+#include <string>
+
+#include "engine/render/picture_lookup.h"
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+class Image : public Graphic {
+ public:
+  std::string sprite;  // resource path, "Levels/art/lv_1_before"; empty: a plain rectangle
+  bool preserveAspect = false;
+
+  // The picture file of `sprite` ("" when there is none).
+  const std::string& spriteFile() const;
+
+ private:
+  mutable PictureLookup lookup_;
+};
+
+}  // namespace engine
