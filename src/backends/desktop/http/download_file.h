@@ -1,0 +1,33 @@
+#pragma once
+// A file being downloaded: written to a temporary file beside its final path and renamed into
+// place only when complete, so a crash, a full disk or a cut connection never leaves a partial
+// file under the final name.
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace backends::desktop {
+
+class DownloadFile {
+ public:
+  // Opens a new temporary file in the directory of `path`. Null (and `error` set) on failure.
+  static std::unique_ptr<DownloadFile> Create(const std::string& path, std::string& error);
+  ~DownloadFile();  // removes the temporary file unless committed
+
+  DownloadFile(const DownloadFile&) = delete;
+  DownloadFile& operator=(const DownloadFile&) = delete;
+
+  bool Write(std::string_view data, std::string& error);
+  // Flushes the data to disk and renames the file into place, replacing an older one.
+  bool Commit(std::string& error);
+
+ private:
+  DownloadFile(int fd, std::string path, std::string tempPath);
+  void Close();
+
+  int fd_ = -1;
+  std::string path_, tempPath_;
+  bool committed_ = false;
+};
+
+}  // namespace backends::desktop

@@ -1,0 +1,87 @@
+#pragma once
+// The desktop push-messaging client: each subscribed topic is a long-lived GET of the configured
+// URL answered as a text/event-stream, whose "message" events carry one push message each (the
+// wire format is in docs/remote.md). A lost stream is reopened after a growing wait, resuming
+// from the last event id. The device token is kept in the data directory and sent with each
+// subscription; it is never written to the log.
+//
+// Every subscription, event and task completion happens on the client's worker thread.
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "backends/desktop/push/event_stream_parser.h"
+#include "backends/desktop/remote_config/remote_settings.h"
+#include "backends/desktop/remote_config/worker_thread.h"
+#include "platform/http.h"
+#include "platform/push_messaging.h"
+
+namespace backends::desktop {
+
+class DesktopPushMessaging : public platform::PushMessaging {
+ public:
+  DesktopPushMessaging(platform::HttpClient& http, RemoteSettings settings, std::string dataDir);
+  // Closes every stream; pending subscriptions end cancelled.
+  ~DesktopPushMessaging() override;
+
+  void SetTokenRegistrationOnInitEnabled(bool enabled) override;
+  HandlerId AddMessageReceived(MessageHandler handler) override;
+  void RemoveMessageReceived(HandlerId id) override;
+  HandlerId AddTokenReceived(TokenHandler handler) override;
+  void RemoveTokenReceived(HandlerId id) override;
+
+  platform::Task<void> SubscribeAsync(const std::string& topic) override;
+  platform::Task<void> UnsubscribeAsync(const std::string& topic) override;
+  platform::Task<void> RequestPermissionAsync() override;
+  platform::Task<std::string> GetTokenAsync() override;
+  platform::Task<void> DeleteTokenAsync() override;
+
+ private:
+  struct Subscription {
+    std::vector<platform::TaskSource<void>> waiting;  // subscribe tasks until accepted
+    std::optional<platform::HttpClient::RequestId> request;
+    EventStreamParser parser;
+    uint64_t connection = 0;  // numbers the streams, so late news of an old one is ignored
+    bool connected = false;
+    int failures = 0;  // in a row, for the wait before reconnecting
+  };
+
+  // Worker thread only, from here on.
+  void Initialise();
+  // The device token, loaded or created (raising TokenReceived when new) on first use.
+  std::optional<std::string> Token(bool& created, std::string& error);
+  void Connect(const std::string& topic);
+  void OnAccepted(const std::string& topic, uint64_t connection);
+  void OnData(const std::string& topic, uint64_t connection, const std::string& bytes);
+  void OnEnded(const std::string& topic, uint64_t connection, const std::string& error,
+               bool canceled);
+  void Reconnect(const std::string& topic, Subscription& subscription);
+  void Dispatch(const StreamEvent& event);
+  void RaiseMessage(const platform::PushMessage& message);
+  void RaiseToken(const std::string& token);
+  void CloseStream(Subscription& subscription);
+
+  platform::Task<void> Failed(platform::MessagingError code, const std::string& error);
+
+  platform::HttpClient& http_;
+  const RemoteSettings settings_;
+  const std::string dataDir_;
+  std::shared_ptr<WorkerThread> worker_;
+
+  std::map<std::string, Subscription> subscriptions_;
+  std::optional<std::string> token_;
+
+  std::atomic<bool> autoRegistration_{true};
+  bool initialised_ = false;  // under dispatch_
+
+  // Held while handlers run and while they are added or removed.
+  std::recursive_mutex dispatch_;
+  HandlerId nextHandler_ = 1;
+  std::map<HandlerId, MessageHandler> messageHandlers_;
+  std::map<HandlerId, TokenHandler> tokenHandlers_;
+
+  std::atomic<bool> stopping_{false};
+};
+
+}  // namespace backends::desktop
