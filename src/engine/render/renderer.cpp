@@ -112,7 +112,7 @@ class CameraPass {
     float scale = canvas.scaleFactor();
     WalkCanvas(canvas, view_, [&](GameObject& o, Graphic& g, const ElementState& s) {
       if (!Draws(o)) return;
-      Color c = g.color;
+      Color c = g.color();
       c.a *= s.alpha;
       if (c.a <= 0) return;
       if (s.clip.limited && s.clip.empty()) return;

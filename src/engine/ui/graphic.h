@@ -11,16 +11,20 @@ class RectTransform;
 
 class Graphic : public Component {
  public:
-  Color color = Color::White();
   bool raycastTarget = true;
 
-  // The alpha of the colour, for fades.
-  float alpha() const { return color.a; }
-  void SetAlpha(float a) { color.a = a; }
+  // The tint (for tweens: a colour target and, through its alpha, a fade target).
+  Color color() const { return color_; }
+  void SetColor(Color c) { color_ = c; }
+  float alpha() const { return color_.a; }
+  void SetAlpha(float a) { color_.a = a; }
 
   RectTransform* rectTransform() const;
   // The closest canvas above (or on) this element's object.
   Canvas* canvas() const;
+
+ private:
+  Color color_ = Color::White();
 };
 
 }  // namespace engine

@@ -29,7 +29,8 @@ constexpr std::array<std::string_view, 9> kAnchorNames = {
     "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
 
 void ReadGraphic(const json& f, Graphic& g, TemplateContext& ctx) {
-  ReadField(f, "color", g.color, ctx);
+  Color color = g.color();
+  if (ReadField(f, "color", color, ctx)) g.SetColor(color);
   ReadField(f, "raycastTarget", g.raycastTarget, ctx);
 }
 
