@@ -85,7 +85,11 @@ bool DesktopFiles::WriteAllBytes(const std::string& path, std::span<const std::u
   if (file.empty()) return false;
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
-  std::string temp = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
+  // A hidden name beside the target, so the rename stays within one file system.
+  std::string temp = file.parent_path().string();
+  temp += "/.";
+  temp += file.filename().string();
+  temp += ".XXXXXX";
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
     engine::Log::Error("File write failed: " + path + ": " + SystemError());
