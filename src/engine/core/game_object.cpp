@@ -40,8 +40,8 @@ void GameObject::PropagateActivity() {
     if (active) {
       world_.Awaken(*c);
       if (c->enabled_ && !c->live_ && activeInHierarchy()) world_.Enable(*c);
-    } else if (c->live_) {
-      world_.Disable(*c, true);
+    } else {
+      world_.Disable(*c, true);  // also drops the routines of a disabled component
     }
   }
   auto children = transform_.children();
