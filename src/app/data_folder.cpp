@@ -1,0 +1,58 @@
+#include "app/data_folder.h"
+
+#include <cstdlib>
+#include <string>
+#include <system_error>
+
+#include "backends/desktop/paths/desktop_paths.h"
+#include "engine/core/log.h"
+
+namespace app {
+namespace {
+
+std::filesystem::path MakeTemporaryFolder() {
+  std::error_code ec;
+  std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+  if (ec) base = "/tmp";
+  std::string pattern = (base / "onestroke-run-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return {};
+  return pattern;
+}
+
+}  // namespace
+
+DataFolder::DataFolder(const Options& options) {
+  using backends::desktop::DesktopPaths;
+  std::filesystem::path root = options.dataDir;
+  if (root.empty() && options.headless) {
+    temporary_ = MakeTemporaryFolder();
+    if (temporary_.empty()) {
+      engine::Log::Error("Cannot make a temporary data folder");
+      return;
+    }
+    root = temporary_;
+  }
+  auto paths =
+      std::make_shared<DesktopPaths>(root.empty() ? DesktopPaths() : DesktopPaths::Under(root));
+  std::error_code ec;
+  std::filesystem::create_directories(paths->dataDir(), ec);
+  if (ec) {
+    engine::Log::Error("Cannot make the data folder " + paths->dataDir().string() + ": " +
+                       ec.message());
+    return;
+  }
+  paths_ = paths;
+  ok_ = true;
+}
+
+DataFolder::~DataFolder() {
+  if (temporary_.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(temporary_, ec);
+}
+
+std::filesystem::path DataFolder::dataDir() const {
+  return paths_ ? std::filesystem::path(paths_->persistentDataPath()) : std::filesystem::path();
+}
+
+}  // namespace app

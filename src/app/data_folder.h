@@ -1,0 +1,31 @@
+#pragma once
+// Where a run keeps its saves, caches and log: the folder given by --data-dir, the player's own
+// folders for the window build, and a fresh temporary folder (removed at the end) for a headless
+// run without --data-dir, so that tests and demos never touch a player's saves.
+#include <filesystem>
+#include <memory>
+
+#include "app/options.h"
+#include "platform/files.h"
+
+namespace app {
+
+class DataFolder {
+ public:
+  explicit DataFolder(const Options& options);
+  ~DataFolder();
+  DataFolder(const DataFolder&) = delete;
+  DataFolder& operator=(const DataFolder&) = delete;
+
+  // False when the folder cannot be made (the reason has been logged).
+  bool ok() const { return ok_; }
+  const std::shared_ptr<platform::Paths>& paths() const { return paths_; }
+  std::filesystem::path dataDir() const;
+
+ private:
+  std::shared_ptr<platform::Paths> paths_;
+  std::filesystem::path temporary_;  // removed on destruction when set
+  bool ok_ = false;
+};
+
+}  // namespace app

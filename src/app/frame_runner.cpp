@@ -1,0 +1,89 @@
+#include "app/frame_runner.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/render/renderer.h"
+
+namespace app {
+namespace {
+
+constexpr double kTimeTolerance = 1e-6;
+
+uint64_t HashPixels(const std::vector<uint8_t>& pixels) {
+  std::string_view bytes(reinterpret_cast<const char*>(pixels.data()), pixels.size());
+  return std::hash<std::string_view>{}(bytes);
+}
+
+}  // namespace
+
+FrameRunner::FrameRunner(engine::World& world, platform::RenderDevice& device,
+                         std::vector<ScreenshotRequest> screenshots, ScriptPlayer script)
+    : world_(world), device_(device), pending_(std::move(screenshots)), script_(std::move(script)) {
+  std::stable_sort(
+      pending_.begin(), pending_.end(),
+      [](const ScreenshotRequest& a, const ScreenshotRequest& b) { return a.time < b.time; });
+}
+
+void FrameRunner::RunFrame(float dt, double time, const std::function<void()>& platformInput) {
+  time_ = time;
+  platform::TextureSize screen = device_.OutputSize();
+  world_.screen().width = screen.width;
+  world_.screen().height = screen.height;
+
+  engine::InputState& input = world_.input();
+  input.BeginFrame();
+  if (platformInput) platformInput();
+  std::vector<std::string> scriptShots;
+  script_.Advance(time, screen.height, input, scriptShots);
+
+  world_.Update(dt);
+  engine::Renderer::Render(world_, device_);
+
+  for (const std::string& path : scriptShots) TakeScreenshot(path);
+  while (!pending_.empty() && pending_.front().time <= time + kTimeTolerance) {
+    TakeScreenshot(pending_.front().path);
+    pending_.erase(pending_.begin());
+  }
+  if (idleAfter_ >= 0) WatchPicture(time);
+
+  device_.Present();
+  world_.EndFrame();
+  ++frames_;
+}
+
+bool FrameRunner::TakeScreenshot(const std::string& path) {
+  int width = 0, height = 0;
+  bool ok = device_.ReadPixels(pixels_, width, height) &&
+            device_.WritePng(path, pixels_.data(), width, height);
+  if (ok) {
+    ++written_;
+    engine::Log::Info("Screenshot written: " + path);
+  } else {
+    ++failures_;
+    engine::Log::Error("Screenshot failed: " + path);
+  }
+  return ok;
+}
+
+void FrameRunner::WatchPicture(double time) {
+  if (!script_.finished() || !pending_.empty()) {
+    stillSince_ = -1;
+    return;
+  }
+  int width = 0, height = 0;
+  if (!device_.ReadPixels(pixels_, width, height)) return;
+  uint64_t hash = HashPixels(pixels_);
+  if (stillSince_ < 0 || hash != pictureHash_) {
+    pictureHash_ = hash;
+    stillSince_ = time;
+  }
+}
+
+bool FrameRunner::idle() const {
+  return idleAfter_ >= 0 && stillSince_ >= 0 && time_ - stillSince_ >= idleAfter_ - kTimeTolerance;
+}
+
+}  // namespace app

@@ -1,0 +1,42 @@
+#pragma once
+// The command line of the game.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+struct ScreenshotRequest {
+  double time = 0;  // seconds since start: taken after the first frame drawn at or after it
+  std::string path;
+  bool operator==(const ScreenshotRequest&) const = default;
+};
+
+struct Options {
+  bool headless = false;
+  int width = 0, height = 0;  // 0 x 0: 720 x 1280 headless, fitted to the display in a window
+  int fps = 60;               // headless: the fixed step is 1/fps; window: the first frame rate
+  long frames = 0;            // > 0: stop after that many frames
+  bool untilIdle = false;     // stop once the script is done and the picture stays the same
+  double timeout = 600;       // headless: seconds of game time after which a run gives up
+  std::vector<ScreenshotRequest> screenshots;
+  std::string scriptFile;
+  std::string dataDir;   // "": the player's data folder (a window) or a fresh temporary one
+  std::string assetDir;  // "": the assets built with the game
+};
+
+struct CommandLine {
+  std::optional<Options> options;  // empty: do not run, exit with exitCode after printing output
+  int exitCode = 0;
+  std::string output;  // --help and --version text (stdout) or the error (stderr)
+};
+
+CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// "720x1280"
+bool ParseSize(std::string_view text, int& width, int& height, std::string& error);
+// "t=1.5:out.png" (also "1.5:out.png")
+bool ParseScreenshot(std::string_view text, ScreenshotRequest& out, std::string& error);
+
+}  // namespace app

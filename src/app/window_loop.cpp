@@ -1,0 +1,58 @@
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "app/main_loops.h"
+#include "backends/sdl/event_pump.h"
+#include "backends/sdl/window.h"
+#include "engine/core/app_events.h"
+#include "engine/core/log.h"
+
+namespace app {
+
+// A longer gap (a stall, a debugger) advances the game by this much only.
+constexpr double kMaxFrameSeconds = 0.25;
+constexpr double kIdleSeconds = 1.0;
+
+int RunWindow(engine::World& world, FrameRunner& runner, backends::sdl::Window& window,
+              const Options& options) {
+  using Clock = std::chrono::steady_clock;
+  backends::sdl::EventPump pump(&window);
+  auto& app = world.Service<engine::AppEvents>();
+  if (options.untilIdle) runner.WatchForIdle(kIdleSeconds);
+
+  auto previous = Clock::now();
+  auto deadline = previous;
+  double dt = 1.0 / std::max(options.fps, 1);  // the first frame has no previous one
+  while (!pump.quitRequested()) {
+    if (app.paused()) {
+      // Hidden: no frames, no CPU; wake for the event that brings the window back.
+      pump.Wait(250);
+      pump.Poll(world);
+      previous = deadline = Clock::now();
+      continue;
+    }
+    runner.RunFrame(static_cast<float>(dt), world.clock().unscaledTime + dt,
+                    [&] { pump.Poll(world); });
+    if (options.frames > 0 && runner.frames() >= options.frames) break;
+    if (options.untilIdle && runner.idle()) break;
+
+    // Vsync already waits for the display; the target frame rate caps faster displays and
+    // renderers without vsync.
+    int fps = world.clock().targetFrameRate;
+    auto now = Clock::now();
+    if (fps > 0) {
+      auto period =
+          std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+      deadline = std::max(deadline + period, now - period);
+      if (deadline > now) std::this_thread::sleep_until(deadline);
+      now = Clock::now();
+    }
+    dt = std::min(std::chrono::duration<double>(now - previous).count(), kMaxFrameSeconds);
+    previous = now;
+  }
+  engine::Log::Info("Window closed after " + std::to_string(runner.frames()) + " frames");
+  return Outcome(runner);
+}
+
+}  // namespace app
