@@ -1,0 +1,349 @@
+#include "level.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "compose.h"
+#include "json_writer.h"
+#include "kit.h"
+
+namespace levelgen {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr double kSolutionSpacing = 4.2;  // just over the finger capture's minimum distance
+constexpr double kBandSpacing = 8;
+constexpr double kHintDotSize = 40;
+
+double Round1(double v) { return std::round(v * 10) / 10; }
+
+Vec LevelToPicture(Vec p) {
+  return {p.x + kPictureWidth / 2 - kPictureCentreInLevel.x,
+          kPictureHeight / 2 - (p.y - kPictureCentreInLevel.y)};
+}
+
+// Points of `pts` up to arc length `s`.
+std::vector<Vec> UpTo(const std::vector<Vec>& pts, double s) {
+  std::vector<Vec> out;
+  double run = 0;
+  for (size_t i = 0; i < pts.size(); ++i) {
+    if (i > 0) run += (pts[i] - pts[i - 1]).Length();
+    if (run > s) break;
+    out.push_back(pts[i]);
+  }
+  return out;
+}
+
+// Arc-length positions of `n` marks: along an open stroke from `inset` to its length minus
+// `inset`, around a closed one evenly from `start`.
+std::vector<double> Spread(int n, double length, bool closed, double inset, double start) {
+  std::vector<double> at;
+  if (closed) {
+    for (int k = 0; k < n; ++k) at.push_back(std::fmod(start + length * k / n, length));
+  } else if (n == 1) {
+    at.push_back(length - inset);
+  } else {
+    for (int k = 0; k < n; ++k) at.push_back(inset + (length - 2 * inset) * k / (n - 1));
+  }
+  return at;
+}
+
+// Hint markers: the stroke's own corners and joints when there are 3 to 6 of them, spread out;
+// otherwise evenly spaced marks.
+std::vector<Vec> ChooseHintDots(const Path& solutionInLevel, const std::vector<Vec>& stroke,
+                                bool closed, int evenCount) {
+  std::vector<Vec> nodes = solutionInLevel.Nodes();
+  double length = PolylineLength(stroke);
+  if (nodes.size() >= 3 && nodes.size() <= 6) {
+    bool spreadOut = true;
+    std::vector<Vec> loop = nodes;
+    if (closed) loop.push_back(nodes.front());
+    for (size_t i = 1; i < loop.size(); ++i) {
+      if ((loop[i] - loop[i - 1]).Length() < length / 10) spreadOut = false;
+    }
+    if (spreadOut) return nodes;
+  }
+  std::vector<Vec> dots;
+  for (double s : Spread(evenCount, length, closed, 0, 0)) dots.push_back(PointAt(stroke, s));
+  return dots;
+}
+
+std::vector<Vec> Offset(const std::vector<Vec>& pts, double distance) {
+  std::vector<Vec> out;
+  for (size_t i = 0; i < pts.size(); ++i) {
+    Vec a = pts[i == 0 ? 0 : i - 1], b = pts[std::min(pts.size() - 1, i + 1)];
+    out.push_back(pts[i] + (b - a).Normalized().Perp() * distance);
+  }
+  return out;
+}
+
+bool Loses(const LevelShape& shape, const std::vector<Vec>& stroke) {
+  return !Judge(shape, CaptureStroke(stroke)).wins;
+}
+
+std::vector<CarelessStroke> CarelessStrokes(const Level& level) {
+  std::vector<CarelessStroke> out;
+  const auto& sol = level.solution;
+  auto keep = [&](std::string name, std::vector<Vec> stroke) {
+    if (stroke.size() > 2 && Loses(level.shape, stroke)) out.push_back({std::move(name), std::move(stroke)});
+  };
+  keep("stops halfway", UpTo(sol, level.length * 0.5));
+  double away = level.difficulty.bandWidth / 2 + 24;
+  std::vector<Vec> left = Offset(sol, away), right = Offset(sol, -away);
+  int insideLeft = Judge(level.shape, CaptureStroke(left)).inside;
+  int insideRight = Judge(level.shape, CaptureStroke(right)).inside;
+  keep("beside the band", insideLeft <= insideRight ? left : right);
+  if (!level.closed && (sol.back() - sol.front()).Length() > 40 && level.length > 1.3 * (sol.back() - sol.front()).Length()) {
+    keep("straight shortcut", Resample({sol.front(), sol.back()}, kSolutionSpacing));
+  }
+  return out;
+}
+
+// The overlay that lights up the drawn part at the win: a soft glow along it and twinkles.
+std::string WinOverlaySvg(const Level& level, const Path& solutionInPicture, Rng& rng) {
+  Canvas c(-1);
+  double glow = level.difficulty.bandWidth * 0.7;
+  c.Stroke(solutionInPicture, "#fff3a6", glow, 0.55);
+  c.Stroke(solutionInPicture, "#ffffff", glow * 0.35, 0.5);
+  double side = 1;
+  for (Vec dot : level.hintDots) {
+    Vec at = LevelToPicture(dot) + Vec{rng.Uniform(-1, 1), rng.Uniform(-1, 1)}.Normalized() *
+                                       (glow / 2 + 26) * side;
+    side = -side;
+    double size = rng.Uniform(14, 22);
+    c.Flat(Sparkle(at, size), "#ffc93c");
+    c.Flat(Sparkle(at, size * 0.45), "#ffffff");
+  }
+  for (int i = 0; i < 4; ++i) {
+    Vec at = OnEllipse({kPictureWidth / 2, kPictureHeight / 2}, 270, 300, 45 + 90 * i + rng.Uniform(-15, 15));
+    double size = rng.Uniform(16, 26);
+    c.Flat(Sparkle(at, size), "#ffd75e");
+    c.Flat(Sparkle(at, size * 0.45), "#ffffff");
+  }
+  return c.Svg(Show::Both, 0, 0, kPictureWidth, kPictureHeight);
+}
+
+Json Pair(Vec v) { return Json::array({Round1(v.x), Round1(v.y)}); }
+
+Json Points(const std::vector<Vec>& pts) {
+  Json a = Json::array();
+  for (Vec p : pts) a.push_back(Pair(p));
+  return a;
+}
+
+Json Rect(Vec position, Vec size, Vec pivot = {0.5, 0.5}) {
+  return {{"type", "RectTransform"},   {"anchorMin", {0.5, 0.5}},        {"anchorMax", {0.5, 0.5}},
+          {"pivot", Pair(pivot)},       {"anchoredPosition", Pair(position)},
+          {"sizeDelta", Pair(size)}};
+}
+
+Json Picture(const std::string& sprite) {
+  return {{"type", "Image"}, {"sprite", sprite}, {"color", "#ffffffff"}, {"raycastTarget", false},
+          {"preserveAspect", true}};
+}
+
+Json Object(const std::string& name, const std::string& id) {
+  Json o;
+  o["name"] = name;
+  if (!id.empty()) o["id"] = id;
+  return o;
+}
+
+Json At(Vec p) { return {{"position", Pair(p)}}; }
+
+std::string Ref(const std::string& id) { return "#" + id; }
+
+Json TemplateJson(const Level& level) {
+  const int n = level.spec.number;
+  const std::string art = "Levels/art/lv_" + std::to_string(n);
+  const Vec centre = kPictureCentreInLevel, size{kPictureWidth, kPictureHeight};
+
+  Json children = Json::array();
+  auto pose = [&](const std::string& name, const std::string& id, const std::string& sprite, bool active) {
+    Json o = Object(name, id);
+    if (!active) o["active"] = false;
+    o["transform"] = At(centre);
+    o["components"] = {Rect(centre, size), Picture(sprite)};
+    return o;
+  };
+  children.push_back(pose("poseBefore", "before", art + "_before", true));
+  children.push_back(pose("poseAfter", "after", art + "_after", false));
+
+  Json win = Object("winObj", "win");
+  win["transform"] = At(centre);
+  win["components"] = {Rect(centre, size), {{"type", "CanvasGroup"}, {"alpha", 0}}};
+  Json shine = Object("winShine", "");
+  shine["components"] = {Rect({0, 0}, size), Picture(art + "_win")};
+  win["children"] = {shine};
+  children.push_back(win);
+
+  Json band = Object("drawBox", "band");
+  band["components"] = {{{"type", "PolylineCollider2D"},
+                         {"points", Points(level.shape.band)},
+                         {"width", Round1(level.difficulty.bandWidth)}}};
+  children.push_back(band);
+
+  Json checkpointRefs = Json::array(), dotRefs = Json::array();
+  for (size_t i = 0; i < level.shape.checkpoints.size(); ++i) {
+    std::string id = "cp" + std::to_string(i + 1);
+    Json cp = Object("checkpoint" + std::to_string(i + 1), id);
+    cp["tag"] = "LevelHint";
+    cp["transform"] = At(level.shape.checkpoints[i].centre);
+    cp["components"] = {{{"type", "CircleCollider2D"}, {"radius", Round1(level.shape.checkpoints[i].radius)},
+                         {"offset", {0, 0}}},
+                        {{"type", "LevelHint"}}};
+    children.push_back(cp);
+    checkpointRefs.push_back(Ref(id));
+  }
+  double dotRadius = std::min(kHintDotSize / 2, level.difficulty.bandWidth / 2 - 6);
+  for (size_t i = 0; i < level.hintDots.size(); ++i) {
+    std::string id = "dot" + std::to_string(i + 1);
+    Json dot = Object("hintDot" + std::to_string(i + 1), id);
+    dot["tag"] = "HintDot";
+    dot["active"] = false;
+    dot["transform"] = At(level.hintDots[i]);
+    dot["components"] = {Rect(level.hintDots[i], {kHintDotSize, kHintDotSize}),
+                         Picture("Levels/common/hint_dot"),
+                         {{"type", "CircleCollider2D"}, {"radius", Round1(dotRadius)}, {"offset", {0, 0}}},
+                         {{"type", "HintDot"}}};
+    children.push_back(dot);
+    dotRefs.push_back(Ref(id));
+  }
+
+  // The hand: a plain object that the tutorial moves, holding a picture whose pivot is the
+  // fingertip, so the fingertip runs along the markers.
+  Json hand = Object("tutorialHand", "hand");
+  hand["active"] = false;
+  hand["transform"] = At(level.hintDots.front());
+  Json handPicture = Object("handPicture", "");
+  handPicture["components"] = {Rect({0, 0}, {96, 120}, {0.3, 0.94}), Picture("Levels/common/hand")};
+  hand["children"] = {handPicture};
+  children.push_back(hand);
+
+  Json focus = Object("focusWin", "focus");
+  focus["transform"] = At(level.focus);
+  children.push_back(focus);
+
+  Json root = Object("Level_" + std::to_string(n), "root");
+  root["components"] = {
+      Rect({0, 0}, {720, 1280}),
+      {{"type", "Level"},
+       {"poseBefore", Ref("before")},
+       {"poseAfter", Ref("after")},
+       {"winObj", Ref("win")},
+       {"focusWin", Ref("focus")},
+       {"drawBoxCollider", Ref("band")},
+       {"listLevelHint", checkpointRefs},
+       {"listHintDot", dotRefs}},
+      {{"type", "Tutorial"}, {"handObj", Ref("hand")}, {"time", level.tutorialTime}}};
+  root["children"] = children;
+
+  Json careless = Json::array();
+  for (const CarelessStroke& s : level.careless) {
+    careless.push_back({{"name", s.name}, {"stroke", Points(s.stroke)}});
+  }
+  Json meta = {{"generator", "tools/levelgen"},
+               {"motif", level.spec.motif->name},
+               {"category", level.spec.motif->category},
+               {"part", level.spec.motif->parts[level.spec.part].name},
+               {"kind", KindName(level.spec.motif->parts[level.spec.part].kind)},
+               {"closed", level.closed},
+               {"length", Round1(level.length)},
+               {"bandWidth", Round1(level.difficulty.bandWidth)},
+               {"solution", Points(level.solution)},
+               {"careless", careless}};
+  return {{"format", 1}, {"root", root}, {"meta", meta}};
+}
+
+void Require(bool ok, const Level& level, const std::string& what) {
+  if (!ok) {
+    throw std::runtime_error("level " + std::to_string(level.spec.number) + " (" + level.spec.motif->name +
+                             "/" + level.spec.motif->parts[level.spec.part].name + "): " + what);
+  }
+}
+
+}  // namespace
+
+Difficulty DifficultyFor(int number, double strokeLength, bool closed) {
+  double t = double(number - 1) / (kLevelCount - 1);
+  Difficulty d;
+  d.bandWidth = std::round(110 - 60 * t);
+  d.checkpointRadius = std::round(d.bandWidth * 0.4);
+  if (number <= 2) {
+    d.checkpoints = 1;
+  } else {
+    d.checkpoints = std::clamp(2 + static_cast<int>(std::round(3 * t + strokeLength / 800)), 2, 6);
+    if (closed) d.checkpoints = std::max(d.checkpoints, 4);
+  }
+  d.hintDots = std::clamp(3 + static_cast<int>(std::round(strokeLength / 350)), 3, 6);
+  return d;
+}
+
+Level BuildLevel(const LevelSpec& spec) {
+  Level level;
+  level.spec = spec;
+  Rng rng(Seed(spec.motif->name, spec.number));
+  Canvas canvas(spec.part);
+  Placement place = Compose(canvas, *spec.motif, rng);
+  Require(canvas.solution().has_value(), level, "the motif drew no such part");
+  const Path& solutionInPicture = *canvas.solution();
+
+  // The stroke in level space.
+  auto lines = solutionInPicture.Flatten(1);
+  Require(lines.size() == 1, level, "a missing part must be one stroke");
+  std::vector<Vec> stroke;
+  for (Vec p : lines.front()) stroke.push_back(PictureToLevel(p));
+  Path solutionInLevel;
+  for (const Path::Seg& s : solutionInPicture.segs()) {
+    if (s.op != Path::Op::Close) solutionInLevel.LineTo(PictureToLevel(s.p));
+  }
+  if (solutionInPicture.closed()) solutionInLevel.Close();
+  level.closed = solutionInPicture.closed();
+  level.length = PolylineLength(stroke);
+  level.difficulty = DifficultyFor(spec.number, level.length, level.closed);
+  level.solution = Resample(stroke, kSolutionSpacing);
+
+  level.shape.band = Resample(stroke, kBandSpacing);
+  level.shape.bandWidth = level.difficulty.bandWidth;
+  double radius = level.difficulty.checkpointRadius;
+  double inset = std::min(radius * 0.5, level.length * 0.1);
+  for (double s : Spread(level.difficulty.checkpoints, level.length, level.closed, inset,
+                         level.length / (2 * level.difficulty.checkpoints))) {
+    level.shape.checkpoints.push_back({PointAt(stroke, s), radius});
+  }
+  level.hintDots = ChooseHintDots(solutionInLevel, stroke, level.closed, level.difficulty.hintDots);
+  level.focus = PictureToLevel(place.centre);
+
+  double loop = 0;
+  for (size_t i = 0; i < level.hintDots.size(); ++i) {
+    loop += (level.hintDots[(i + 1) % level.hintDots.size()] - level.hintDots[i]).Length();
+  }
+  level.tutorialTime = std::clamp(Round1(loop / 320), 2.0, 5.0);
+
+  // The rules every level keeps.
+  StrokeResult replay = Judge(level.shape, CaptureStroke(level.solution));
+  Require(replay.wins && replay.inside == replay.samples, level, "the solution stroke does not win");
+  double x0, y0, x1, y1;
+  canvas.Bounds(x0, y0, x1, y1);
+  Require(x0 >= -1 && y0 >= -1 && x1 <= kPictureWidth + 1 && y1 <= kPictureHeight + 1, level,
+          "the picture leaves its frame");
+  for (Vec p : level.shape.band) {
+    Vec q = LevelToPicture(p);
+    Require(q.x >= 0 && q.y >= 0 && q.x <= kPictureWidth && q.y <= kPictureHeight, level,
+            "the stroke leaves the picture");
+  }
+  level.careless = CarelessStrokes(level);
+
+  level.beforeSvg = canvas.Svg(Show::Before, 0, 0, kPictureWidth, kPictureHeight);
+  level.afterSvg = canvas.Svg(Show::After, 0, 0, kPictureWidth, kPictureHeight);
+  level.winSvg = WinOverlaySvg(level, solutionInPicture, rng);
+  double side = std::max(x1 - x0, y1 - y0) + 16;
+  level.itemSvg = canvas.Svg(Show::After, (x0 + x1 - side) / 2, (y0 + y1 - side) / 2, side, side);
+  level.templateJson = WriteJson(TemplateJson(level));
+  return level;
+}
+
+}  // namespace levelgen

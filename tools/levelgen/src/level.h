@@ -1,0 +1,52 @@
+#pragma once
+// One level: its pictures and its template, built from a motif with one part left out.
+#include <string>
+#include <vector>
+
+#include "motif.h"
+#include "win_model.h"
+
+namespace levelgen {
+
+inline constexpr int kLevelCount = 140;
+
+// How demanding a level is; everything narrows or grows with the level number.
+struct Difficulty {
+  double bandWidth = 0;         // full width of the drawing band, reference pixels
+  double checkpointRadius = 0;  // never more than half the band
+  int checkpoints = 0;
+  int hintDots = 0;
+};
+Difficulty DifficultyFor(int number, double strokeLength, bool closed);
+
+struct LevelSpec {
+  int number = 0;
+  const Motif* motif = nullptr;
+  int part = 0;
+};
+
+struct CarelessStroke {
+  std::string name;
+  std::vector<Vec> stroke;  // level space, sampled like the solution
+};
+
+struct Level {
+  LevelSpec spec;
+  Difficulty difficulty;
+  bool closed = false;
+  double length = 0;
+  std::vector<Vec> solution;  // level space, every ~4 px
+  LevelShape shape;           // band and checkpoints, level space
+  std::vector<Vec> hintDots;  // level space, in drawing order
+  Vec focus;
+  double tutorialTime = 0;
+  std::vector<CarelessStroke> careless;
+  // File contents.
+  std::string templateJson, beforeSvg, afterSvg, winSvg, itemSvg;
+};
+
+// Builds the level; throws std::runtime_error when the result breaks a rule of the game
+// (the solution must win, the picture must fit the screen).
+Level BuildLevel(const LevelSpec& spec);
+
+}  // namespace levelgen

@@ -1,0 +1,44 @@
+#pragma once
+// The library of picture motifs. A motif draws one subject in motif space (centre at the
+// origin, about 500 x 500, y down) and names the parts of it that a level can leave out.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "canvas.h"
+#include "rng.h"
+
+namespace levelgen {
+
+// The shape of a missing part, for variety across the levels.
+enum class Kind { Line, Curve, Arc, Loop, ZigZag };
+const char* KindName(Kind k);
+
+struct MotifPart {
+  std::string name;
+  Kind kind;
+};
+
+struct Motif {
+  std::string name;
+  std::string category;  // object, animal, face, vehicle, building, tool, food, nature
+  std::vector<MotifPart> parts;
+  // Draws the subject; colours come from `rng`, geometry never does, so a part's stroke is the
+  // same in every level that uses it.
+  std::function<void(Canvas&, Rng&)> draw;
+  bool mirrorable = true;  // may be drawn mirrored
+};
+
+std::vector<Motif> FoodMotifs();
+std::vector<Motif> AnimalMotifs();
+std::vector<Motif> ObjectMotifs();
+std::vector<Motif> VehicleMotifs();
+std::vector<Motif> BuildingMotifs();
+std::vector<Motif> NatureMotifs();
+std::vector<Motif> ToolMotifs();
+std::vector<Motif> FaceMotifs();
+
+// Every motif, in a fixed order.
+const std::vector<Motif>& AllMotifs();
+
+}  // namespace levelgen

@@ -1,0 +1,4 @@
+#include "motif.h"
+namespace levelgen {
+std::vector<Motif> FaceMotifs() { return {}; }
+}  // namespace levelgen
