@@ -404,6 +404,7 @@ TEST_F(TweenTest, TweenOfADestroyedObjectDiesQuietly) {
     GameObject* o = world.CreateObject("o");
     GameObject* child = world.CreateObject("child", &o->transform());
     auto* swatch = child->AddComponent<Swatch>();
+    Transform* moved = &child->transform();  // only a key once its object is gone
     bool destroyed = false, calledAfter = false;
     TweenHandle move =
         tweens.Move(child->transform(), {3, 3, 0}, 1).OnComplete([&] { calledAfter = true; });
@@ -414,7 +415,7 @@ TEST_F(TweenTest, TweenOfADestroyedObjectDiesQuietly) {
       world.DestroyImmediate(o);
     else
       world.Destroy(o);
-    tweens.Kill(&child->transform(), true);  // a dead target is not completed either
+    tweens.Kill(moved, true);  // a dead target is not completed either
     Run(70);
     EXPECT_FALSE(calledAfter);
     EXPECT_FALSE(move.IsActive());
