@@ -54,6 +54,7 @@ class Component : public Object {
   bool started_ = false;
   bool live_ = false;  // OnEnable has run without a matching OnDisable
   long order_ = 0;     // creation order, for a stable update order
+  size_t slot_ = 0;    // index in the world's component list
 };
 
 }  // namespace engine

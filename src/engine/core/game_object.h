@@ -103,6 +103,7 @@ class GameObject : public Object {
   std::vector<std::shared_ptr<Component>> components_;
   bool activeSelf_ = true;
   bool keep_ = false;
+  size_t slot_ = 0;  // index in the world's object list
 };
 
 template <class T>

@@ -33,6 +33,7 @@ World::~World() {
 GameObject* World::CreateObject(std::string name, Transform* parent) {
   auto obj = std::make_shared<GameObject>(*this, std::move(name));
   GameObject* raw = obj.get();
+  raw->slot_ = objects_.size();
   objects_.push_back(std::move(obj));
   rootTransforms_.push_back(&raw->transform_);
   if (parent) raw->transform_.SetParent(parent, false);
@@ -41,6 +42,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
 
 void World::Register(Component& c) {
   c.order_ = nextOrder_++;
+  c.slot_ = components_.size();
   components_.push_back(&c);
 }
 
@@ -97,8 +99,6 @@ void World::Destroy(Component* component) {
 
 void World::DestroyImmediate(GameObject* object) {
   if (!object) return;
-  pendingObjects_.erase(std::remove(pendingObjects_.begin(), pendingObjects_.end(), object),
-                        pendingObjects_.end());
   RemoveNow(object);
 }
 
@@ -113,30 +113,27 @@ void World::RemoveNow(GameObject* object) {
     c->destroyed_ = true;
   }
   for (auto& c : object->components_) {
-    auto it = std::find(components_.begin(), components_.end(), c.get());
-    if (it != components_.end()) *it = nullptr;
+    components_[c->slot_] = nullptr;
+    std::replace(toStart_.begin(), toStart_.end(), c.get(), static_cast<Component*>(nullptr));
   }
   componentsDirty_ = true;
   auto& sib = object->transform_.siblings();
   sib.erase(std::remove(sib.begin(), sib.end(), &object->transform_), sib.end());
   object->transform_.parent_ = nullptr;
-  auto it = std::find_if(objects_.begin(), objects_.end(),
-                         [&](const std::shared_ptr<GameObject>& p) { return p.get() == object; });
-  if (it != objects_.end()) {
-    auto keepAlive = *it;  // the object dies after it has left every list
-    objects_.erase(it);
-  }
+  auto keepAlive = std::move(objects_[object->slot_]);  // dies after it has left every list
+  ++removedObjects_;
 }
 
 void World::FlushDestroyed() {
   while (!pendingComponents_.empty()) {
-    Component* c = pendingComponents_.back();
+    Component* c = pendingComponents_.back().get();
     pendingComponents_.pop_back();
+    if (!c) continue;  // gone with its object
     GameObject& owner = *c->owner_;
     Disable(*c, true);
     if (c->awoken_) c->OnDestroy();
-    auto it = std::find(components_.begin(), components_.end(), c);
-    if (it != components_.end()) *it = nullptr;
+    components_[c->slot_] = nullptr;
+    std::replace(toStart_.begin(), toStart_.end(), c, static_cast<Component*>(nullptr));
     componentsDirty_ = true;
     auto& list = owner.components_;
     auto keep = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
@@ -146,21 +143,24 @@ void World::FlushDestroyed() {
     }
   }
   while (!pendingObjects_.empty()) {
-    GameObject* o = pendingObjects_.back();
+    GameObject* o = pendingObjects_.back().get();
     pendingObjects_.pop_back();
-    bool stillThere = std::any_of(objects_.begin(), objects_.end(),
-                                  [&](const std::shared_ptr<GameObject>& p) { return p.get() == o; });
-    if (stillThere) RemoveNow(o);
+    if (o) RemoveNow(o);
   }
+  Compact();
+}
+
+void World::Compact() {
+  if (updating_) return;  // slots stay put while the update loops walk them
   if (componentsDirty_) {
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-    toStart_.erase(std::remove_if(toStart_.begin(), toStart_.end(),
-                                  [&](Component* c) {
-                                    return std::find(components_.begin(), components_.end(), c) ==
-                                           components_.end();
-                                  }),
-                   toStart_.end());
+    std::erase(components_, nullptr);
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
     componentsDirty_ = false;
+  }
+  if (removedObjects_ > 0) {
+    std::erase(objects_, nullptr);
+    for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
+    removedObjects_ = 0;
   }
 }
 
@@ -242,11 +242,12 @@ void World::RunStarts() {
     c->Start();
   }
   toStart_.erase(std::remove_if(toStart_.begin(), toStart_.end(),
-                                [](Component* c) { return c->started_; }),
+                                [](Component* c) { return !c || c->started_; }),
                  toStart_.end());
 }
 
 void World::Update(float unscaledDeltaTime) {
+  updating_ = true;
   clock_.Advance(unscaledDeltaTime);
   RunSystems(systems_, FramePhase::BeforeUpdate);
   RunStarts();
@@ -260,9 +261,11 @@ void World::Update(float unscaledDeltaTime) {
   n = components_.size();
   for (size_t i = 0; i < n && i < components_.size(); ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && c->live_ && !c->isDestroyed() && !c->owner_->isDestroyed()) c->LateUpdate();
+    if (c && c->started_ && c->live_ && !c->isDestroyed() && !c->owner_->isDestroyed())
+      c->LateUpdate();
   }
   RunSystems(systems_, FramePhase::AfterLateUpdate);
+  updating_ = false;
 }
 
 void World::EndFrame() {
@@ -341,10 +344,17 @@ void World::StepRoutines(bool endOfFrame) {
               !(e.suspendedAtEnd && e.suspendedFrame == clock_.frameCount);
     } else if (e.suspendedFrame < clock_.frameCount) {
       switch (p.wait) {
-        case WaitKind::NextFrame: ready = true; break;
-        case WaitKind::Seconds: ready = clock_.time + kTimeTolerance >= e.wakeTime; break;
-        case WaitKind::Until: ready = !p.until || p.until(); break;
-        default: break;
+        case WaitKind::NextFrame:
+          ready = true;
+          break;
+        case WaitKind::Seconds:
+          ready = clock_.time + kTimeTolerance >= e.wakeTime;
+          break;
+        case WaitKind::Until:
+          ready = !p.until || p.until();
+          break;
+        default:
+          break;
       }
     }
     if (!ready) continue;
@@ -352,7 +362,8 @@ void World::StepRoutines(bool endOfFrame) {
     Resume(e);
     if (!e.dead) e.suspendedAtEnd = endOfFrame;
   }
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& r) { return r->dead && !r->running; }),
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                 [](auto& r) { return r->dead && !r->running; }),
                   routines_.end());
 }
 

@@ -28,7 +28,7 @@ class WorldService {
 };
 
 struct ScreenInfo {
-  int width = 720;   // pixels
+  int width = 720;  // pixels
   int height = 1280;
   float dpi = 96;
 };
@@ -57,7 +57,7 @@ class World {
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
     for (auto& o : objects_)
-      if (!o->isDestroyed() && (includeInactive || o->activeInHierarchy()))
+      if (o && !o->isDestroyed() && (includeInactive || o->activeInHierarchy()))
         if (auto* c = o->GetComponent<T>()) return c;
     return nullptr;
   }
@@ -65,11 +65,11 @@ class World {
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
     for (auto& o : objects_)
-      if (!o->isDestroyed() && (includeInactive || o->activeInHierarchy()))
+      if (o && !o->isDestroyed() && (includeInactive || o->activeInHierarchy()))
         for (auto* c : o->GetComponents<T>()) out.push_back(c);
     return out;
   }
-  size_t objectCount() const { return objects_.size(); }
+  size_t objectCount() const { return objects_.size() - removedObjects_; }
 
   // The frame.
   void Update(float unscaledDeltaTime);
@@ -126,6 +126,7 @@ class World {
   void Disable(Component& c, bool dropRoutines);
   void RemoveNow(GameObject* object);
   void FlushDestroyed();
+  void Compact();
   void RunStarts();
   void StepRoutines(bool endOfFrame);
   void NotifyMoved(GameObject& o);
@@ -134,10 +135,13 @@ class World {
   GameClock clock_;
   ScreenInfo screen_;
   std::unique_ptr<InputState> input_;
-  std::vector<std::shared_ptr<GameObject>> objects_;  // every object, creation order
-  std::vector<Component*> components_;                // every component, creation order
-  std::vector<GameObject*> pendingObjects_;
-  std::vector<Component*> pendingComponents_;
+  // Every object and component in creation order. Removal leaves an empty slot (each knows its
+  // slot), so removing is O(1); the lists are compacted at the end of the frame.
+  std::vector<std::shared_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;
+  size_t removedObjects_ = 0;
+  std::vector<Ref<GameObject>> pendingObjects_;
+  std::vector<Ref<Component>> pendingComponents_;
   std::vector<Component*> toStart_;
   std::map<std::type_index, std::unique_ptr<WorldService>> services_;
   std::vector<std::pair<FramePhase, std::function<void()>>> systems_;
@@ -148,6 +152,7 @@ class World {
   uint64_t nextRoutineId_ = 1;
   long nextOrder_ = 0;
   bool componentsDirty_ = false;
+  bool updating_ = false;
 };
 
 }  // namespace engine
