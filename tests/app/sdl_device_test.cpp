@@ -1,0 +1,256 @@
+// The SDL render device on the offscreen software renderer: pictures, text, triangles, alpha,
+// render targets, read-back and PNG files, checked by the pixels they leave.
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "engine/ui/fonts.h"
+#include "offscreen.h"
+
+namespace {
+
+using platform::Texture;
+using platform::TextureKind;
+using testing_app::Fixture;
+using testing_app::Near;
+using testing_app::OffscreenTest;
+using testing_app::Rgb;
+
+const Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255},
+    kBlack{0, 0, 0};
+
+using SdlDeviceTest = OffscreenTest;
+
+TEST_F(SdlDeviceTest, PngIsDrawnStretchedOverItsRectangle) {
+  Texture png = device_->LoadImage(Fixture("pictures/quadrants.png"));
+  ASSERT_TRUE(png);
+  EXPECT_EQ(device_->SizeOf(png).width, 8);
+  DrawRect(png, 0, 0, kWidth, kHeight);
+  auto p = Read();
+  ASSERT_EQ(p.width, kWidth);
+  ASSERT_EQ(p.height, kHeight);
+  EXPECT_TRUE(Near(p.at(10, 10), kRed));    // top-left quadrant
+  EXPECT_TRUE(Near(p.at(54, 10), kGreen));  // top-right
+  EXPECT_TRUE(Near(p.at(10, 54), kBlue));   // bottom-left
+  EXPECT_TRUE(Near(p.at(54, 54), kWhite));  // bottom-right
+}
+
+TEST_F(SdlDeviceTest, SvgIsRasterisedAtTheAskedSizeAndCached) {
+  const std::string svg = Fixture("pictures/halves.svg");  // 2:1, red left half, blue right
+  Texture t = device_->LoadImage(svg, 64, 32);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(device_->SizeOf(t).width, 64);
+  EXPECT_EQ(device_->SizeOf(t).height, 32);
+  EXPECT_EQ(device_->stats().svgRasterisations, 1);
+
+  // The same size again is the same texture, not a new rasterisation.
+  EXPECT_EQ(device_->LoadImage(svg, 64, 32), t);
+  EXPECT_EQ(device_->stats().svgRasterisations, 1);
+
+  // Another size is rasterised anew; a square box is covered, the picture keeps its shape.
+  Texture square = device_->LoadImage(svg, 40, 40);
+  EXPECT_NE(square, t);
+  EXPECT_EQ(device_->SizeOf(square).width, 80);
+  EXPECT_EQ(device_->SizeOf(square).height, 40);
+  Texture natural = device_->LoadImage(svg);
+  EXPECT_EQ(device_->SizeOf(natural).width, 100);
+  EXPECT_EQ(device_->stats().svgRasterisations, 3);
+
+  DrawRect(t, 0, 16, 64, 32);
+  auto p = Read();
+  EXPECT_TRUE(Near(p.at(8, 32), kRed));
+  EXPECT_TRUE(Near(p.at(56, 32), kBlue));
+  EXPECT_TRUE(Near(p.at(32, 4), kBlack));  // outside the rectangle
+}
+
+TEST_F(SdlDeviceTest, ImageSizeMeasuresAnSvgOnce) {
+  const std::string svg = Fixture("pictures/halves.svg");
+  auto size = device_->ImageSize(svg);
+  EXPECT_EQ(size.width, 100);
+  EXPECT_EQ(size.height, 50);
+  device_->ImageSize(svg);
+  EXPECT_EQ(device_->stats().svgMeasurements, 1);
+  EXPECT_EQ(device_->stats().svgRasterisations, 0);
+  EXPECT_EQ(device_->cachedBytes(), 0u);  // measuring keeps no texture
+}
+
+TEST_F(SdlDeviceTest, UnreadablePicturesGiveAnEmptyTextureAndOneErrorLine) {
+  struct Case {
+    const char* file;
+  } cases[] = {{"pictures/missing.png"}, {"pictures/broken.png"}, {"pictures/broken.svg"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    engine::ScopedLogCapture log;
+    EXPECT_FALSE(device_->LoadImage(Fixture(c.file), 32, 32));
+    EXPECT_FALSE(device_->LoadImage(Fixture(c.file), 32, 32));  // asked every frame: logged once
+    EXPECT_EQ(log->Count("Cannot load picture"), 1u);
+    EXPECT_TRUE(log->Contains(c.file));
+  }
+}
+
+TEST_F(SdlDeviceTest, TextIsWhiteGlyphsTintedByTheVertexColour) {
+  Texture text = device_->RenderText("Hello", engine::DefaultFontFile(), 24);
+  ASSERT_TRUE(text);
+  auto size = device_->SizeOf(text);
+  EXPECT_GT(size.width, 30);
+  EXPECT_GT(size.height, 15);
+  EXPECT_EQ(device_->RenderText("Hello", engine::DefaultFontFile(), 24), text);
+  EXPECT_EQ(device_->stats().textsRendered, 1);
+
+  DrawRect(text, 0, 0, float(size.width), float(size.height), 0, 1, 0);  // tinted green
+  auto p = Read();
+  int green = 0, other = 0;
+  for (int y = 0; y < size.height && y < p.height; ++y)
+    for (int x = 0; x < size.width && x < p.width; ++x) {
+      Rgb c = p.at(x, y);
+      if (c.g > 128 && c.r < 40 && c.b < 40) ++green;
+      if (c.r > 40 || c.b > 40) ++other;
+    }
+  EXPECT_GT(green, 20);  // glyph pixels, in the tint
+  EXPECT_EQ(other, 0);   // nothing but the tint and the background
+}
+
+TEST_F(SdlDeviceTest, TextWrapsIntoLines) {
+  Texture one = device_->RenderText("one two three four", engine::DefaultFontFile(), 20);
+  Texture wrapped = device_->RenderText("one two three four", engine::DefaultFontFile(), 20, 60);
+  Texture broken = device_->RenderText("one\ntwo", engine::DefaultFontFile(), 20);
+  ASSERT_TRUE(one && wrapped && broken);
+  EXPECT_LE(device_->SizeOf(wrapped).width, 60);
+  EXPECT_GE(device_->SizeOf(wrapped).height, 2 * device_->SizeOf(one).height);
+  EXPECT_GE(device_->SizeOf(broken).height, 2 * device_->SizeOf(one).height - 4);
+}
+
+TEST_F(SdlDeviceTest, EmptyTextDrawsNothingQuietlyAndABadFontIsLoggedOnce) {
+  engine::ScopedLogCapture log;
+  EXPECT_FALSE(device_->RenderText("", engine::DefaultFontFile(), 24));
+  EXPECT_TRUE(log->lines().empty());
+  EXPECT_FALSE(device_->RenderText("Hi", Fixture("pictures/broken.png"), 24));
+  EXPECT_FALSE(device_->RenderText("Hi", Fixture("pictures/broken.png"), 24));
+  EXPECT_EQ(log->Count("Cannot draw text"), 1u);
+}
+
+TEST_F(SdlDeviceTest, UntexturedTrianglesDrawALineInItsColour) {
+  // A 4-pixel-thick horizontal line across the middle.
+  DrawRect({}, 4, 30, 56, 4, 1, 0, 0);
+  auto p = Read();
+  EXPECT_TRUE(Near(p.at(32, 31), kRed));
+  EXPECT_TRUE(Near(p.at(5, 32), kRed));
+  EXPECT_TRUE(Near(p.at(32, 26), kBlack));
+  EXPECT_TRUE(Near(p.at(32, 37), kBlack));
+  EXPECT_TRUE(Near(p.at(1, 31), kBlack));
+}
+
+TEST_F(SdlDeviceTest, VertexAlphaBlendsOverWhatIsThere) {
+  device_->Clear(0, 0, 1, 1);
+  DrawRect({}, 0, 0, 32, 64, 1, 1, 1, 0.5f);  // half-transparent white on blue
+  Texture png = device_->LoadImage(Fixture("pictures/quadrants.png"));
+  DrawRect(png, 32, 0, 32, 64, 1, 1, 1, 0.25f);  // a picture at a quarter alpha
+  auto p = Read();
+  EXPECT_TRUE(Near(p.at(16, 32), {128, 128, 255}));
+  EXPECT_TRUE(Near(p.at(40, 10), {64, 0, 191}));   // red at 0.25 over blue
+  EXPECT_TRUE(Near(p.at(56, 56), {64, 64, 255}));  // white at 0.25 over blue
+}
+
+TEST_F(SdlDeviceTest, ClipLimitsDrawing) {
+  platform::ClipRect clip{0, 0, 32, 32};
+  device_->SetClip(&clip);
+  DrawRect({}, 0, 0, kWidth, kHeight, 0, 1, 0);
+  device_->SetClip(nullptr);
+  auto p = Read();
+  EXPECT_TRUE(Near(p.at(16, 16), kGreen));
+  EXPECT_TRUE(Near(p.at(48, 48), kBlack));
+  EXPECT_TRUE(Near(p.at(16, 48), kBlack));
+}
+
+TEST_F(SdlDeviceTest, RenderTargetIsDrawnIntoReadBackAndDrawnWith) {
+  Texture target = device_->CreateTexture(TextureKind::Target, 16, 8);
+  ASSERT_TRUE(target);
+  device_->SetTarget(target);
+  EXPECT_EQ(device_->OutputSize().width, 16);
+  EXPECT_EQ(device_->OutputSize().height, 8);
+  device_->Clear(0, 0, 1, 1);
+  DrawRect({}, 8, 0, 8, 8, 1, 0, 0);
+  auto inTarget = Read();
+  ASSERT_EQ(inTarget.width, 16);
+  ASSERT_EQ(inTarget.height, 8);
+  EXPECT_TRUE(Near(inTarget.at(2, 4), kBlue));
+  EXPECT_TRUE(Near(inTarget.at(12, 4), kRed));
+
+  device_->SetTarget({});
+  EXPECT_EQ(device_->OutputSize().width, kWidth);
+  DrawRect(target, 0, 0, 32, 16);
+  auto screen = Read();
+  EXPECT_TRUE(Near(screen.at(4, 8), kBlue));
+  EXPECT_TRUE(Near(screen.at(28, 8), kRed));
+  EXPECT_TRUE(Near(screen.at(40, 40), kBlack));
+}
+
+TEST_F(SdlDeviceTest, StreamingTexturesTakeRgbaAndVideoFrames) {
+  Texture t = device_->CreateTexture(TextureKind::Streaming, 2, 2);
+  ASSERT_TRUE(t);
+  const uint8_t rgba[16] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+  ASSERT_TRUE(device_->UpdateTexture(t, rgba, 8));
+  DrawRect(t, 0, 0, 32, 32);
+  // A grey video frame: Y 128, U and V neutral.
+  std::vector<uint8_t> y(4, 128), uv(1, 128);
+  ASSERT_TRUE(device_->UpdateTextureYuv(t, y.data(), 2, uv.data(), 1, uv.data(), 1));
+  DrawRect(t, 32, 32, 32, 32);
+  auto p = Read();
+  EXPECT_TRUE(Near(p.at(16, 16), kRed));
+  EXPECT_TRUE(Near(p.at(48, 48), {130, 130, 130}, 12));
+  EXPECT_FALSE(device_->UpdateTextureYuv({999}, y.data(), 2, uv.data(), 1, uv.data(), 1));
+}
+
+TEST_F(SdlDeviceTest, PixelsWrittenAsPngReadBackTheSame) {
+  DrawRect({}, 0, 0, 32, 64, 1, 0, 0);
+  DrawRect({}, 32, 0, 32, 64, 0, 0, 1);
+  auto p = Read();
+  auto path = std::filesystem::temp_directory_path() / "sdl_device_test.png";
+  ASSERT_TRUE(device_->WritePng(path.string(), p.rgb.data(), p.width, p.height));
+  // Read the file back through the device: drawn 1:1 over a cleared target it is the same.
+  Texture loaded = device_->LoadImage(path.string());
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(device_->SizeOf(loaded).width, kWidth);
+  EXPECT_EQ(device_->SizeOf(loaded).height, kHeight);
+  device_->Clear(0, 1, 0, 1);
+  DrawRect(loaded, 0, 0, kWidth, kHeight);
+  auto back = Read();
+  EXPECT_EQ(back.rgb, p.rgb);
+  std::filesystem::remove(path);
+
+  engine::ScopedLogCapture log;
+  EXPECT_FALSE(device_->WritePng("/nonexistent-folder/x.png", p.rgb.data(), p.width, p.height));
+  EXPECT_TRUE(log->Contains("Cannot write PNG"));
+}
+
+TEST_F(SdlDeviceTest, CacheBeyondItsBudgetFreesTheLeastRecentlyUsed) {
+  const std::string svg = Fixture("pictures/halves.svg");
+  Texture first = device_->LoadImage(svg, 100, 50);
+  device_->Present();
+  Texture second = device_->LoadImage(svg, 200, 100);
+  device_->Present();
+  device_->LoadImage(svg, 100, 50);  // used again: now the most recent
+  device_->SetCacheBudget(100 * 50 * 4);
+  EXPECT_EQ(device_->stats().cacheEvictions, 1);
+  EXPECT_EQ(device_->SizeOf(second).width, 0);  // freed
+  EXPECT_EQ(device_->SizeOf(first).width, 100);
+  // Asking again makes it anew.
+  Texture again = device_->LoadImage(svg, 200, 100);
+  EXPECT_TRUE(again);
+  EXPECT_EQ(device_->SizeOf(again).width, 200);
+  // What the current frame uses stays, even over the budget.
+  EXPECT_EQ(device_->SizeOf(first).width, 100);
+}
+
+TEST_F(SdlDeviceTest, DestroyedTexturesAreGoneAndDrawingWithThemIsHarmless) {
+  Texture png = device_->LoadImage(Fixture("pictures/quadrants.png"));
+  device_->DestroyTexture(png);
+  EXPECT_EQ(device_->SizeOf(png).width, 0);
+  DrawRect(png, 0, 0, kWidth, kHeight);
+  EXPECT_TRUE(Near(Read().at(10, 10), kBlack));
+  // Loading again is a fresh decode under a new id.
+  Texture again = device_->LoadImage(Fixture("pictures/quadrants.png"));
+  EXPECT_TRUE(again);
+  EXPECT_NE(again, png);
+}
+
+}  // namespace
