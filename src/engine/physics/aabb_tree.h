@@ -25,19 +25,19 @@ class AabbTree {
   // change the tree.
   template <class Visit>
   void Query(const Aabb& area, Visit&& visit) const {
-    if (root_ < 0) return;
+    if (root_ < 0 || !nodes_[root_].box.Overlaps(area)) return;
+    // Only nodes that overlap `area` are pushed, so the stack never holds more than the height.
     stack_.clear();
     stack_.push_back(root_);
     while (!stack_.empty()) {
       const Node& node = nodes_[stack_.back()];
       stack_.pop_back();
-      if (!node.box.Overlaps(area)) continue;
       if (node.IsLeaf()) {
         visit(node.collider);
-      } else {
-        stack_.push_back(node.child1);
-        stack_.push_back(node.child2);
+        continue;
       }
+      if (nodes_[node.child1].box.Overlaps(area)) stack_.push_back(node.child1);
+      if (nodes_[node.child2].box.Overlaps(area)) stack_.push_back(node.child2);
     }
   }
 

@@ -138,11 +138,15 @@ bool PolygonCollider2D::OverlapsLocalSegment(Vec2 a, Vec2 b) const {
   if (!Aabb::Around(a, b).Overlaps(bounds_.Expanded(edgeTolerance_))) return false;
   // A segment meets the fill when it touches an edge or, touching none, lies inside.
   float toleranceSq = edgeTolerance_ * edgeTolerance_;
+  Aabb reach = Aabb::Around(a, b).Expanded(edgeTolerance_);
   int winding = 0;
   for (const auto& path : paths_) {
     if (path.size() < 3) continue;
-    for (size_t i = 0, n = path.size(); i < n; ++i)
-      if (DistanceSqSegmentSegment(a, b, path[i], path[(i + 1) % n]) <= toleranceSq) return true;
+    for (size_t i = 0, n = path.size(); i < n; ++i) {
+      Vec2 p = path[i], q = path[(i + 1) % n];
+      if (reach.Overlaps(Aabb::Around(p, q)) && DistanceSqSegmentSegment(a, b, p, q) <= toleranceSq)
+        return true;
+    }
     winding += WindingNumber(a, path);
   }
   return winding != 0;
@@ -173,8 +177,13 @@ bool PolylineCollider2D::OverlapsLocalSegment(Vec2 a, Vec2 b) const {
   b = b - offset();
   float r = 0.5f * width_, rSq = r * r;
   if (points_.size() == 1) return DistanceSqSegmentSegment(a, b, points_[0], points_[0]) <= rSq;
-  for (size_t i = 0; i + 1 < points_.size(); ++i)
-    if (DistanceSqSegmentSegment(a, b, points_[i], points_[i + 1]) <= rSq) return true;
+  // A segment's box grown by the half width must meet the query's box before the exact test.
+  Aabb reach = Aabb::Around(a, b).Expanded(r);
+  for (size_t i = 0; i + 1 < points_.size(); ++i) {
+    Vec2 p = points_[i], q = points_[i + 1];
+    if (reach.Overlaps(Aabb::Around(p, q)) && DistanceSqSegmentSegment(a, b, p, q) <= rSq)
+      return true;
+  }
   return false;
 }
 

@@ -4,10 +4,6 @@
 
 namespace engine {
 
-Aabb Aabb::Around(Vec2 a, Vec2 b) {
-  return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
-}
-
 Aabb Aabb::Union(const Aabb& o) const {
   return {{std::min(min.x, o.min.x), std::min(min.y, o.min.y)},
           {std::max(max.x, o.max.x), std::max(max.y, o.max.y)}};

@@ -1,6 +1,7 @@
 #pragma once
 // Plane geometry used by the collider shapes: axis-aligned boxes, distances between points and
 // segments, and the winding number of a closed path.
+#include <algorithm>
 #include <span>
 
 #include "engine/core/math.h"
@@ -11,7 +12,10 @@ namespace engine {
 struct Aabb {
   Vec2 min, max;
 
-  static Aabb Around(Vec2 a, Vec2 b);  // the smallest box holding both points
+  // The smallest box holding both points.
+  static Aabb Around(Vec2 a, Vec2 b) {
+    return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
+  }
   bool Contains(Vec2 p) const {
     return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
   }
