@@ -113,7 +113,18 @@ void DesktopRemoteConfig::OnFetchResponse(const platform::HttpResponse& response
     std::lock_guard lock(mutex_);
     request_.reset();
   }
-  if (response.status == 429 && !response.canceled) {
+  if (response.canceled) {
+    std::optional<platform::TaskSource<void>> done;
+    {
+      std::lock_guard lock(mutex_);
+      info_.lastFetchStatus = LastFetchStatus::Failure;
+      info_.lastFetchFailureReason = FetchFailureReason::Error;
+      done.swap(fetch_);
+    }
+    if (done) done->SetCanceled();
+    return;
+  }
+  if (response.status == 429) {
     auto now = std::chrono::system_clock::now();
     auto wait = ParseRetryAfter(response.Header("retry-after"), now).value_or(kDefaultThrottle);
     auto until = std::chrono::time_point_cast<std::chrono::seconds>(now + wait);

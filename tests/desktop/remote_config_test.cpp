@@ -1,0 +1,311 @@
+// The desktop remote-configuration client against a loopback server and the bundled document.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+
+#include "backends/desktop/http/curl_http_client.h"
+#include "backends/desktop/remote_config/desktop_remote_config.h"
+#include "backends/desktop/remote_config/desktop_sdk_core.h"
+#include "backends/desktop/remote_config/retry_after.h"
+#include "engine/core/log.h"
+#include "http_loopback_server.h"
+
+using backends::desktop::DesktopRemoteConfig;
+using backends::desktop::RemoteSettings;
+using platform::FetchFailureReason;
+using platform::LastFetchStatus;
+using platform::ValueSource;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kPatience = 10s;
+const std::string kBundled = std::string(GAME_TEST_ASSET_DIR) + "/remote/defaults.json";
+const std::map<std::string, std::string> kDefaults = {{"adduration", ""}, {"ad_inhouse", ""}};
+
+class RemoteConfigTest : public ::testing::Test {
+ protected:
+  // The server answers "/config.json" with whatever the test puts in `status`, `body` and
+  // `retryAfter`, and counts the requests; "/silent" never answers.
+  void SetUp() override {
+    server.server.Get("/config.json", [this](const httplib::Request&, httplib::Response& res) {
+      ++hits;
+      std::lock_guard lock(mutex);
+      res.status = status;
+      if (!retryAfter.empty()) res.set_header("Retry-After", retryAfter);
+      res.set_content(body, "application/json");
+    });
+    server.server.Get("/silent", [this](const httplib::Request&, httplib::Response& res) {
+      while (server.Held()) {
+      }
+      res.set_content("{}", "application/json");
+    });
+    server.Start();
+  }
+
+  void Serve(int code, std::string text, std::string retry = "") {
+    std::lock_guard lock(mutex);
+    status = code;
+    body = std::move(text);
+    retryAfter = std::move(retry);
+  }
+
+  std::unique_ptr<DesktopRemoteConfig> Client(std::string url, std::string bundled = kBundled) {
+    RemoteSettings settings;
+    settings.remoteConfigUrl = std::move(url);
+    auto client = std::make_unique<DesktopRemoteConfig>(http, settings, std::move(bundled));
+    client->SetDefaultsAsync(kDefaults);
+    return client;
+  }
+  std::unique_ptr<DesktopRemoteConfig> Client() { return Client(server.Url("/config.json")); }
+
+  static platform::Task<void> Fetch(DesktopRemoteConfig& config) {
+    auto task = config.FetchAsync(0s);
+    EXPECT_TRUE(task.Wait(kPatience));
+    return task;
+  }
+
+  static bool Activate(DesktopRemoteConfig& config) {
+    auto task = config.ActivateAsync();
+    EXPECT_TRUE(task.Wait(kPatience));
+    return task.Result();
+  }
+
+  engine::ScopedLogCapture log;
+  test::LoopbackServer server;
+  backends::desktop::CurlHttpClient http;
+  std::mutex mutex;
+  int status = 200;
+  std::string body, retryAfter;
+  std::atomic<int> hits{0};
+};
+
+TEST_F(RemoteConfigTest, FetchThenActivateAppliesTheValuesInDocumentOrder) {
+  Serve(200, R"({"ad_inhouse": "1-https://v/1.mp4-https://g/1-Cats", "adduration": "30",
+                 "extra": "x"})");
+  auto config = Client();
+
+  std::promise<std::thread::id> continuation;
+  auto task = config->FetchAsync(0s);
+  task.ContinueWith(
+      [&](const platform::Task<void>&) { continuation.set_value(std::this_thread::get_id()); });
+  ASSERT_TRUE(task.Wait(kPatience));
+  EXPECT_EQ(task.Status(), platform::TaskStatus::Completed) << task.ErrorText();
+  EXPECT_EQ(config->Info().lastFetchStatus, LastFetchStatus::Success);
+  auto continued = continuation.get_future();
+  ASSERT_EQ(continued.wait_for(kPatience), std::future_status::ready);
+  EXPECT_NE(continued.get(), std::this_thread::get_id());
+
+  // Fetched values wait for activation.
+  EXPECT_EQ(config->GetValue("adduration").stringValue, "");
+  EXPECT_EQ(config->GetValue("adduration").source, ValueSource::Default);
+
+  EXPECT_TRUE(Activate(*config));
+  EXPECT_EQ(config->GetValue("adduration").stringValue, "30");
+  EXPECT_EQ(config->GetValue("adduration").source, ValueSource::Remote);
+  EXPECT_EQ(config->GetValue("ad_inhouse").stringValue, "1-https://v/1.mp4-https://g/1-Cats");
+  EXPECT_EQ(config->GetValue("unknown").source, ValueSource::Static);
+  EXPECT_EQ(config->Keys(), (std::vector<std::string>{"ad_inhouse", "adduration", "extra"}));
+  EXPECT_FALSE(Activate(*config));  // nothing new to activate
+}
+
+// Without "adduration" in the document, the key list still offers its default after the
+// fetched keys.
+TEST_F(RemoteConfigTest, KeysListDefaultsAfterFetchedKeys) {
+  Serve(200, R"({"ad_inhouse": "2-a-b-c"})");
+  auto config = Client();
+  Fetch(*config);
+  Activate(*config);
+  EXPECT_EQ(config->Keys(), (std::vector<std::string>{"ad_inhouse", "adduration"}));
+  EXPECT_EQ(config->GetValue("adduration").source, ValueSource::Default);
+}
+
+TEST_F(RemoteConfigTest, CacheExpiryZeroAlwaysAsksTheServer) {
+  Serve(200, R"({"adduration": "20"})");
+  auto config = Client();
+  Fetch(*config);
+  Fetch(*config);
+  EXPECT_EQ(hits, 2);
+  auto cached = config->FetchAsync(1h);  // the last fetch is fresh enough
+  ASSERT_TRUE(cached.Wait(kPatience));
+  EXPECT_EQ(cached.Status(), platform::TaskStatus::Completed);
+  EXPECT_EQ(hits, 2);
+}
+
+// A document that is not an object of strings fails as invalid and loses nothing.
+TEST_F(RemoteConfigTest, InvalidDocumentFailsAndKeepsTheValues) {
+  Serve(200, R"({"adduration": "30"})");
+  auto config = Client();
+  Fetch(*config);
+  Activate(*config);
+
+  for (std::string bad : {"{\"adduration\": ", "<html>oops</html>", "[\"adduration\", \"45\"]",
+                          "{\"adduration\": 45}", ""}) {
+    SCOPED_TRACE(bad);
+    Serve(200, bad);
+    auto task = Fetch(*config);
+    EXPECT_TRUE(task.IsFaulted());
+    auto info = config->Info();
+    EXPECT_EQ(info.lastFetchStatus, LastFetchStatus::Failure);
+    EXPECT_EQ(info.lastFetchFailureReason, FetchFailureReason::Invalid);
+    EXPECT_FALSE(Activate(*config));
+    EXPECT_EQ(config->GetValue("adduration").stringValue, "30");
+  }
+  EXPECT_TRUE(log->Contains("Remote config: invalid document from the server: "));
+}
+
+// An HTTP date, as servers write it.
+std::string HttpDate(std::chrono::system_clock::time_point time) {
+  std::time_t seconds = std::chrono::system_clock::to_time_t(time);
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char text[64];
+  std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &utc);
+  return text;
+}
+
+TEST_F(RemoteConfigTest, TooManyRequestsThrottlesUntilRetryAfter) {
+  struct Case {
+    std::string header;
+    std::chrono::seconds wait;
+  };
+  for (const auto& [header, wait] :
+       std::vector<Case>{{"120", 120s},
+                         {HttpDate(std::chrono::system_clock::now() + 300s), 300s},
+                         {"", 60s},
+                         {"soon", 60s}}) {
+    SCOPED_TRACE(header);
+    Serve(429, "{}", header);
+    auto config = Client();
+    auto before = std::chrono::system_clock::now();
+    auto task = Fetch(*config);
+    EXPECT_TRUE(task.IsFaulted());
+    auto info = config->Info();
+    EXPECT_EQ(info.lastFetchStatus, LastFetchStatus::Failure);
+    EXPECT_EQ(info.lastFetchFailureReason, FetchFailureReason::Throttled);
+    EXPECT_NEAR(std::chrono::duration<double>(info.throttledEndTime - before).count(),
+                double(wait.count()), 2.0);
+
+    // Until then no fetch reaches the server.
+    int asked = hits;
+    Serve(200, R"({"adduration": "30"})");
+    auto again = Fetch(*config);
+    EXPECT_TRUE(again.IsFaulted());
+    EXPECT_EQ(config->Info().lastFetchFailureReason, FetchFailureReason::Throttled);
+    EXPECT_EQ(hits, asked);
+    EXPECT_NE(
+        again.ErrorText().find("throttled until " + platform::TimeText(info.throttledEndTime)),
+        std::string::npos)
+        << again.ErrorText();
+  }
+}
+
+TEST_F(RemoteConfigTest, ServerErrorsAndRefusedConnectionsFailWithReasonError) {
+  Serve(500, "broken");
+  auto config = Client();
+  EXPECT_TRUE(Fetch(*config).IsFaulted());
+  EXPECT_EQ(config->Info().lastFetchFailureReason, FetchFailureReason::Error);
+
+  server.Stop();  // the network is off
+  auto task = Fetch(*config);
+  EXPECT_TRUE(task.IsFaulted());
+  EXPECT_EQ(config->Info().lastFetchStatus, LastFetchStatus::Failure);
+  EXPECT_EQ(config->Info().lastFetchFailureReason, FetchFailureReason::Error);
+  EXPECT_FALSE(Activate(*config));
+  EXPECT_EQ(config->GetValue("adduration").source, ValueSource::Default);
+  EXPECT_TRUE(log->Contains("Remote config: fetch failed: "));
+}
+
+TEST_F(RemoteConfigTest, PlainHttpToAnotherMachineIsRefusedWithoutAsking) {
+  auto config = Client("http://config.studio.example.com/config.json");
+  auto task = Fetch(*config);
+  EXPECT_TRUE(task.IsFaulted());
+  EXPECT_EQ(config->Info().lastFetchFailureReason, FetchFailureReason::Error);
+  EXPECT_TRUE(log->Contains("Remote config: the configured URL is refused"));
+}
+
+// With no URL the game runs on the document it ships with.
+TEST_F(RemoteConfigTest, WithoutUrlTheBundledDocumentIsServed) {
+  auto config = Client("");
+  auto task = Fetch(*config);
+  EXPECT_EQ(task.Status(), platform::TaskStatus::Completed) << task.ErrorText();
+  EXPECT_TRUE(Activate(*config));
+  EXPECT_EQ(config->GetValue("adduration").stringValue, "15");
+  EXPECT_EQ(config->GetValue("adduration").source, ValueSource::Remote);
+  EXPECT_EQ(config->Keys(), (std::vector<std::string>{"adduration", "ad_inhouse"}));
+  EXPECT_EQ(hits, 0);
+}
+
+TEST_F(RemoteConfigTest, UnusableBundledDocumentFails) {
+  auto dir = std::filesystem::temp_directory_path() / ("remote_config_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "broken.json") << "{\"adduration\": [15]}";
+
+  auto broken = Client("", (dir / "broken.json").string());
+  EXPECT_TRUE(Fetch(*broken).IsFaulted());
+  EXPECT_EQ(broken->Info().lastFetchFailureReason, FetchFailureReason::Invalid);
+
+  auto missing = Client("", (dir / "missing.json").string());
+  EXPECT_TRUE(Fetch(*missing).IsFaulted());
+  EXPECT_EQ(missing->Info().lastFetchFailureReason, FetchFailureReason::Error);
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(RemoteConfigTest, DestroyingTheClientCancelsTheFetch) {
+  auto config = Client(server.Url("/silent"));
+  auto task = config->FetchAsync(0s);
+  config.reset();
+  ASSERT_TRUE(task.Wait(kPatience));
+  EXPECT_TRUE(task.IsCanceled());
+}
+
+TEST(RetryAfterTest, ReadsSecondsAndDates) {
+  auto now = std::chrono::system_clock::from_time_t(1'700'000'000);  // 2023-11-14 22:13:20 UTC
+  struct Case {
+    const char* header;
+    std::optional<std::chrono::seconds> wait;
+  };
+  const Case cases[] = {
+      {"0", 0s},
+      {" 90 ", 90s},
+      {"99999999999999999999999", 24h},
+      {"604800", 24h},
+      {"Tue, 14 Nov 2023 22:15:20 GMT", 120s},
+      {"Tue, 14 Nov 2023 22:00:00 GMT", 0s},
+      {"-5", std::nullopt},
+      {"1.5", std::nullopt},
+      {"later", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [header, wait] : cases) {
+    EXPECT_EQ(backends::desktop::ParseRetryAfter(header, now), wait) << header;
+  }
+}
+
+TEST(RemoteSettingsTest, UrlsComeFromTheEnvironment) {
+  ::setenv("GAME_REMOTE_CONFIG_URL", "https://config.example.com/c.json", 1);
+  ::setenv("GAME_PUSH_URL", "https://push.example.com/events", 1);
+  auto settings = backends::desktop::RemoteSettingsFromEnvironment();
+  EXPECT_EQ(settings.remoteConfigUrl, "https://config.example.com/c.json");
+  EXPECT_EQ(settings.pushUrl, "https://push.example.com/events");
+  ::unsetenv("GAME_REMOTE_CONFIG_URL");
+  ::unsetenv("GAME_PUSH_URL");
+  settings = backends::desktop::RemoteSettingsFromEnvironment();
+  EXPECT_EQ(settings.remoteConfigUrl, "");
+  EXPECT_EQ(settings.pushUrl, "");
+}
+
+TEST(SdkCoreTest, DependencyCheckFindsTheNetworkLibraryAvailable) {
+  backends::desktop::DesktopSdkCore core;
+  auto task = core.CheckAndFixDependenciesAsync();
+  ASSERT_TRUE(task.Wait(kPatience));
+  EXPECT_EQ(task.Result(), platform::DependencyStatus::Available);
+  EXPECT_STREQ(platform::DependencyStatusName(platform::DependencyStatus::UnavailableOther),
+               "UnavailableOther");
+}
+
+}  // namespace
