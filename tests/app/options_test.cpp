@@ -1,0 +1,89 @@
+// The command line: values, defaults, and the exit codes and messages of bad options.
+#include <gtest/gtest.h>
+
+#include "app/options.h"
+
+namespace {
+
+app::CommandLine Parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "game");
+  return app::ParseCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+TEST(CommandLine, HeadlessRunWithEveryOption) {
+  auto c =
+      Parse({"--headless", "--size", "360x640", "--fps", "30", "--frames", "12", "--screenshot",
+             "t=0.5:a.png", "--screenshot", "2:b.png", "--data-dir", "/tmp/x", "--timeout", "9"});
+  ASSERT_TRUE(c.options) << c.output;
+  const app::Options& o = *c.options;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.width, 360);
+  EXPECT_EQ(o.height, 640);
+  EXPECT_EQ(o.fps, 30);
+  EXPECT_EQ(o.frames, 12);
+  EXPECT_FALSE(o.untilIdle);
+  EXPECT_DOUBLE_EQ(o.timeout, 9);
+  EXPECT_EQ(o.dataDir, "/tmp/x");
+  ASSERT_EQ(o.screenshots.size(), 2u);
+  EXPECT_EQ(o.screenshots[0], (app::ScreenshotRequest{0.5, "a.png"}));
+  EXPECT_EQ(o.screenshots[1], (app::ScreenshotRequest{2, "b.png"}));
+}
+
+TEST(CommandLine, DefaultsOfAWindowAndOfAHeadlessRun) {
+  auto window = Parse({});
+  ASSERT_TRUE(window.options);
+  EXPECT_FALSE(window.options->headless);
+  EXPECT_EQ(window.options->width, 0);
+  EXPECT_EQ(window.options->fps, 60);
+  EXPECT_FALSE(window.options->untilIdle);  // a window runs until it is closed
+  auto headless = Parse({"--headless"});
+  ASSERT_TRUE(headless.options);
+  EXPECT_TRUE(headless.options->untilIdle);  // without a frame count: until idle
+}
+
+TEST(CommandLine, HelpAndVersionPrintAndStop) {
+  auto help = Parse({"--help"});
+  EXPECT_FALSE(help.options);
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.output.find("--headless"), std::string::npos);
+  EXPECT_NE(help.output.find("--screenshot"), std::string::npos);
+  auto version = Parse({"--version"});
+  EXPECT_FALSE(version.options);
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.output, std::string("game ") + GAME_VERSION + "\n");
+}
+
+TEST(CommandLine, BadOptionsStopWithAMessage) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* message;
+  } cases[] = {
+      {{"--bogus"}, "--bogus"},
+      {{"--size", "720"}, "--size: size must be WIDTHxHEIGHT"},
+      {{"--size", "5x5"}, "--size: size must be between 16 and 8192"},
+      {{"--fps", "0"}, "--fps"},
+      {{"--frames", "-3"}, "--frames"},
+      {{"--frames", "3", "--until-idle"}, "excludes"},
+      {{"--screenshot", "out.png"}, "--screenshot: screenshot must be t=SECONDS:FILE.png"},
+      {{"--screenshot", "t=-1:out.png"}, "--screenshot: screenshot must be"},
+      {{"--screenshot", "t=1:"}, "--screenshot: screenshot has no file name"},
+      {{"--script", "/nonexistent/file.script"}, "/nonexistent/file.script"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    auto r = Parse(c.args);
+    EXPECT_FALSE(r.options);
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+  }
+}
+
+TEST(ParseScreenshot, KeepsColonsInTheFileName) {
+  app::ScreenshotRequest shot;
+  std::string error;
+  ASSERT_TRUE(app::ParseScreenshot("t=1.25:shots/a:b.png", shot, error)) << error;
+  EXPECT_DOUBLE_EQ(shot.time, 1.25);
+  EXPECT_EQ(shot.path, "shots/a:b.png");
+}
+
+}  // namespace
