@@ -6,8 +6,8 @@
 
 namespace engine {
 
-Physics2D::Physics2D(World& world) : world_(world) {
-  world_.AddMoveObserver([this](GameObject& object) { OnMoved(object); });
+Physics2D::Physics2D(World& world) {
+  world.AddMoveObserver([this](GameObject& object) { OnMoved(object); });
 }
 
 Physics2D::~Physics2D() {

@@ -40,7 +40,6 @@ class Physics2D : public WorldService {
   // Reads the collider's world transform: caches its inverse and returns the world box.
   Aabb WorldBounds(Collider2D& collider);
 
-  World& world_;
   AabbTree tree_;
   std::unordered_map<const GameObject*, std::vector<Collider2D*>> byObject_;
   std::vector<Collider2D*> queued_;
