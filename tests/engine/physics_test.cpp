@@ -440,9 +440,9 @@ TEST_F(PhysicsTest, DestroyedCollidersAreNotFoundEvenBeforeTheFrameEnds) {
   GameObject* a = Make("a");
   GameObject* b = Make("b");
   GameObject* c = Make("c");
-  Collider2D* ca = Circle(*a, 1);
+  Circle(*a, 1);
   Collider2D* cb = Circle(*b, 1);
-  Collider2D* cc = Circle(*c, 1);
+  Circle(*c, 1);
   GameObject* d = Make("d", &c->transform());
   Circle(*d, 1);
   ASSERT_EQ(At({0, 0}).size(), 4u);
@@ -456,8 +456,6 @@ TEST_F(PhysicsTest, DestroyedCollidersAreNotFoundEvenBeforeTheFrameEnds) {
   world.DestroyImmediate(c);  // with its child
   EXPECT_TRUE(At({0, 0}).empty());
   EXPECT_EQ(physics().colliderCount(), 0u);
-  (void)ca;
-  (void)cc;
 }
 
 TEST_F(PhysicsTest, HitsComeInCreationOrderWithTagAndLayer) {
