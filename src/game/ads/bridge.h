@@ -1,0 +1,64 @@
+#pragma once
+// Bridge: the one facade through which game code asks for ads, reports analytics events and
+// opens outside pages. Continuations of rewarded videos and the load-level event run from the
+// bridge's own main-thread queue, so game code is only called back from the frame loop, never
+// inside the call that caused it.
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/ref.h"
+#include "game/ads/action_queue.h"
+#include "game/ads/interstitial_position.h"
+
+namespace game {
+
+class Bridge : public engine::Component {
+ public:
+  // The live bridge of `world`; found in the scene when none has been set yet (nullptr when
+  // the scene has none).
+  static Bridge* instance(engine::World& world);
+
+  ActionQueue ExecuteOnMainThread;
+
+  // Rewarded videos: `e` runs from this bridge's queue after the ad SDK has granted the reward,
+  // and never otherwise (no callback when no video is available or it is closed early).
+  void ShowReward(engine::Callback e);
+  void ShowRewardForHint(engine::Callback e, int lv);
+  void ShowRewardForSkipLevel(engine::Callback e, int lv);
+  void ShowRewardForSkip(engine::Callback e, int lv, int stage);
+  void ShowRewardForRevive(engine::Callback e, int lv);
+
+  // Interstitials; whether one shows is decided by ShowAds' pacing rule alone.
+  void ShowInterstitial();
+  void ShowInterstitial(InterstitialPosition showAtPosition);
+  void ShowBanner();
+  void HideBanner();
+
+  // Analytics.
+  void SendEventLoadLevel(int lv);
+  void SendEventCompleteLevel(int lv);
+  void SendEventFailLevel(int lv);
+  void SendEventWatchHintLevel(int lv);
+  void ButtonHintAvailable(int lv);
+  void ButtonSkipAvailable(int lv);
+  void ButtonHintOffIn(int lv);
+  void ButtonSkipOffIn(int lv);
+
+  bool isAvailableVideoAds() const { return false; }
+  void ReloadVideo() {}
+
+  // The text form of a level number in events and log lines: "05", "10", "140".
+  static std::string GetLevelByInt(int lv);
+
+ protected:
+  void Awake() override;
+  void Update() override;
+
+ private:
+  static inline engine::Ref<Bridge> mInstance;
+
+  void RequestReward(engine::Callback e);
+};
+
+}  // namespace game
