@@ -1,0 +1,178 @@
+// GameController: creation, start, the stroke capture, the win test and the win sequence.
+#include "game/core/game_controller.h"
+
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics2d.h"
+#include "engine/render/camera.h"
+#include "engine/tween/tweens.h"
+#include "game/ads/bridge.h"
+#include "game/audio/sound_manager.h"
+#include "game/persistence/section_settings.h"
+#include "game/screens/game_play.h"
+#include "game/screens/ui_controller.h"
+#include "game/screens/win_popup.h"
+#include "game/util/input_util.h"
+#include "game/util/task_util.h"
+
+namespace game {
+
+namespace {
+constexpr float kSampleSpacingSquared = 0.0009f;  // 0.03 world units between samples
+constexpr float kStrokeDepth = 80;
+constexpr float kWinRatio = 0.85f;
+}  // namespace
+
+void GameController::Awake() {
+  world().input().multiTouchEnabled = false;  // only the first finger is seen
+  instance = this;
+  if (unlockAllLevel) {
+    SectionSettings::BiggestPlayLevel(SectionSettings::TotalLevel());
+    SectionSettings::CurrentLevel(SectionSettings::TotalLevel());
+  }
+  currentLevelID = SectionSettings::CurrentLevel();
+}
+
+void GameController::Start() {
+  if (line) line->SetPositionCount(0);
+  isMousePressed = false;
+  pointsList.clear();
+  ApplyScreenShapeRule();
+}
+
+void GameController::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void GameController::Update() {
+  // Without a level (none loaded yet, or its template failed) there is nothing to draw on.
+  if (currentState != State::Play || !currentLevel || !line) return;
+  engine::InputState& input = world().input();
+
+  if (input.GetMouseButtonDown(0) && !InputUtil::IsPointerOverUIElement(world()) &&
+      !isMousePressed && !InputUtil::CheckTouchUI(world())) {
+    isMousePressed = true;
+    line->SetPositionCount(0);
+    pointsList.clear();
+    ShowPencil();
+  } else if (input.GetMouseButton(0) && isMousePressed) {
+    engine::Camera* camera = engine::Camera::main(world());
+    if (!camera) return;
+    const engine::Vec2 screen = input.mousePosition();
+    const engine::Vec3 w = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
+    mousePos = {w.x, w.y, kStrokeDepth};
+    FocusPencil({w.x, w.y});
+    const int count = line->positionCount();
+    if (count > 0) {
+      const engine::Vec3 d = mousePos - line->GetPosition(count - 1);
+      if (d.x * d.x + d.y * d.y + d.z * d.z <= kSampleSpacingSquared) return;
+    }
+    pointsList.push_back(mousePos);
+    line->SetPositionCount(static_cast<int>(pointsList.size()));
+    line->SetPosition(static_cast<int>(pointsList.size()) - 1, mousePos);
+    if (HasContainDrawBox(currentLevel->drawBoxCollider.get(), mousePos)) ++totalPointInside;
+    if (SoundManager* sound = SoundManager::instance) sound->PlaySoundDraw();
+  } else if (input.GetMouseButtonUp(0) && isMousePressed) {
+    isMousePressed = false;
+    if (line->positionCount() > 2) CheckWin();
+    totalPointInside = 0;
+    line->SetPositionCount(0);
+    if (currentLevel) currentLevel->ResetHintPass();
+    HidePencil();
+  }
+}
+
+Bridge* GameController::bridge() const {
+  Bridge* found = Bridge::instance(world());
+  if (!found) engine::Log::Error("GameController: no Bridge in the scene");
+  return found;
+}
+
+bool GameController::HasContainDrawBox(engine::Collider2D*, engine::Vec3 point) {
+  const engine::Vec2 p{point.x, point.y};
+  const std::vector<engine::Collider2D*> hits =
+      world().Service<engine::Physics2D>().LinecastAll(p, p);
+  for (engine::Collider2D* hit : hits) {
+    if (!hit) continue;
+    engine::GameObject& object = hit->gameObject();
+    if (object.CompareTag(LevelHint::Tag)) {
+      if (auto* hint = object.GetComponent<LevelHint>(); hint && !hint->pass)
+        hint->UpdateWhenCollision();
+    } else if (object.CompareTag(HintDot::Tag)) {
+      if (auto* dot = object.GetComponent<HintDot>(); dot && !dot->pass) dot->UpdateWhenCollision();
+    }
+  }
+  return !hits.empty();
+}
+
+void GameController::CheckWin() {
+  const float ratio =
+      static_cast<float>(totalPointInside) / static_cast<float>(line->positionCount());
+  if (ratio < kWinRatio || !currentLevel->PassAllHint()) return;
+  currentState = State::Menu;
+  currentLevel->HideHint();
+  TaskUtil::Delay(
+      this,
+      [this] {
+        if (line) line->SetPositionCount(0);
+      },
+      0.1f);
+  if (UIController* ui = UIController::instance; ui && ui->hintObj) ui->hintObj->SetActive(false);
+  if (SoundManager* sound = SoundManager::instance) sound->PlayDrawTrue();
+  DOWin();
+}
+
+void GameController::DOWin() {
+  if (!currentLevel) {
+    engine::Log::Error("GameController: no level is loaded, there is nothing to win");
+    return;
+  }
+  currentLevel->Win([this] {
+    TaskUtil::Delay(
+        this,
+        [] {
+          UIController* ui = UIController::instance;
+          if (!ui) return;
+          if (ui->gamePlay) ui->gamePlay->OnClose();
+          if (ui->winPopup) ui->winPopup->OnOpen();
+        },
+        1);
+    if (currentLevelID > 3)
+      if (Bridge* ads = bridge()) ads->ShowInterstitial(InterstitialPosition::ShowWinPopup);
+  });
+  if (Bridge* ads = bridge()) ads->SendEventCompleteLevel(currentLevelID);
+  NextLevelData();
+}
+
+void GameController::ShowPencil() {
+  if (!showPencil || !pencil) return;
+  auto& tweens = world().Service<engine::Tweens>();
+  engine::Image& image = *pencil;
+  engine::Transform& t = image.transform();
+  image.gameObject().SetActive(true);
+  tweens.Kill(&image);
+  tweens.Kill(&t);
+  t.SetEulerAngles({0, 0, -5});
+  tweens.Fade(image, 1, 0.1f).OnComplete([&tweens, &t] {
+    tweens.Rotate(t, {0, 0, 5}, 0.5f, engine::RotateMode::Fast)
+        .SetLoops(-1, engine::LoopType::Yoyo);
+  });
+}
+
+void GameController::FocusPencil(engine::Vec2 pos) {
+  if (!showPencil || !pencil) return;
+  pencil->transform().SetPosition({pos.x, pos.y, 0});
+}
+
+void GameController::HidePencil() {
+  if (!showPencil || !pencil) return;
+  auto& tweens = world().Service<engine::Tweens>();
+  engine::Image& image = *pencil;
+  tweens.Fade(image, 0, 0.1f).OnComplete([&tweens, &image] {
+    tweens.Kill(&image);
+    image.gameObject().SetActive(false);
+  });
+  tweens.Kill(&image.transform());
+}
+
+}  // namespace game

@@ -1,0 +1,182 @@
+// GameController: loading, reloading and leaving levels, progress, skip and hint requests, and
+// the share screenshot.
+#include <algorithm>
+#include <string>
+
+#include "engine/assets/templates.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/ads/bridge.h"
+#include "game/audio/sound_manager.h"
+#include "game/core/game_controller.h"
+#include "game/persistence/section_settings.h"
+#include "game/screens/game_play.h"
+#include "game/screens/image_capturing.h"
+#include "game/screens/ui_controller.h"
+#include "game/util/task_util.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kSquareishAspect = 0.56f;  // 9:16 rounded: the scene's own scaling is kept
+
+int32_t ClampLevel(int32_t level) { return std::clamp(level, 0, SectionSettings::TotalLevel()); }
+
+engine::GameObject* HintButton() {
+  UIController* ui = UIController::instance;
+  return ui ? ui->hintObj.get() : nullptr;
+}
+
+}  // namespace
+
+float GameController::CurrentScreenAspect() const {
+  float aspect;
+  if (engine::Camera* camera = engine::Camera::main(world()))
+    aspect = camera->aspect();
+  else
+    aspect =
+        static_cast<float>(world().screen().width) / static_cast<float>(world().screen().height);
+  return TaskUtil::Round(aspect, 2);
+}
+
+void GameController::ApplyScreenShapeRule() {
+  const float a = CurrentScreenAspect();
+  if (a == kSquareishAspect) return;
+  const float match =
+      a < kSquareishAspect ? 0.0f : 1.0f;  // taller phones by width, tablets by height
+  if (canvasScaler) canvasScaler->matchWidthOrHeight = match;
+  if (captureCanvasScaler) captureCanvasScaler->matchWidthOrHeight = match;
+}
+
+void GameController::LoadLevel(int32_t id) {
+  currentState = State::Play;
+  UIController* ui = UIController::instance;
+  if (ui && ui->gamePlay && ui->gamePlay->levelName)
+    ui->gamePlay->levelName->text = "LEVEL " + std::to_string(id);
+  const std::string path = std::string(LevelPath) + std::to_string(id);
+  DestroyLevel();
+
+  engine::GameObject* object = world().Service<engine::Templates>().Instantiate(path, levelParent);
+  Level* level = object ? object->GetComponent<Level>() : nullptr;
+  if (object && !level) world().DestroyImmediate(object);
+  currentLevelID = id;
+  playBeforeLastLevel = id == SectionSettings::TotalLevel() - 1;
+  if (!level) {
+    // A missing or broken template: the screen stays empty but usable (the level list and the
+    // menu still work), nothing is drawn, hinted or skipped, and progress is left as it was.
+    engine::Log::Error("Level could not be loaded: " + path);
+    currentLevel = nullptr;
+    if (engine::GameObject* hint = HintButton()) hint->SetActive(false);
+    return;
+  }
+  object->name = "Level_" + std::to_string(id);
+  currentLevelObject = object;
+  currentLevel = level;
+
+  if (engine::GameObject* hint = HintButton()) {
+    if (auto* button = hint->GetComponent<engine::Button>()) button->interactable = true;
+    hint->SetActive(true);
+  }
+  if (currentLevelID <= 2) {
+    // The first levels show their hint by themselves and offer no hint button.
+    if (engine::GameObject* hint = HintButton()) hint->SetActive(false);
+    TaskUtil::Delay(
+        this,
+        [this] {
+          if (currentLevel) currentLevel->UseHint();
+        },
+        0.25f);
+  }
+  if (Bridge* ads = bridge()) ads->SendEventLoadLevel(currentLevelID);
+}
+
+void GameController::DestroyLevel() {
+  if (currentLevelObject) world().Destroy(currentLevelObject.get());
+  if (captureParent)
+    for (engine::Transform* copy : std::vector(captureParent->children()))
+      world().Destroy(&copy->gameObject());
+  currentLevelObject = nullptr;
+  currentLevel = nullptr;
+  world().Service<engine::Templates>().UnloadUnused();
+}
+
+void GameController::NextLevelData() {
+  if (currentLevelID == SectionSettings::BiggestPlayLevel())
+    SectionSettings::BiggestPlayLevel(ClampLevel(SectionSettings::BiggestPlayLevel() + 1));
+  currentLevelID = ClampLevel(currentLevelID + 1);
+  SectionSettings::CurrentLevel(currentLevelID);
+}
+
+void GameController::NextLevel() { LoadLevel(currentLevelID); }
+
+void GameController::ReplayLevel() {
+  const bool wonTheLastLevel =
+      currentLevelID == SectionSettings::TotalLevel() && !playBeforeLastLevel;
+  LoadLevel(wonTheLastLevel ? currentLevelID : currentLevelID - 1);
+}
+
+void GameController::ReloadLevel() {
+  if (currentLevelID == SectionSettings::BiggestPlayLevel())
+    SectionSettings::BiggestPlayLevel(ClampLevel(SectionSettings::BiggestPlayLevel()));
+  currentLevelID = ClampLevel(currentLevelID);
+  SectionSettings::CurrentLevel(currentLevelID);
+  LoadLevel(currentLevelID);
+  currentState = State::Play;
+}
+
+void GameController::OnSkipLevelButtonClick() {
+  if (currentState != State::Play) return;
+  if (!currentLevel) {
+    engine::Log::Error("GameController: no level is loaded, there is nothing to skip");
+    return;
+  }
+  Bridge* ads = bridge();
+  if (!ads) return;
+  ads->ButtonSkipOffIn(currentLevelID);
+  ads->ShowRewardForSkipLevel(
+      [self = engine::Ref<GameController>(this)] {
+        if (self) self->SkipNewLevel();
+      },
+      currentLevelID);
+}
+
+void GameController::SkipNewLevel() {
+  if (currentState != State::Play || !currentLevel) return;
+  currentState = State::Winning;
+  currentLevel->HideHint();
+  DOWin();
+}
+
+void GameController::WatchHintVideo() {
+  if (currentState != State::Play) return;
+  if (!currentLevel) {
+    engine::Log::Error("GameController: no level is loaded, there is nothing to hint");
+    return;
+  }
+  Bridge* ads = bridge();
+  if (!ads) return;
+  ads->ButtonHintOffIn(currentLevelID);
+  ads->ShowRewardForHint(
+      [self = engine::Ref<GameController>(this)] {
+        if (!self) return;
+        if (self->currentLevel) self->currentLevel->UseHint();
+        if (SoundManager* sound = SoundManager::instance) sound->PlayAudioClip(sound->hintButton);
+        if (Bridge* ads = self->bridge()) ads->SendEventWatchHintLevel(self->currentLevelID);
+      },
+      currentLevelID);
+}
+
+void GameController::CaptureShare() {
+  if (!imageCapturing) {
+    engine::Log::Error("GameController: no image capturing component to take the screenshot");
+    return;
+  }
+  const engine::ScreenInfo& screen = world().screen();
+  imageCapturing->TakeLevelScreenshot(
+      {0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)});
+}
+
+}  // namespace game
