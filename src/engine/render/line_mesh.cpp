@@ -7,6 +7,8 @@ namespace engine {
 
 namespace {
 
+constexpr float kJoinTolerance = 0.1f;  // same units as the points (pixels when drawing)
+
 class MeshWriter {
  public:
   MeshWriter(TriangleMesh& out, Color color) : out_(out), color_(color) {}
@@ -26,6 +28,12 @@ class MeshWriter {
   Color color_;
 };
 
+// Room for `more` elements, growing geometrically so that many small appends stay linear.
+template <class T>
+void Grow(std::vector<T>& v, size_t more) {
+  if (v.capacity() < v.size() + more) v.reserve(std::max(v.size() + more, 2 * v.capacity()));
+}
+
 Vec2 Normalized(Vec2 v) {
   float len = v.Length();
   return len > 0 ? v / len : Vec2{1, 0};
@@ -40,14 +48,16 @@ Vec2 Rotate(Vec2 v, float radians) {
 // solid to `half`, fading out to `half + feather`.
 void Fan(MeshWriter& w, Vec2 center, Vec2 from, float sweep, float half, float feather) {
   int steps = ArcSegments(half + feather, std::abs(sweep));
-  int c = w.Add(center, 1);
-  int prevIn = w.Add(center + from * half, 1);
-  int prevOut = w.Add(center + from * (half + feather), 0);
+  float c = std::cos(sweep / steps), s = std::sin(sweep / steps);
+  int hub = w.Add(center, 1);
+  Vec2 dir = from;
+  int prevIn = w.Add(center + dir * half, 1);
+  int prevOut = w.Add(center + dir * (half + feather), 0);
   for (int i = 1; i <= steps; ++i) {
-    Vec2 dir = Rotate(from, sweep * i / steps);
+    dir = i == steps ? Rotate(from, sweep) : Vec2{dir.x * c - dir.y * s, dir.x * s + dir.y * c};
     int in = w.Add(center + dir * half, 1);
     int out = w.Add(center + dir * (half + feather), 0);
-    w.Triangle(c, prevIn, in);
+    w.Triangle(hub, prevIn, in);
     w.Quad(prevIn, prevOut, out, in);
     prevIn = in;
     prevOut = out;
@@ -90,6 +100,9 @@ void AppendPolyline(std::span<const Vec2> points, float width, float feather, Co
     if (pts.empty() || (p - pts.back()).SqrLength() > mergeDistance * mergeDistance)
       pts.push_back(p);
 
+  // Segments take 8 vertices and 18 indices, a join or cap fan about 10 and 27.
+  Grow(out.vertices, pts.size() * 18 + 32);
+  Grow(out.indices, pts.size() * 45 + 64);
   MeshWriter w(out, color);
   if (pts.size() == 1) {
     Fan(w, pts[0], {1, 0}, 2 * kPi, half, feather);
@@ -103,12 +116,14 @@ void AppendPolyline(std::span<const Vec2> points, float width, float feather, Co
   Vec2 last = Normalized(pts.back() - pts[pts.size() - 2]);
   Fan(w, pts.back(), Perpendicular(last) * -1, kPi, half, feather);
 
-  // Round joins on the outer side of each turn; the inner sides overlap.
+  // Round joins on the outer side of each turn; the inner sides overlap. A turn so slight that
+  // the segments' corners stray less than the tolerance from the round join needs none.
+  const float outer = half + feather;
   for (size_t i = 1; i + 1 < pts.size(); ++i) {
     Vec2 d0 = Normalized(pts[i] - pts[i - 1]);
     Vec2 d1 = Normalized(pts[i + 1] - pts[i]);
     float turn = std::atan2(d0.Cross(d1), d0.Dot(d1));
-    if (std::abs(turn) < 1e-4f) continue;
+    if (outer * (1 - std::cos(turn / 2)) < kJoinTolerance) continue;
     // Turning left (positive), the outer side is on the right.
     Vec2 from = turn > 0 ? Perpendicular(d0) * -1 : Perpendicular(d0);
     Fan(w, pts[i], from, turn, half, feather);

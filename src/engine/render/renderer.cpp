@@ -252,9 +252,13 @@ class CameraPass {
   const Camera* camera_;
   View view_;
   bool clipped_ = false;
-  std::vector<Vec2> points_;
-  TriangleMesh mesh_;
+  // Scratch buffers kept from frame to frame, so a long stroke allocates nothing.
+  static thread_local std::vector<Vec2> points_;
+  static thread_local TriangleMesh mesh_;
 };
+
+thread_local std::vector<Vec2> CameraPass::points_;
+thread_local TriangleMesh CameraPass::mesh_;
 
 void DrawCamera(Camera& camera, platform::RenderDevice& device) {
   Texture target;
