@@ -7,10 +7,17 @@
 
 namespace game {
 
+bool ActionQueue::TakeOldest(engine::Callback& out) {
+  std::lock_guard lock(mutex_);
+  if (actions_.empty()) return false;
+  out = std::move(actions_.front());
+  actions_.pop_front();
+  return true;
+}
+
 void ActionQueue::Drain() {
-  while (!actions_.empty()) {
-    engine::Callback action = std::move(actions_.front());
-    actions_.pop_front();
+  engine::Callback action;
+  while (TakeOldest(action)) {
     if (!action) continue;
     try {
       action();

@@ -2,7 +2,9 @@
 // A main-thread queue of parameterless actions, drained completely once per frame by its owner.
 // Each action is taken off before it runs, so actions queued during a drain run in the same
 // drain. An action that throws is dropped and ends the drain; the rest run at the next one.
+// Enqueueing and taking out are locked, so SDK threads may enqueue; actions run unlocked.
 #include <deque>
+#include <mutex>
 
 #include "engine/core/event.h"
 
@@ -10,12 +12,24 @@ namespace game {
 
 class ActionQueue {
  public:
-  void Enqueue(engine::Callback action) { actions_.push_back(std::move(action)); }
-  bool empty() const { return actions_.empty(); }
-  size_t size() const { return actions_.size(); }
+  void Enqueue(engine::Callback action) {
+    std::lock_guard lock(mutex_);
+    actions_.push_back(std::move(action));
+  }
+  bool empty() const {
+    std::lock_guard lock(mutex_);
+    return actions_.empty();
+  }
+  size_t size() const {
+    std::lock_guard lock(mutex_);
+    return actions_.size();
+  }
   void Drain();
 
  private:
+  bool TakeOldest(engine::Callback& out);
+
+  mutable std::mutex mutex_;
   std::deque<engine::Callback> actions_;
 };
 
