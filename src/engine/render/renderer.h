@@ -18,6 +18,8 @@ class Renderer {
  public:
   // Draws every enabled camera; with no enabled camera drawing to the screen, the screen is
   // cleared black and the canvases are drawn with a default view. Leaves the screen as target.
+  // `device` becomes the world's render device (RenderContext::device) for Camera::Render and
+  // RenderTexture.
   static void Render(World& world, platform::RenderDevice& device);
   // Draws one camera (enabled or not) into its target or onto the screen.
   static void RenderCamera(Camera& camera, platform::RenderDevice& device);

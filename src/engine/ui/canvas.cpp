@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_layout.h"
 
@@ -80,6 +81,7 @@ void Canvas::Place() {
 void Canvas::OnEnable() {
   RectTransform::Of(gameObject());
   world().Service<UiLayout>().canvases_.push_back(this);
+  world().Service<EventSystem>();  // a shown UI takes pointer events
 }
 
 void Canvas::OnDisable() {

@@ -1,7 +1,7 @@
 #pragma once
 // Pointer events that the EventSystem sends to components. A component receives an event when it
 // implements the handler interface and is the first one on the path from the top-most ray-cast
-// hit up through its parents.
+// hit up through its parents. The EventSystem exists as soon as a Canvas is enabled.
 #include "engine/core/math.h"
 
 namespace engine {
