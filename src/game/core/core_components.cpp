@@ -1,10 +1,9 @@
 #include "game/core/core_components.h"
 
-#include <initializer_list>
 #include <string>
-#include <string_view>
 
 #include "engine/assets/template_fields.h"
+#include "engine/ui/template_support.h"
 #include "game/core/hint_dot.h"
 #include "game/core/level.h"
 #include "game/core/level_hint.h"
@@ -16,28 +15,13 @@ namespace {
 
 using nlohmann::json;
 
-// A misspelt field would silently leave a part of the level unset: every field must be known.
-bool OnlyKnownFields(const json& fields, std::initializer_list<std::string_view> known,
-                     engine::TemplateContext& ctx) {
-  for (const auto& [key, value] : fields.items()) {
-    if (key == "type") continue;
-    bool found = false;
-    for (std::string_view k : known) found = found || key == k;
-    if (!found) {
-      ctx.Fail("unknown field \"" + key + "\"");
-      return false;
-    }
-  }
-  return true;
-}
-
 engine::Component* LoadLevel(engine::GameObject& object, const json& fields,
                              engine::TemplateContext& ctx) {
   auto* level = object.AddComponent<Level>();
-  if (!OnlyKnownFields(fields,
-                       {"poseBefore", "poseAfter", "winObj", "focusWin", "drawBoxCollider",
-                        "listLevelHint", "listHintDot"},
-                       ctx))
+  if (!engine::CheckFields(fields,
+                           {"poseBefore", "poseAfter", "winObj", "focusWin", "drawBoxCollider",
+                            "listLevelHint", "listHintDot"},
+                           ctx))
     return level;
   engine::ReadReference(fields, "poseBefore", level->poseBefore, ctx);
   engine::ReadReference(fields, "poseAfter", level->poseAfter, ctx);
@@ -57,7 +41,7 @@ engine::Component* LoadLevel(engine::GameObject& object, const json& fields,
 engine::Component* LoadTutorial(engine::GameObject& object, const json& fields,
                                 engine::TemplateContext& ctx) {
   auto* tutorial = object.AddComponent<Tutorial>();
-  if (!OnlyKnownFields(fields, {"handObj", "time"}, ctx)) return tutorial;
+  if (!engine::CheckFields(fields, {"handObj", "time"}, ctx)) return tutorial;
   engine::ReadReference(fields, "handObj", tutorial->handObj, ctx);
   if (engine::ReadField(fields, "time", tutorial->time, ctx) && tutorial->time <= 0)
     ctx.Fail("field \"time\" must be positive");
@@ -69,7 +53,7 @@ engine::ComponentLoader PlainLoader() {
   return [](engine::GameObject& object, const json& fields,
             engine::TemplateContext& ctx) -> engine::Component* {
     auto* component = object.AddComponent<T>();
-    OnlyKnownFields(fields, {}, ctx);
+    engine::CheckFields(fields, {}, ctx);  // a misspelt field shows
     return component;
   };
 }
@@ -77,10 +61,10 @@ engine::ComponentLoader PlainLoader() {
 }  // namespace
 
 void RegisterCoreComponents(engine::ComponentRegistry& registry) {
-  registry.Register("Level", LoadLevel);
-  registry.Register("LevelHint", PlainLoader<LevelHint>());
-  registry.Register("HintDot", PlainLoader<HintDot>());
-  registry.Register("Tutorial", LoadTutorial);
+  registry.Register("Level", engine::WithEnabled(LoadLevel));
+  registry.Register("LevelHint", engine::WithEnabled(PlainLoader<LevelHint>()));
+  registry.Register("HintDot", engine::WithEnabled(PlainLoader<HintDot>()));
+  registry.Register("Tutorial", engine::WithEnabled(LoadTutorial));
 }
 
 }  // namespace game
