@@ -416,9 +416,13 @@ TEST_F(HttpClientTest, ManyRequestsAtOnceAllComplete) {
   std::promise<void> all;
   for (int i = 0; i < kCount; ++i) {
     http.Send(Get(server.Url("/n/" + std::to_string(i))), [&](const HttpResponse& r) {
-      std::lock_guard lock(mutex);
-      bodies.push_back(r.body);
-      if (bodies.size() == kCount) all.set_value();
+      bool last;
+      {
+        std::lock_guard lock(mutex);
+        bodies.push_back(r.body);
+        last = bodies.size() == kCount;
+      }
+      if (last) all.set_value();
     });
   }
   ASSERT_EQ(all.get_future().wait_for(kPatience), std::future_status::ready);

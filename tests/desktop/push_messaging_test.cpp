@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include "backends/desktop/http/curl_http_client.h"
 #include "backends/desktop/push/desktop_push_messaging.h"
@@ -97,6 +98,11 @@ class PushMessagingTest : public ::testing::Test {
     });
     server.server.Get("/missing",
                       [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+    server.server.Get("/mute", [this](const httplib::Request&, httplib::Response& res) {
+      while (server.Held()) {
+      }
+      res.status = 503;
+    });
     server.Start();
   }
   void TearDown() override { fs::remove_all(dataDir); }
@@ -331,6 +337,19 @@ TEST_F(PushMessagingTest, UnsubscribeClosesTheStream) {
   EXPECT_TRUE(log->Contains("Push messaging: unsubscribed from topic com.studio.onestroke"));
   EXPECT_FALSE(log->Contains("ended:"));
   EXPECT_EQ(SeenSoFar().size(), 1u);
+}
+
+// Shutting down with a subscription still unanswered ends its task, and its continuation runs.
+TEST_F(PushMessagingTest, DestroyingTheClientCancelsPendingSubscriptions) {
+  auto push = Client(server.Url("/mute"));
+  auto task = push->SubscribeAsync(kTopic);
+  std::promise<bool> continued;
+  task.ContinueWith([&](const platform::Task<void>& t) { continued.set_value(t.IsCanceled()); });
+  ASSERT_FALSE(task.Wait(50ms));
+  push.reset();
+  auto result = continued.get_future();
+  ASSERT_EQ(result.wait_for(kPatience), std::future_status::ready);
+  EXPECT_TRUE(result.get());
 }
 
 }  // namespace

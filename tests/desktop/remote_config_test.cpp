@@ -258,9 +258,14 @@ TEST_F(RemoteConfigTest, UnusableBundledDocumentFails) {
 TEST_F(RemoteConfigTest, DestroyingTheClientCancelsTheFetch) {
   auto config = Client(server.Url("/silent"));
   auto task = config->FetchAsync(0s);
+  std::promise<bool> continued;
+  task.ContinueWith([&](const platform::Task<void>& t) { continued.set_value(t.IsCanceled()); });
   config.reset();
   ASSERT_TRUE(task.Wait(kPatience));
   EXPECT_TRUE(task.IsCanceled());
+  auto result = continued.get_future();
+  ASSERT_EQ(result.wait_for(kPatience), std::future_status::ready);
+  EXPECT_TRUE(result.get());
 }
 
 TEST(RetryAfterTest, ReadsSecondsAndDates) {

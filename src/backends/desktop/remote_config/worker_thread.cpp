@@ -12,29 +12,27 @@ WorkerThread::WorkerThread(std::string name) : name_(std::move(name)) {
 
 WorkerThread::~WorkerThread() { Stop(); }
 
+// Notifying under the lock: once the lock is released the thread may end and be destroyed.
 void WorkerThread::Post(std::function<void()> work) {
-  {
-    std::lock_guard lock(mutex_);
-    if (stopping_) return;
-    due_.push_back(std::move(work));
-  }
+  std::lock_guard lock(mutex_);
+  if (exited_) return;
+  due_.push_back(std::move(work));
   wake_.notify_one();
 }
 
 void WorkerThread::PostAfter(std::chrono::milliseconds delay, std::function<void()> work) {
-  {
-    std::lock_guard lock(mutex_);
-    if (stopping_) return;
-    delayed_.emplace(std::chrono::steady_clock::now() + delay, std::move(work));
-  }
+  std::lock_guard lock(mutex_);
+  if (stopping_) return;
+  delayed_.emplace(std::chrono::steady_clock::now() + delay, std::move(work));
   wake_.notify_one();
 }
 
 void WorkerThread::Stop() {
+  decltype(delayed_) dropped;
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
-    delayed_.clear();
+    dropped.swap(delayed_);
   }
   wake_.notify_one();
   if (thread_.joinable()) thread_.join();
@@ -62,11 +60,15 @@ void WorkerThread::Run() {
       lock.lock();
       continue;
     }
-    if (stopping_) return;
+    if (stopping_) {
+      exited_ = true;
+      return;
+    }
     if (delayed_.empty()) {
       wake_.wait(lock);
     } else {
-      wake_.wait_until(lock, delayed_.begin()->first);
+      auto next = delayed_.begin()->first;  // a copy: Stop() may clear the map meanwhile
+      wake_.wait_until(lock, next);
     }
   }
 }

@@ -26,7 +26,8 @@ class WorkerThread : public platform::TaskRunner {
   void Post(std::function<void()> work) override;
   // Runs `work` once `delay` has passed (steady clock), unless the thread stops first.
   void PostAfter(std::chrono::milliseconds delay, std::function<void()> work);
-  // Runs the work already due, drops the delayed work, and ends the thread. Later posts are
+  // Drops the delayed work, runs what is due (also work posted meanwhile, such as the
+  // continuations of tasks cancelled during shutdown) and ends the thread. Later posts are
   // dropped. Not from the thread itself.
   void Stop();
 
@@ -40,7 +41,8 @@ class WorkerThread : public platform::TaskRunner {
   std::condition_variable wake_;
   std::deque<std::function<void()>> due_;
   std::multimap<std::chrono::steady_clock::time_point, std::function<void()>> delayed_;
-  bool stopping_ = false;
+  bool stopping_ = false;  // delayed work is refused
+  bool exited_ = false;    // all work is refused
   std::thread thread_;
 };
 
