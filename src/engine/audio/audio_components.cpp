@@ -3,6 +3,7 @@
 #include "engine/assets/template_fields.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
+#include "engine/ui/template_support.h"
 
 namespace engine {
 
