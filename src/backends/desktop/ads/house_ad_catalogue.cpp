@@ -1,0 +1,40 @@
+#include "backends/desktop/ads/house_ad_catalogue.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+
+namespace backends::desktop {
+
+std::vector<HouseAd> LoadHouseAdCatalogue(const std::filesystem::path& file) {
+  std::vector<HouseAd> ads;
+  std::ifstream in(file);
+  if (!in) {
+    engine::Log::Error("House ads: catalogue not found: " + file.string());
+    return ads;
+  }
+  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object() || !doc.contains("ads") || !doc["ads"].is_array()) {
+    engine::Log::Error("House ads: catalogue is not {\"ads\": [...]}: " + file.string());
+    return ads;
+  }
+  auto text = [](const nlohmann::json& entry, const char* key) {
+    auto it = entry.find(key);
+    return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
+  };
+  for (const auto& entry : doc["ads"]) {
+    if (!entry.is_object()) continue;
+    HouseAd ad{text(entry, "id"),      text(entry, "title"),  text(entry, "tagline"),
+               text(entry, "picture"), text(entry, "banner"), text(entry, "storeUrl")};
+    if (ad.id.empty() || ad.picture.empty()) {
+      engine::Log::Error("House ads: catalogue entry without id or picture skipped");
+      continue;
+    }
+    ads.push_back(std::move(ad));
+  }
+  return ads;
+}
+
+}  // namespace backends::desktop

@@ -1,0 +1,24 @@
+#pragma once
+// The promotions the house-ad network shows: the studio's games, with their art (resource paths
+// under the asset folder) and texts, read from a JSON file shipped with the game.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace backends::desktop {
+
+struct HouseAd {
+  std::string id;        // the ad instance name in impression reports
+  std::string title;     // the promoted game's name
+  std::string tagline;   // one line under the name
+  std::string picture;   // full-screen art, e.g. "ads/promo_one_stroke"
+  std::string banner;    // banner art, e.g. "ads/banner_one_stroke"
+  std::string storeUrl;  // opened when the ad is clicked; may be empty
+};
+
+// The catalogue in `file`: {"ads":[{"id":..,"title":..,"tagline":..,"picture":..,"banner":..,
+// "storeUrl":..}, ...]}. Entries without an id or a picture are skipped with an error line; an
+// unreadable file gives an empty list after an error line.
+std::vector<HouseAd> LoadHouseAdCatalogue(const std::filesystem::path& file);
+
+}  // namespace backends::desktop

@@ -1,0 +1,132 @@
+#include "backends/desktop/ads/house_ad_views.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+
+namespace backends::desktop {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Vec2;
+
+constexpr Color kInk{0.23f, 0.18f, 0.29f, 1};
+constexpr Color kPaper{1, 0.98f, 0.94f, 1};
+
+GameObject* MakeCanvas(engine::World& world, const char* name, int sortingOrder) {
+  GameObject* root = world.CreateObject(name);
+  RectTransform::Of(*root);
+  auto* canvas = root->AddComponent<engine::Canvas>();
+  canvas->sortingOrder = sortingOrder;
+  auto* scaler = root->AddComponent<engine::CanvasScaler>();
+  scaler->referenceResolution = kPosterSize;
+  scaler->matchWidthOrHeight = 1;
+  world.KeepAcrossScenes(root);
+  return root;
+}
+
+GameObject* MakeChild(engine::World& world, const char* name, GameObject& parent, Vec2 position,
+                      Vec2 size) {
+  GameObject* object = world.CreateObject(name, &parent.transform());
+  object->layer = parent.layer;
+  auto& rect = RectTransform::Of(*object);
+  rect.SetSizeDelta(size);
+  rect.SetAnchoredPosition(position);
+  return object;
+}
+
+engine::Text* AddText(engine::World& world, const char* name, GameObject& parent, Vec2 position,
+                      Vec2 size, const std::string& text, int fontSize, Color color) {
+  GameObject* object = MakeChild(world, name, parent, position, size);
+  auto* label = object->AddComponent<engine::Text>();
+  label->text = text;
+  label->fontSize = fontSize;
+  label->SetColor(color);
+  label->raycastTarget = false;
+  return label;
+}
+
+}  // namespace
+
+FullScreenAdView BuildFullScreenAd(engine::World& world, const HouseAd& ad, int sortingOrder,
+                                   bool rewarded) {
+  FullScreenAdView view;
+  GameObject* root =
+      MakeCanvas(world, rewarded ? "HouseAdRewarded" : "HouseAdInterstitial", sortingOrder);
+  root->layer = world.LayerIndex("DontDraw");
+  view.root = root;
+
+  // The backdrop covers the whole screen and takes the touches the poster does not.
+  GameObject* backdrop = MakeChild(world, "Backdrop", *root, {}, {});
+  RectTransform::Of(*backdrop).Stretch();
+  backdrop->AddComponent<engine::Image>()->SetColor({0.12f, 0.1f, 0.16f, 0.96f});
+
+  GameObject* frame = MakeChild(world, "Poster", *root, {}, kPosterSize);
+  view.frame = frame;
+  auto* art = frame->AddComponent<engine::Image>();
+  art->sprite = ad.picture;
+  view.poster = frame->AddComponent<engine::Button>();
+
+  AddText(world, "Title", *frame, {0, -320}, {640, 90}, ad.title, 64, kInk);
+  AddText(world, "Tagline", *frame, {0, -400}, {640, 60}, ad.tagline, 32, kInk);
+  AddText(world, "Action", *frame, {0, -505}, {400, 90}, rewarded ? "PLAY NOW" : "INSTALL", 44,
+          kPaper);
+  AddText(world, "Badge", *frame, {-300, 560}, {90, 56}, "Ad", 30, kPaper);
+
+  view.timer = AddText(world, "Timer", *frame, rewarded ? Vec2{0, 560} : Vec2{280, 560},
+                       rewarded ? Vec2{420, 70} : Vec2{96, 96}, "", 36, kPaper);
+
+  GameObject* close = MakeChild(world, "Close", *frame, {280, 560}, {96, 96});
+  close->AddComponent<engine::Image>()->sprite = "ads/close";
+  view.close = close;
+  view.closeButton = close->AddComponent<engine::Button>();
+  close->SetActive(false);
+  FitPoster(view);
+  return view;
+}
+
+void FitPoster(const FullScreenAdView& view) {
+  GameObject* root = view.root.get();
+  GameObject* frame = view.frame.get();
+  if (!root || !frame) return;
+  auto* canvas = root->GetComponent<engine::Canvas>();
+  canvas->Place();
+  Vec2 size = canvas->size();
+  float scale = std::max(0.01f, std::min(size.x / kPosterSize.x, size.y / kPosterSize.y));
+  frame->transform().SetLocalScale({scale, scale, 1});
+}
+
+BannerView BuildBanner(engine::World& world, const HouseAd& ad, int sortingOrder, float height) {
+  BannerView view;
+  GameObject* root = MakeCanvas(world, "HouseAdBanner", sortingOrder);
+  root->layer = world.LayerIndex("DontDraw");
+  view.root = root;
+
+  GameObject* strip = MakeChild(world, "Banner", *root, {}, {});
+  auto& rect = RectTransform::Of(*strip);
+  rect.SetAnchors({0, 0}, {1, 0});
+  rect.SetPivot({0.5f, 0});
+  rect.SetSizeDelta({0, height});
+  rect.SetAnchoredPosition({0, 0});
+  strip->AddComponent<engine::Image>()->SetColor({0.98f, 0.93f, 0.8f, 1});
+  view.button = strip->AddComponent<engine::Button>();
+
+  GameObject* art = MakeChild(world, "Art", *strip, {}, {height * 7.2f, height});
+  auto* image = art->AddComponent<engine::Image>();
+  image->sprite = ad.banner.empty() ? ad.picture : ad.banner;
+  image->preserveAspect = true;
+  image->raycastTarget = false;
+
+  AddText(world, "Title", *strip, {40, 12}, {420, height * 0.5f}, ad.title, 34, kInk);
+  AddText(world, "Tagline", *strip, {40, -22}, {420, height * 0.36f}, ad.tagline, 22, kInk);
+  AddText(world, "Badge", *strip, {-318, height * 0.3f}, {60, 30}, "Ad", 20, kInk);
+  return view;
+}
+
+}  // namespace backends::desktop

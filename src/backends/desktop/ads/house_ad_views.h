@@ -1,0 +1,36 @@
+#pragma once
+// The house ads on screen, made of engine UI components on a top-most canvas: a full-screen
+// poster (interstitial or rewarded video) and a bottom banner. Both lie on the "DontDraw" layer
+// and take every pointer hit under them, so nothing of the game below reacts to a touch there.
+#include "backends/desktop/ads/house_ad_catalogue.h"
+#include "engine/core/ref.h"
+#include "engine/core/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+
+namespace backends::desktop {
+
+struct FullScreenAdView {
+  engine::Ref<engine::GameObject> root;
+  engine::Ref<engine::GameObject> frame;  // the 720 x 1280 poster, scaled to fit the screen
+  engine::Ref<engine::Text> timer;        // seconds until close (interstitial) or reward
+  engine::Ref<engine::GameObject> close;  // the close control, inactive until it may be used
+  engine::Ref<engine::Button> closeButton;
+  engine::Ref<engine::Button> poster;  // a click on the ad
+};
+
+struct BannerView {
+  engine::Ref<engine::GameObject> root;
+  engine::Ref<engine::Button> button;
+};
+
+// Poster size in reference pixels.
+inline constexpr engine::Vec2 kPosterSize{720, 1280};
+
+FullScreenAdView BuildFullScreenAd(engine::World& world, const HouseAd& ad, int sortingOrder,
+                                   bool rewarded);
+BannerView BuildBanner(engine::World& world, const HouseAd& ad, int sortingOrder, float height);
+// Scales the poster so all of it fits the canvas, as large as it can be.
+void FitPoster(const FullScreenAdView& view);
+
+}  // namespace backends::desktop

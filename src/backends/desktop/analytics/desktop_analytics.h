@@ -1,0 +1,38 @@
+#pragma once
+// Analytics and attribution on the desktop: every event, user property and attribution event is
+// appended durably to the event log, from where the uploader sends it to the collector.
+#include <memory>
+
+#include "backends/desktop/analytics/event_log.h"
+#include "platform/analytics.h"
+#include "platform/attribution.h"
+
+namespace backends::desktop {
+
+class DesktopAnalytics : public platform::Analytics {
+ public:
+  explicit DesktopAnalytics(std::shared_ptr<EventLog> log) : log_(std::move(log)) {}
+  // {"type":"event","name":...,"params":{...}} with the parameters in the order given.
+  void LogEvent(const std::string& name,
+                const std::vector<platform::AnalyticsParameter>& parameters) override;
+  // {"type":"user_property","name":...,"value":...}
+  void SetUserProperty(const std::string& name, const std::string& value) override;
+
+ private:
+  std::shared_ptr<EventLog> log_;
+};
+
+class DesktopAttribution : public platform::Attribution {
+ public:
+  explicit DesktopAttribution(std::shared_ptr<EventLog> log) : log_(std::move(log)) {}
+  // {"type":"attribution","event_token":...}; a token not of the issued form is refused.
+  void TrackEvent(const platform::AttributionEvent& event) override;
+  // Records that the device has a push token, {"type":"push_token"}. The token itself is a
+  // secret of the device and stays out of the log.
+  void SetPushToken(const std::string& token) override;
+
+ private:
+  std::shared_ptr<EventLog> log_;
+};
+
+}  // namespace backends::desktop

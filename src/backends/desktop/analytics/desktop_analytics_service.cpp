@@ -1,0 +1,66 @@
+#include "backends/desktop/analytics/desktop_analytics_service.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "backends/desktop/analytics/desktop_analytics.h"
+#include "backends/desktop/analytics/desktop_social.h"
+#include "engine/core/devices.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace backends::desktop {
+
+AnalyticsSettings AnalyticsSettingsFromEnvironment() {
+  AnalyticsSettings settings;
+  if (const char* url = std::getenv("GAME_ANALYTICS_URL")) settings.collectorUrl = url;
+  return settings;
+}
+
+std::string EventLogFile(const platform::Paths& paths) {
+  return (std::filesystem::path(paths.persistentDataPath()) / "analytics" / "events.jsonl")
+      .string();
+}
+
+std::string UploadOffsetFile(const platform::Paths& paths) {
+  return (std::filesystem::path(paths.persistentDataPath()) / "analytics" / "uploaded.offset")
+      .string();
+}
+
+DesktopAnalyticsService InstallDesktopAnalytics(engine::World& world, const platform::Paths& paths,
+                                                std::shared_ptr<platform::Files> files,
+                                                std::shared_ptr<platform::HttpClient> http,
+                                                AnalyticsSettings settings) {
+  DesktopAnalyticsService service;
+  auto& devices = world.Service<engine::Devices>();
+  service.log = EventLog::Open(EventLogFile(paths));
+  devices.Set<platform::SocialSdk>(std::make_shared<DesktopSocialSdk>(service.log));
+  if (!service.log) {
+    engine::Log::Error("Analytics off: the event log could not be opened");
+    return service;
+  }
+  devices.Set<platform::Analytics>(std::make_shared<DesktopAnalytics>(service.log));
+  devices.Set<platform::Attribution>(std::make_shared<DesktopAttribution>(service.log));
+
+  if (settings.collectorUrl.empty()) {
+    engine::Log::Info("Analytics: no collector configured; events stay in " +
+                      service.log->path().string());
+    return service;
+  }
+  if (!http || !files) {
+    engine::Log::Error("Analytics: no HTTP client or files; events are not uploaded");
+    return service;
+  }
+  settings.upload.collectorUrl = settings.collectorUrl;
+  settings.upload.offsetFile = UploadOffsetFile(paths);
+  service.uploader = std::make_shared<EventUploader>(service.log, std::move(http), std::move(files),
+                                                     settings.upload);
+  // The world's frame steps the uploader and keeps it for the world's lifetime.
+  world.AddSystem(engine::FramePhase::AfterLateUpdate, [uploader = service.uploader, &world] {
+    uploader->Step(world.clock().unscaledTime);
+  });
+  engine::Log::Info("Analytics: uploading events to the configured collector");
+  return service;
+}
+
+}  // namespace backends::desktop

@@ -1,0 +1,44 @@
+#pragma once
+// The desktop's analytics, attribution and social SDK for one world: the event log in the data
+// folder, the clients that append to it, and, with a collector URL, the uploader that the world
+// steps once per frame.
+#include <memory>
+#include <string>
+
+#include "backends/desktop/analytics/event_log.h"
+#include "backends/desktop/analytics/event_uploader.h"
+#include "platform/files.h"
+#include "platform/http.h"
+
+namespace engine {
+class World;
+}
+
+namespace backends::desktop {
+
+struct AnalyticsSettings {
+  std::string collectorUrl;  // empty: the log is kept locally only
+  UploaderSettings upload;   // collectorUrl and offsetFile are filled in by Install
+};
+
+// Defaults, with the collector URL taken from GAME_ANALYTICS_URL when it is set.
+AnalyticsSettings AnalyticsSettingsFromEnvironment();
+
+// The event log's file and the uploader's offset file in the data folder.
+std::string EventLogFile(const platform::Paths& paths);
+std::string UploadOffsetFile(const platform::Paths& paths);
+
+struct DesktopAnalyticsService {
+  std::shared_ptr<EventLog> log;
+  std::shared_ptr<EventUploader> uploader;  // null without a collector URL; the world keeps it
+};
+
+// Installs platform::Analytics, platform::Attribution and platform::SocialSdk in the world's
+// Devices. Without a usable event log, events are only written to the diagnostic log's error
+// lines and nothing is installed but the social SDK.
+DesktopAnalyticsService InstallDesktopAnalytics(engine::World& world, const platform::Paths& paths,
+                                                std::shared_ptr<platform::Files> files,
+                                                std::shared_ptr<platform::HttpClient> http,
+                                                AnalyticsSettings settings);
+
+}  // namespace backends::desktop

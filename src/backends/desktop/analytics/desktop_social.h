@@ -1,0 +1,26 @@
+#pragma once
+// The social SDK on the desktop: there is no social network to reach, so initialising and
+// activating only write their log lines (and activation goes to the event log).
+#include <memory>
+
+#include "backends/desktop/analytics/event_log.h"
+#include "platform/social.h"
+
+namespace backends::desktop {
+
+class DesktopSocialSdk : public platform::SocialSdk {
+ public:
+  // `log` may be null: activations are then only logged.
+  explicit DesktopSocialSdk(std::shared_ptr<EventLog> log) : log_(std::move(log)) {}
+  bool IsInitialized() const override { return initialized_; }
+  // Ready at once: onInitComplete runs before Init returns, on the caller's (main) thread.
+  void Init(InitComplete onInitComplete, HideApp onHideApp) override;
+  void ActivateApp() override;
+
+ private:
+  std::shared_ptr<EventLog> log_;
+  HideApp onHideApp_;
+  bool initialized_ = false;
+};
+
+}  // namespace backends::desktop

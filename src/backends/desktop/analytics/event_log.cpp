@@ -1,0 +1,192 @@
+#include "backends/desktop/analytics/event_log.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <system_error>
+
+#include "engine/core/log.h"
+
+namespace backends::desktop {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string SystemError() { return std::strerror(errno); }
+
+std::string UtcNow() {
+  auto now = std::chrono::system_clock::now();
+  std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()) % 1000;
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char text[40];
+  size_t n = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+  std::snprintf(text + n, sizeof text - n, ".%03dZ", static_cast<int>(ms.count()));
+  return text;
+}
+
+void SyncFolder(const fs::path& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+bool ReadAt(int fd, uint64_t offset, char* out, size_t n) {
+  while (n > 0) {
+    ssize_t got = ::pread(fd, out, n, static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    out += got;
+    n -= static_cast<size_t>(got);
+    offset += static_cast<uint64_t>(got);
+  }
+  return true;
+}
+
+// The length of the file without a torn last line: up to and including its last '\n'.
+uint64_t CompleteLength(int fd, uint64_t size) {
+  char buffer[4096];
+  uint64_t end = size;
+  while (end > 0) {
+    size_t n = static_cast<size_t>(std::min<uint64_t>(sizeof buffer, end));
+    if (!ReadAt(fd, end - n, buffer, n)) return 0;
+    for (size_t i = n; i-- > 0;)
+      if (buffer[i] == '\n') return end - n + i + 1;
+    end -= n;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::shared_ptr<EventLog> EventLog::Open(const fs::path& file) {
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  if (ec) {
+    engine::Log::Error("Event log folder could not be made: " + file.parent_path().string() + ": " +
+                       ec.message());
+    return nullptr;
+  }
+  bool existed = fs::exists(file, ec);
+  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    engine::Log::Error("Event log could not be opened: " + file.string() + ": " + SystemError());
+    return nullptr;
+  }
+  if (!existed) SyncFolder(file.parent_path());
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    engine::Log::Error("Event log could not be read: " + file.string() + ": " + SystemError());
+    ::close(fd);
+    return nullptr;
+  }
+  uint64_t size = static_cast<uint64_t>(info.st_size);
+  uint64_t complete = CompleteLength(fd, size);
+  if (complete != size) {
+    engine::Log::Error("Event log: cut off a torn last record of " +
+                       std::to_string(size - complete) + " bytes");
+    if (::ftruncate(fd, static_cast<off_t>(complete)) != 0 || ::fsync(fd) != 0) {
+      engine::Log::Error("Event log could not be repaired: " + SystemError());
+      ::close(fd);
+      return nullptr;
+    }
+  }
+  return std::shared_ptr<EventLog>(new EventLog(file, fd, complete));
+}
+
+EventLog::EventLog(fs::path path, int fd, uint64_t size)
+    : path_(std::move(path)), fd_(fd), size_(size), ids_(std::random_device{}()) {}
+
+EventLog::~EventLog() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool EventLog::Append(const nlohmann::ordered_json& record) {
+  std::lock_guard lock(mutex_);
+  char id[17];
+  std::snprintf(id, sizeof id, "%016llx", static_cast<unsigned long long>(ids_()));
+  nlohmann::ordered_json line = {{"id", id}, {"time", UtcNow()}};
+  for (const auto& [key, value] : record.items()) line[key] = value;
+  std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+
+  const char* data = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd_, data, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    data += n;
+    left -= static_cast<size_t>(n);
+  }
+  if (left > 0 || ::fdatasync(fd_) != 0) {
+    engine::Log::Error("Event log append failed: " + path_.string() + ": " + SystemError());
+    // Take back a partial line so the next record starts on a line of its own.
+    if (::ftruncate(fd_, static_cast<off_t>(size_)) == 0) ::fdatasync(fd_);
+    return false;
+  }
+  size_ += text.size();
+  return true;
+}
+
+EventLog::Chunk EventLog::Read(uint64_t offset, size_t maxRecords, size_t maxBytes) const {
+  std::lock_guard lock(mutex_);
+  Chunk chunk;
+  chunk.end = offset;
+  if (offset >= size_ || maxRecords == 0) return chunk;
+  std::string buffer(static_cast<size_t>(std::min<uint64_t>(size_ - offset, maxBytes)), '\0');
+  if (!ReadAt(fd_, offset, buffer.data(), buffer.size())) {
+    engine::Log::Error("Event log read failed: " + path_.string() + ": " + SystemError());
+    return chunk;
+  }
+  size_t used = 0;
+  for (size_t pos = 0; chunk.count < maxRecords;) {
+    size_t newline = buffer.find('\n', pos);
+    if (newline == std::string::npos) break;
+    used = newline + 1;
+    pos = used;
+    ++chunk.count;
+  }
+  if (chunk.count == 0) {
+    // A line longer than maxBytes goes alone.
+    uint64_t at = offset + buffer.size();
+    char c = 0;
+    while (at < size_ && ReadAt(fd_, at, &c, 1)) {
+      buffer.push_back(c);
+      ++at;
+      if (c == '\n') {
+        used = buffer.size();
+        chunk.count = 1;
+        break;
+      }
+    }
+  }
+  buffer.resize(used);
+  chunk.lines = std::move(buffer);
+  chunk.end = offset + used;
+  return chunk;
+}
+
+uint64_t EventLog::size() const {
+  std::lock_guard lock(mutex_);
+  return size_;
+}
+
+bool EventLog::ClearIfSize(uint64_t expectedSize) {
+  std::lock_guard lock(mutex_);
+  if (size_ != expectedSize) return false;
+  if (::ftruncate(fd_, 0) != 0 || ::fsync(fd_) != 0) {
+    engine::Log::Error("Event log could not be emptied: " + path_.string() + ": " + SystemError());
+    return false;
+  }
+  size_ = 0;
+  return true;
+}
+
+}  // namespace backends::desktop
