@@ -51,7 +51,7 @@ struct HttpRequest {
 struct HttpResponse {
   long status = 0;  // HTTP status of the final response; 0 when none arrived
   HttpHeaders headers;
-  std::string body;   // the body, unless it went to a file or to onData
+  std::string body;   // the body of a success, unless it went to a file or to onData
   std::string error;  // empty on success: a 2xx response received completely
   bool canceled = false;
 

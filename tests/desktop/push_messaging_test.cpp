@@ -197,9 +197,11 @@ TEST_F(PushMessagingTest, LostStreamReconnectsFromTheLastEventId) {
   ASSERT_GE(connections.size(), 2u);
   EXPECT_EQ(connections[0].lastEventId, "");
   EXPECT_EQ(connections[1].lastEventId, "1");
+  EXPECT_TRUE(log->Contains(
+      "Push messaging: the server closed the event stream of topic com.studio.onestroke"));
   EXPECT_TRUE(
-      log->Contains("Push messaging: the event stream of topic com.studio.onestroke "
-                    "ended: the server closed the stream"));
+      log->Contains("Push messaging: reopening the stream of topic com.studio.onestroke "
+                    "in 20 ms"));
 }
 
 TEST_F(PushMessagingTest, MalformedMessageIsSkippedAndTheStreamGoesOn) {

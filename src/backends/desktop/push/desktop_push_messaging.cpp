@@ -253,9 +253,8 @@ void DesktopPushMessaging::Connect(const std::string& topic) {
     return true;
   };
   auto ended = [this, topic, connection, refusal](const platform::HttpResponse& response) {
-    std::string error = response.ok()      ? "the server closed the stream"
-                        : refusal->empty() ? response.error
-                                           : *refusal;
+    // Empty: the server ended the stream cleanly.
+    std::string error = response.ok() ? "" : refusal->empty() ? response.error : *refusal;
     worker_->Post([this, topic, connection, error, canceled = response.canceled] {
       OnEnded(topic, connection, error, canceled);
     });
@@ -298,7 +297,11 @@ void DesktopPushMessaging::OnEnded(const std::string& topic, uint64_t connection
   subscription.request.reset();
   subscription.connected = false;
   if (canceled || stopping_) return;
-  engine::Log::Error("Push messaging: the event stream of topic " + topic + " ended: " + error);
+  if (error.empty()) {
+    engine::Log::Info("Push messaging: the server closed the event stream of topic " + topic);
+  } else {
+    engine::Log::Error("Push messaging: the event stream of topic " + topic + " ended: " + error);
+  }
   for (auto& waiting : subscription.waiting) {
     waiting.SetError(MessagingException(MessagingError::Network,
                                         "subscription to topic " + topic + " failed: " + error));

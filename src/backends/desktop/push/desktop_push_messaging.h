@@ -54,6 +54,7 @@ class DesktopPushMessaging : public platform::PushMessaging {
   void Connect(const std::string& topic);
   void OnAccepted(const std::string& topic, uint64_t connection);
   void OnData(const std::string& topic, uint64_t connection, const std::string& bytes);
+  // `error` is empty when the server ended the stream cleanly.
   void OnEnded(const std::string& topic, uint64_t connection, const std::string& error,
                bool canceled);
   void Reconnect(const std::string& topic, Subscription& subscription);
