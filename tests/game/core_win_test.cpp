@@ -1,0 +1,132 @@
+// The win sequence of a drawn win: its timeline from the release, the interstitial rule, and the
+// progress it stores.
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "game/core_scene.h"
+#include "game/persistence/section_settings.h"
+
+namespace puzzle_test {
+namespace {
+
+using game::SectionSettings;
+
+class WinTest : public PuzzleTest {
+ protected:
+  void SetUp() override {
+    PuzzleTest::SetUp();
+    scene = std::make_unique<PuzzleScene>(levels.root());
+  }
+  void TearDown() override {
+    scene.reset();
+    PuzzleTest::TearDown();
+  }
+  // Draws the winning stroke; returns with the release frame done (t = 0).
+  void DrawWin() { scene->Stroke(Along(-160, 160, 10)); }
+
+  std::unique_ptr<PuzzleScene> scene;
+  engine::ScopedLogCapture log;
+};
+
+TEST_F(WinTest, TheTimelineFromTheRelease) {
+  SectionSettings::BiggestPlayLevel(5);
+  scene->Play(5);
+  game::Level& level = *scene->controller->currentLevel;
+  ASSERT_TRUE(scene->hintButton->activeSelf());
+  DrawWin();
+  // t = 0: menu state, hint button hidden, completion event, progress saved.
+  EXPECT_EQ(scene->controller->currentState, State::Menu);
+  EXPECT_FALSE(scene->hintButton->activeSelf());
+  EXPECT_TRUE(log->Contains("Complete 05"));
+  EXPECT_EQ(scene->controller->currentLevelID, 6);
+  EXPECT_EQ(SectionSettings::CurrentLevel(), 6);
+  EXPECT_EQ(SectionSettings::BiggestPlayLevel(), 6);
+  EXPECT_FLOAT_EQ(level.winObj->alpha(), 0);
+
+  scene->Seconds(0.1f);
+  EXPECT_FLOAT_EQ(level.winObj->alpha(), 1) << "the overlay is in after 0.1 s";
+
+  scene->Idle(59 - 6);  // t = 59 frames
+  EXPECT_TRUE(level.poseBefore->activeSelf());
+  EXPECT_FALSE(level.poseAfter->activeSelf());
+  scene->Idle();  // t = 1 s
+  EXPECT_FALSE(level.poseBefore->activeSelf());
+  EXPECT_TRUE(level.poseAfter->activeSelf());
+
+  scene->Idle(59);
+  EXPECT_FALSE(log->Contains("ShowWinPopup"));
+  scene->Idle();  // t = 2 s
+  EXPECT_EQ(log->Count("ShowWinPopup"), 1u);
+
+  scene->Idle(59);
+  EXPECT_FALSE(scene->winPopup->gameObject().activeSelf());
+  EXPECT_TRUE(scene->gamePlay->gameObject().activeSelf());
+  scene->Idle();  // t = 3 s
+  EXPECT_TRUE(scene->winPopup->gameObject().activeSelf());
+  EXPECT_FALSE(scene->gamePlay->gameObject().activeSelf());
+  EXPECT_EQ(scene->controller->currentState, State::Menu);
+  EXPECT_EQ(log->Count("ShowWinPopup"), 1u);
+}
+
+// Asked for when the advanced level number is above 3: after winning level 3 and later.
+TEST_F(WinTest, TheInterstitialFollowsWinsFromLevelThreeOn) {
+  for (auto [won, asks] : {std::pair{1, false}, {2, false}, {3, true}, {4, true}, {139, true}}) {
+    SCOPED_TRACE("level " + std::to_string(won));
+    log->Clear();
+    scene->Play(won);
+    DrawWin();
+    scene->Seconds(3);
+    EXPECT_TRUE(scene->winPopup->gameObject().activeSelf());
+    EXPECT_EQ(log->Contains("ShowWinPopup"), asks);
+    scene->winPopup->gameObject().SetActive(false);
+  }
+}
+
+struct ProgressCase {
+  int won, biggestBefore;
+  int current, biggest;  // stored after the win
+};
+
+TEST_F(WinTest, ProgressAfterAWin) {
+  for (ProgressCase c :
+       {ProgressCase{10, 10, 11, 11}, ProgressCase{4, 10, 5, 10}, ProgressCase{1, 1, 2, 2},
+        ProgressCase{139, 139, 140, 140}, ProgressCase{140, 140, 140, 140}}) {
+    SCOPED_TRACE("level " + std::to_string(c.won));
+    SectionSettings::BiggestPlayLevel(c.biggestBefore);
+    scene->Play(c.won);
+    DrawWin();
+    EXPECT_EQ(scene->controller->currentLevelID, c.current);
+    EXPECT_EQ(store->GetInt("CurrentLevelKey", -1), c.current);
+    EXPECT_EQ(store->GetInt("BiggestPlayLevelKey", -1), c.biggest);
+  }
+}
+
+// The level's own steps end with it: leaving the level during its presentation opens no dialog.
+TEST_F(WinTest, LeavingTheLevelDropsItsPresentation) {
+  scene->Play(5);
+  DrawWin();
+  scene->Seconds(0.5f);
+  scene->controller->DestroyLevel();
+  scene->Seconds(3);
+  EXPECT_FALSE(scene->winPopup->gameObject().activeSelf());
+  EXPECT_FALSE(log->Contains("ShowWinPopup"));
+  EXPECT_EQ(SectionSettings::CurrentLevel(), 6) << "progress was saved at the release";
+}
+
+TEST_F(WinTest, TheWinDialogShrinksTheLevelOntoItsBoard) {
+  scene->Play(5);
+  engine::Transform& root = scene->controller->currentLevel->transform();
+  const Vec3 focus = scene->controller->currentLevel->focusWin->position();
+  const Vec3 board = scene->winPopup->boardShowLevel->position();
+  DrawWin();
+  scene->Seconds(3.5f);
+  EXPECT_NEAR(root.localScale().x, 0.9f, 1e-5);
+  const Vec3 at = root.position();
+  EXPECT_NEAR(at.x, board.x - 0.9f * focus.x, 1e-4);
+  EXPECT_NEAR(at.y, board.y - 0.9f * focus.y, 1e-4);
+  scene->Seconds(0.5f);
+  EXPECT_FLOAT_EQ(scene->winPopup->container->alpha(), 1);
+}
+
+}  // namespace
+}  // namespace puzzle_test
