@@ -31,7 +31,11 @@ bool Number(std::string_view text, double& out) {
 
 // Parses one non-empty line's tokens into a step; returns the fault or "".
 std::string ParseStep(const std::vector<std::string_view>& t, ScriptStep& step) {
-  auto quoted = [](std::string_view s) { return "'" + std::string(s) + "'"; };
+  auto quoted = [](std::string_view s) {
+    std::string q(1, '\'');
+    q.append(s).push_back('\'');
+    return q;
+  };
   if (!Number(t[0], step.time) || step.time < 0)
     return "expected a time in seconds, got " + quoted(t[0]);
   if (t.size() < 2) return "a time needs a command after it";

@@ -36,6 +36,8 @@ std::string TextKey(const std::string& utf8, const std::string& font, int size, 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface)
     : renderer_(renderer), surface_(surface), text_(std::make_unique<TextRasteriser>()) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
@@ -315,21 +317,67 @@ void SdlRenderDevice::SetClip(const platform::ClipRect* clip) {
 void SdlRenderDevice::DrawTriangles(Texture texture, std::span<const platform::Vertex> vertices,
                                     std::span<const int> indices) {
   if (vertices.empty() || indices.size() < 3) return;
-  SDL_Texture* sdlTexture = nullptr;
+  Entry* e = nullptr;
   if (texture) {
-    Entry* e = Find(texture);
+    e = Find(texture);
     if (!e) return;  // freed or evicted: nothing to draw with
     e->lastUsedFrame = frame_;
-    sdlTexture = e->texture;
   }
+  if (software_)
+    DrawSoftware(e, vertices, indices);
+  else
+    Geometry(e ? e->texture : nullptr, vertices,
+             indices.first(indices.size() - indices.size() % 3));
+}
+
+void SdlRenderDevice::Geometry(SDL_Texture* texture, std::span<const platform::Vertex> vertices,
+                               std::span<const int> indices) {
   scratch_.clear();
   for (const platform::Vertex& v : vertices)
     scratch_.push_back(
         {{v.x, v.y}, {ToByte(v.r), ToByte(v.g), ToByte(v.b), ToByte(v.a)}, {v.u, v.v}});
-  size_t count = indices.size() - indices.size() % 3;
-  if (SDL_RenderGeometry(renderer_, sdlTexture, scratch_.data(), static_cast<int>(scratch_.size()),
-                         indices.data(), static_cast<int>(count)) != 0)
+  if (SDL_RenderGeometry(renderer_, texture, scratch_.data(), static_cast<int>(scratch_.size()),
+                         indices.data(), static_cast<int>(indices.size())) != 0)
     engine::Log::Error(std::string("Drawing triangles failed: ") + SDL_GetError());
+}
+
+void SdlRenderDevice::DrawSoftware(const Entry* texture, std::span<const platform::Vertex> vertices,
+                                   std::span<const int> indices) {
+  TextureSize textureSize = texture ? TextureSize{texture->width, texture->height} : TextureSize{};
+  softwareGeometry_.Build(vertices, indices, textureSize, OutputSize());
+  const auto& g = softwareGeometry_;
+  for (const SoftwareGeometry::Step& step : g.steps) {
+    if (step.isRect)
+      CopyRect(texture, step.rect);
+    else
+      Geometry(texture ? texture->texture : nullptr, g.vertices,
+               std::span<const int>(g.indices).subspan(step.firstIndex, step.indexCount));
+  }
+}
+
+void SdlRenderDevice::CopyRect(const Entry* texture, const QuadRect& q) {
+  const platform::Vertex& c = q.colour;
+  SDL_FRect dst{q.x, q.y, q.width, q.height};
+  if (!texture) {
+    SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+    SDL_RenderFillRectF(renderer_, &dst);
+    return;
+  }
+  float x0 = q.u0 * float(texture->width), x1 = q.u1 * float(texture->width);
+  float y0 = q.v0 * float(texture->height), y1 = q.v1 * float(texture->height);
+  int flip = (x0 > x1 ? SDL_FLIP_HORIZONTAL : 0) | (y0 > y1 ? SDL_FLIP_VERTICAL : 0);
+  int left = int(std::lround(std::min(x0, x1))), top = int(std::lround(std::min(y0, y1)));
+  SDL_Rect src{left, top, std::max(1, int(std::lround(std::max(x0, x1))) - left),
+               std::max(1, int(std::lround(std::max(y0, y1))) - top)};
+  SDL_SetTextureColorMod(texture->texture, ToByte(c.r), ToByte(c.g), ToByte(c.b));
+  SDL_SetTextureAlphaMod(texture->texture, ToByte(c.a));
+  if (flip)
+    SDL_RenderCopyExF(renderer_, texture->texture, &src, &dst, 0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+  else
+    SDL_RenderCopyF(renderer_, texture->texture, &src, &dst);
+  SDL_SetTextureColorMod(texture->texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture->texture, 255);
 }
 
 bool SdlRenderDevice::ReadPixels(std::vector<uint8_t>& rgb, int& width, int& height) {

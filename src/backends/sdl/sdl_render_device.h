@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "backends/sdl/software_geometry.h"
 #include "platform/render_device.h"
 
 struct SDL_Renderer;
@@ -92,9 +93,16 @@ class SdlRenderDevice final : public platform::RenderDevice {
   const Entry* Find(platform::Texture texture) const;
   void FreeEntry(uint32_t id);
   void EvictOverBudget();
+  void DrawSoftware(const Entry* texture, std::span<const platform::Vertex> vertices,
+                    std::span<const int> indices);
+  void CopyRect(const Entry* texture, const QuadRect& rect);
+  void Geometry(SDL_Texture* texture, std::span<const platform::Vertex> vertices,
+                std::span<const int> indices);
 
   SDL_Renderer* renderer_;
   SDL_Surface* surface_;
+  bool software_ = false;  // SDL's software renderer: see software_geometry.h
+  SoftwareGeometry softwareGeometry_;
   std::unique_ptr<TextRasteriser> text_;
   std::unordered_map<uint32_t, Entry> textures_;
   std::unordered_map<std::string, uint32_t> cache_;  // key -> texture id

@@ -1,0 +1,47 @@
+#pragma once
+// Triangles prepared for SDL's software renderer.
+//
+// Its triangle rasteriser works in 32-bit integers: a triangle's doubled area (in half pixels)
+// times a texel coordinate must fit, or it reads outside the texture and crashes (a full-screen
+// quad of a 720 x 1280 picture drawn as other than a plain rectangle is enough). So:
+// - an axis-aligned quad of one colour with an axis-aligned texture mapping becomes a rectangle
+//   copy, which is also the renderer's fastest path;
+// - other triangles larger than the rasteriser can take are split at the midpoint of their
+//   longest side (attributes interpolated, so the picture is the same) until they fit;
+// - triangles wholly outside the target are dropped.
+// The draw order of the input is kept.
+#include <span>
+#include <vector>
+
+#include "platform/render_device.h"
+
+namespace backends::sdl {
+
+struct QuadRect {
+  float x = 0, y = 0, width = 0, height = 0;  // target pixels
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;       // texture coordinates at (x, y) and the far corner
+  platform::Vertex colour;                    // the quad's one colour (position unused)
+};
+
+struct SoftwareGeometry {
+  struct Step {
+    bool isRect = false;
+    QuadRect rect;          // isRect
+    size_t firstIndex = 0;  // !isRect: a run of triangles in `indices`
+    size_t indexCount = 0;
+  };
+  std::vector<Step> steps;
+  std::vector<platform::Vertex> vertices;
+  std::vector<int> indices;
+
+  // textureSize 0 x 0: plain colour. Indices out of range, and a last partial triangle, are
+  // ignored.
+  void Build(std::span<const platform::Vertex> vertices, std::span<const int> indices,
+             platform::TextureSize textureSize, platform::TextureSize targetSize);
+};
+
+// Whether the software rasteriser can take the triangle as it is.
+bool FitsSoftwareRasteriser(const platform::Vertex& a, const platform::Vertex& b,
+                            const platform::Vertex& c, platform::TextureSize textureSize);
+
+}  // namespace backends::sdl
