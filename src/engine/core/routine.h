@@ -84,6 +84,8 @@ struct WaitSeconds {
 };
 
 // Resumes on the first routine step at which the predicate is true (checked once per frame).
+// Keep it in a named local (`WaitUntil done{pred}; co_await done;`): GCC 12 mishandles awaiter
+// temporaries that own a closure.
 struct WaitUntil {
   std::function<bool()> predicate;
   bool await_ready() const { return predicate && predicate(); }

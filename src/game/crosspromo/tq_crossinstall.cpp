@@ -1,0 +1,164 @@
+#include "game/crosspromo/tq_crossinstall.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <random>
+
+#include "engine/core/devices.h"
+#include "engine/core/log.h"
+#include "engine/storage/prefs.h"
+#include "platform/files.h"
+#include "platform/http.h"
+
+namespace game {
+namespace {
+
+constexpr const char* kTotalKey = "CROSS_TOTAL";
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> pieces;
+  size_t start = 0;
+  for (;;) {
+    size_t at = text.find(separator, start);
+    pieces.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+    if (at == std::string::npos) return pieces;
+    start = at + 1;
+  }
+}
+
+std::string SlotKey(int index) {
+  return std::string(TQcrossinstall::CROSS_INFO) + std::to_string(index);
+}
+
+}  // namespace
+
+engine::Ref<TQcrossinstall> TQcrossinstall::instance;
+
+void TQcrossinstall::Awake() { instance = this; }
+
+void TQcrossinstall::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void TQcrossinstall::Update() { ExecuteOnMainThread.Drain(); }
+
+void TQcrossinstall::InitCrossAds(const std::string& item) {
+  engine::Log::Info("InitCrossAds");
+  ExecuteOnMainThread.Enqueue([self = engine::Ref<TQcrossinstall>(this), item] {
+    if (self) self->BuildCatalogue(item);
+  });
+}
+
+void TQcrossinstall::BuildCatalogue(const std::string& text) {
+  if (text.empty()) return;
+  for (const std::string& piece : Split(text, ';')) {
+    std::vector<std::string> fields = Split(piece, '-');
+    std::optional<int32_t> id = fields.empty() ? std::nullopt : ParseWholeNumber(fields[0]);
+    if (!id || fields.size() < 4) {
+      engine::Log::Error("Cross-promotion catalogue entry is malformed: \"" + piece + "\"");
+      return;  // the entries read so far stay, nothing stored changes
+    }
+    listCrossInfo.emplace_back(*id, fields[1], fields[2], fields[3]);
+  }
+  if (listCrossInfo.empty()) return;
+  int count = static_cast<int>(listCrossInfo.size());
+  CrossAdsTotal(count);
+
+  auto* files = world().Service<engine::Devices>().Get<platform::Files>();
+  for (int i = 0; i < count; ++i) {
+    const AdsInfor& entry = listCrossInfo[i];
+    std::string cache = GetCachePath(entry);
+    bool cached = files && files->Exists(cache);
+    std::optional<AdsInfor> record = AdsInfo_Load(i);
+    if (record && record->ID == entry.ID && cached) continue;  // the slot is current
+    if (cached) files->Delete(cache);
+    StartRoutine(DownloadVideo(entry, i));
+  }
+}
+
+int32_t TQcrossinstall::CrossAdsTotal() { return engine::Prefs::GetInt(kTotalKey, 0); }
+void TQcrossinstall::CrossAdsTotal(int32_t value) { engine::Prefs::SetInt(kTotalKey, value); }
+
+std::optional<AdsInfor> TQcrossinstall::AdsInfo_Load(int index) const {
+  std::string text = engine::Prefs::GetString(SlotKey(index), "");
+  if (text.empty()) return std::nullopt;
+  std::optional<AdsInfor> record = AdsInfor::FromJson(text);
+  if (!record) engine::Log::Error("cant load Ads infor");
+  return record;
+}
+
+void TQcrossinstall::AdsInfor_Save(const AdsInfor& adsInfor, int index) {
+  engine::Prefs::SetString(SlotKey(index), adsInfor.ToJson());
+  engine::Prefs::Flush();
+}
+
+void TQcrossinstall::ClearAdsInfo(const AdsInfor&, int index) {
+  engine::Prefs::SetString(SlotKey(index), "");
+  engine::Prefs::Flush();
+}
+
+std::string TQcrossinstall::videoCachePath() const {
+  auto* paths = world().Service<engine::Devices>().Get<platform::Paths>();
+  return (paths ? paths->persistentDataPath() : std::string(".")) + "/cache{0}.mp4";
+}
+
+std::string TQcrossinstall::GetCachePath(const AdsInfor& adsInfor) const {
+  std::string path = videoCachePath();
+  path.replace(path.find("{0}"), 3, std::to_string(adsInfor.ID));
+  return path;
+}
+
+engine::Routine TQcrossinstall::DownloadVideo(AdsInfor adsInfor, int index) {
+  if (adsInfor.videoUrl.empty()) co_return;
+  auto* http = world().Service<engine::Devices>().Get<platform::HttpClient>();
+  if (!http) {
+    engine::Log::Error("download error: no HTTP client");
+    co_return;
+  }
+  struct Outcome {
+    std::mutex mutex;
+    std::atomic<bool> done{false};
+    platform::HttpResponse response;
+  };
+  auto outcome = std::make_shared<Outcome>();
+  platform::HttpRequest request;
+  request.url = adsInfor.videoUrl;
+  // The client writes a temporary file and renames it onto the cache file only when the whole
+  // video has arrived, so a cut-off download never leaves a partial video behind.
+  request.downloadPath = GetCachePath(adsInfor);
+  request.limits.totalTimeoutMs = 300'000;
+  request.limits.maxBodyBytes = 64 << 20;
+  http->Send(std::move(request), [outcome](const platform::HttpResponse& response) {
+    std::lock_guard lock(outcome->mutex);
+    outcome->response = response;
+    outcome->done = true;
+  });
+  engine::Log::Info("Downloading!" + adsInfor.videoUrl);
+  engine::WaitUntil finished{[outcome] { return outcome->done.load(); }};
+  co_await finished;
+
+  std::string error;
+  {
+    std::lock_guard lock(outcome->mutex);
+    error = outcome->response.error;
+  }
+  if (!error.empty()) {
+    engine::Log::Error("download error" + error);
+    co_return;
+  }
+  AdsInfor_Save(adsInfor, index);
+  engine::Log::Info("File Saved!");
+}
+
+std::optional<AdsInfor> TQcrossinstall::DownloadAdsInfor() {
+  if (!listCrossInfo.empty()) {
+    static std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<size_t> pick(0, listCrossInfo.size() - 1);
+    input = listCrossInfo[pick(random)];
+  }
+  if (input && input->ID != 0) return input;
+  return std::nullopt;
+}
+
+}  // namespace game

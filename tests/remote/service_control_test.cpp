@@ -1,0 +1,216 @@
+// The remote configuration and messaging controller against a loopback configuration server,
+// with the desktop clients and the World's fixed step.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "backends/desktop/http/curl_http_client.h"
+#include "backends/desktop/paths/desktop_files.h"
+#include "backends/desktop/paths/desktop_paths.h"
+#include "backends/desktop/remote_config/desktop_remote_config.h"
+#include "backends/desktop/remote_config/desktop_sdk_core.h"
+#include "desktop/http_loopback_server.h"
+#include "engine/core/devices.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/storage/prefs.h"
+#include "game/crosspromo/tq_crossinstall.h"
+#include "game/persistence/global_variable.h"
+#include "game/remote/service_control.h"
+#include "platform/attribution.h"
+
+using game::GlobalVariable;
+using game::ServiceControl;
+
+namespace {
+
+class RecordingAttribution : public platform::Attribution {
+ public:
+  void TrackEvent(const platform::AttributionEvent&) override {}
+  void SetPushToken(const std::string& token) override {
+    tokens.push_back(token);
+    threads.push_back(std::this_thread::get_id());
+  }
+  std::vector<std::string> tokens;
+  std::vector<std::thread::id> threads;
+};
+
+class ServiceControlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GlobalVariable::timerad = 15;
+    engine::Prefs::Install(engine::PreferenceStore::InMemory());
+    server.server.Get("/config.json", [this](const httplib::Request&, httplib::Response& res) {
+      std::lock_guard lock(mutex);
+      res.status = status;
+      if (!retryAfter.empty()) res.set_header("Retry-After", retryAfter);
+      res.set_content(body, "application/json");
+    });
+    server.Start();
+  }
+
+  void Serve(int code, std::string text, std::string retry = "") {
+    std::lock_guard lock(mutex);
+    status = code;
+    body = std::move(text);
+    retryAfter = std::move(retry);
+  }
+
+  // Builds the controllers with the clients pointed at `url`, then runs frames until `done`.
+  void Run(const std::string& url, const std::function<bool()>& done) {
+    backends::desktop::RemoteSettings settings;
+    settings.remoteConfigUrl = url;
+    auto& devices = world.Service<engine::Devices>();
+    devices.Set<platform::HttpClient>(http);
+    devices.Set<platform::RemoteConfig>(std::make_shared<backends::desktop::DesktopRemoteConfig>(
+        *http, settings, std::string(GAME_TEST_ASSET_DIR) + "/remote/defaults.json"));
+    devices.Set<platform::SdkCore>(std::make_shared<backends::desktop::DesktopSdkCore>());
+    devices.Set<platform::Attribution>(attribution);
+    auto paths = std::make_shared<backends::desktop::DesktopPaths>(
+        backends::desktop::DesktopPaths::Under(dir.string()));
+    devices.Set<platform::Paths>(paths);
+    devices.Set<platform::Files>(std::make_shared<backends::desktop::DesktopFiles>(paths));
+    cross = world.CreateObject("cross")->AddComponent<game::TQcrossinstall>();
+    control = world.CreateObject("services")->AddComponent<ServiceControl>();
+    for (int i = 0; i < 3000 && !done(); ++i) {
+      world.Frame(1 / 60.f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the fetch runs on a worker
+    }
+    world.Frame(1 / 60.f);
+  }
+
+  bool Logged(const std::string& text) { return log->Contains(text); }
+
+  engine::ScopedLogCapture log;
+  test::LoopbackServer server;
+  std::mutex mutex;
+  int status = 200;
+  std::string body, retryAfter;
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("service-control-" + std::to_string(::getpid()));
+  std::shared_ptr<backends::desktop::CurlHttpClient> http =
+      std::make_shared<backends::desktop::CurlHttpClient>();
+  std::shared_ptr<RecordingAttribution> attribution = std::make_shared<RecordingAttribution>();
+  engine::World world;
+  game::TQcrossinstall* cross = nullptr;
+  ServiceControl* control = nullptr;
+};
+
+TEST_F(ServiceControlTest, SuccessfulFetchAppliesBothKeys) {
+  Serve(200,
+        R"({"adduration": "30", "ad_inhouse": "7-http://127.0.0.1:1/v.mp4-http://store/x-Cats"})");
+  Run(server.Url("/config.json"), [&] { return Logged("InitCrossAds"); });
+  EXPECT_TRUE(Logged("Fetching data..."));
+  EXPECT_TRUE(Logged("Fetch completed successfully!"));
+  EXPECT_TRUE(Logged("key: adduration"));
+  EXPECT_TRUE(Logged("key: ad_inhouse"));
+  EXPECT_FLOAT_EQ(GlobalVariable::timerad, 30);
+  ASSERT_EQ(cross->listCrossInfo.size(), 1u);
+  EXPECT_EQ(cross->listCrossInfo[0].NameGame, "Cats");
+}
+
+TEST_F(ServiceControlTest, NetworkOffLeavesEverythingAlone) {
+  server.Stop();
+  Run(server.Url("/config.json"), [&] { return Logged("Fetch failed for unknown reason"); });
+  EXPECT_TRUE(Logged("Fetch encountered an error."));
+  EXPECT_FALSE(Logged("key: "));
+  EXPECT_FALSE(Logged("InitCrossAds"));
+  EXPECT_FLOAT_EQ(GlobalVariable::timerad, 15);
+}
+
+TEST_F(ServiceControlTest, ThrottledFetchTellsUntilWhen) {
+  Serve(429, "{}", "120");
+  Run(server.Url("/config.json"), [&] { return Logged("Fetch throttled until "); });
+  auto texts = log->texts();
+  auto line = std::find_if(texts.begin(), texts.end(),
+                           [](auto& t) { return t.rfind("Fetch throttled until ", 0) == 0; });
+  ASSERT_NE(line, texts.end());
+  EXPECT_NE(line->find(" UTC"), std::string::npos);
+  EXPECT_FALSE(Logged("key: "));
+  EXPECT_FLOAT_EQ(GlobalVariable::timerad, 15);
+}
+
+TEST_F(ServiceControlTest, MalformedDocumentAppliesNothing) {
+  Serve(200, R"({"adduration": "30",)");
+  Run(server.Url("/config.json"), [&] { return Logged("Fetch encountered an error."); });
+  for (int i = 0; i < 10; ++i) world.Frame(1 / 60.f);
+  EXPECT_FALSE(Logged("key: "));
+  EXPECT_FALSE(Logged("Fetch failed for unknown reason"));  // reason invalid: nothing more
+  EXPECT_FLOAT_EQ(GlobalVariable::timerad, 15);
+}
+
+struct WalkCase {
+  const char* document;
+  bool catalogueApplied;
+};
+
+class AddurationWalkTest : public ServiceControlTest,
+                           public ::testing::WithParamInterface<WalkCase> {};
+
+TEST_P(AddurationWalkTest, ValueThatIsNoWholeNumberEndsTheWalkThere) {
+  Serve(200, GetParam().document);
+  Run(server.Url("/config.json"), [&] { return Logged("key: adduration"); });
+  for (int i = 0; i < 5; ++i) world.Frame(1 / 60.f);
+  EXPECT_EQ(Logged("InitCrossAds"), GetParam().catalogueApplied);
+  EXPECT_EQ(log->Count("\"adduration\" is not a whole number"), 1u);
+  EXPECT_FLOAT_EQ(GlobalVariable::timerad, 15);
+}
+
+// Without "adduration" the walk meets its empty default after the fetched keys; a fetched
+// value that is not a number stops the walk before the keys that follow it.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AddurationWalkTest,
+    ::testing::Values(
+        WalkCase{R"({"ad_inhouse": "3-http://127.0.0.1:1/a.mp4-http://s/a-Owls"})", true},
+        WalkCase{R"({"adduration": "2x", "ad_inhouse": "3-http://h/a.mp4-http://s/a-Owls"})",
+                 false}));
+
+TEST_F(ServiceControlTest, PushMessageGivesItsEightLines) {
+  Run(server.Url("/config.json"), [] { return true; });
+  log->Clear();
+  platform::PushMessage message;
+  message.notification = platform::PushNotification{"Hi", "New levels"};
+  message.link = "https://example.com/news";
+  message.data = {{"level", "12"}, {"gift", "coins"}};
+  control->OnMessageReceived("/topics/game", message);
+  EXPECT_EQ(log->texts(),
+            (std::vector<std::string>{"Received a new message", "title: Hi", "body: New levels",
+                                      "from: /topics/game", "link: https://example.com/news",
+                                      "data:", "  level: 12", "  gift: coins"}));
+}
+
+TEST_F(ServiceControlTest, TokenRefreshReachesAttributionInTheNextFrameUnlogged) {
+  Run(server.Url("/config.json"), [] { return true; });
+  std::thread sdk([&] { control->OnTokenReceived("", "secret-token-123"); });
+  sdk.join();
+  EXPECT_TRUE(attribution->tokens.empty());
+  world.Frame(1 / 60.f);
+  ASSERT_EQ(attribution->tokens, std::vector<std::string>{"secret-token-123"});
+  EXPECT_EQ(attribution->threads[0], std::this_thread::get_id());
+  EXPECT_TRUE(Logged("Received Registration Token: "));
+  EXPECT_FALSE(Logged("secret-token-123"));
+}
+
+TEST(ActionQueueTest, ActionsFromManyThreadsAllRunOnTheMainThread) {
+  game::ActionQueue queue;
+  std::atomic<int> ran{0};
+  std::atomic<bool> offMain{false};
+  auto main = std::this_thread::get_id();
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 500; ++i)
+        queue.Enqueue([&] {
+          if (std::this_thread::get_id() != main) offMain = true;
+          ++ran;
+        });
+    });
+  while (ran < 2000) queue.Drain();  // drains while the threads still add
+  for (auto& t : threads) t.join();
+  queue.Drain();
+  EXPECT_EQ(ran, 2000);
+  EXPECT_FALSE(offMain);
+}
+
+}  // namespace
