@@ -1,5 +1,9 @@
 #include "app/services.h"
 
+#include "backends/desktop/ads/house_ad_network.h"
+#include "backends/desktop/analytics/desktop_analytics_service.h"
+#include "backends/desktop/http/curl_http_client.h"
+#include "backends/desktop/paths/desktop_files.h"
 #include "backends/headless/audio/silent_audio_device.h"
 #include "backends/sdl/audio/sdl_audio_device.h"
 #include "engine/assets/assets.h"
@@ -7,8 +11,10 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_components.h"
 #include "engine/core/app_events.h"
+#include "engine/core/devices.h"
 #include "engine/core/log.h"
 #include "engine/render/render_context.h"
+#include "game/ads/ads_components.h"
 #include "game/audio/sound_components.h"
 
 namespace app {
@@ -35,6 +41,29 @@ Services::Services(engine::World& world, const AppContext& context) : world_(wor
   auto& registry = world.Service<engine::Templates>().registry();
   engine::RegisterAudioComponents(registry);
   game::RegisterSoundComponents(registry);
+
+  // Ads, analytics, attribution and the social SDK: the house-ad network, and the event log in
+  // the data folder, uploaded when GAME_ANALYTICS_URL names a collector.
+  {
+    auto& devices = world.Service<engine::Devices>();
+    auto http = devices.Share<platform::HttpClient>();
+    if (!http) {
+      http = std::make_shared<backends::desktop::CurlHttpClient>();
+      devices.Set<platform::HttpClient>(http);
+    }
+    auto files = devices.Share<platform::Files>();
+    if (!files) {
+      files = std::make_shared<backends::desktop::DesktopFiles>(context.paths);
+      devices.Set<platform::Files>(files);
+    }
+    backends::desktop::InstallDesktopAnalytics(
+        world, *context.paths, files, http, backends::desktop::AnalyticsSettingsFromEnvironment());
+    auto ads = backends::desktop::HouseAdSettingsFromEnvironment();
+    ads.catalogue =
+        backends::desktop::LoadHouseAdCatalogue(context.assetDir / "ads" / "house_ads.json");
+    devices.Set<platform::AdSdk>(backends::desktop::HouseAdNetwork::Create(world, std::move(ads)));
+    game::RegisterAdsComponents(registry);
+  }
 }
 
 Services::~Services() {
