@@ -4,7 +4,8 @@
 
 namespace engine {
 
-GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_(world), transform_(*this) {}
+GameObject::GameObject(World& world, std::string n)
+    : name(std::move(n)), world_(world), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 

@@ -22,7 +22,8 @@ void Transform::SetLocalScale(Vec3 s) {
 
 const Affine2& Transform::localToWorld() const {
   if (dirty_) {
-    Affine2 local = Affine2::Trs(localPosition_.xy(), localEuler_.z, {localScale_.x, localScale_.y});
+    Affine2 local =
+        Affine2::Trs(localPosition_.xy(), localEuler_.z, {localScale_.x, localScale_.y});
     if (parent_) {
       world_ = parent_->localToWorld() * local;
       worldZ_ = parent_->worldZ_ + localPosition_.z;
@@ -69,7 +70,8 @@ void Transform::SetEulerAngles(Vec3 worldDegrees) {
 
 Vec2 Transform::lossyScale() const {
   Vec2 s{1, 1};
-  for (const Transform* t = this; t; t = t->parent_) s = {s.x * t->localScale_.x, s.y * t->localScale_.y};
+  for (const Transform* t = this; t; t = t->parent_)
+    s = {s.x * t->localScale_.x, s.y * t->localScale_.y};
   return s;
 }
 
