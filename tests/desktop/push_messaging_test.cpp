@@ -128,7 +128,8 @@ class PushMessagingTest : public ::testing::Test {
 
   engine::ScopedLogCapture log;
   test::LoopbackServer server;
-  backends::desktop::CurlHttpClient http;
+  std::shared_ptr<platform::HttpClient> http =
+      std::make_shared<backends::desktop::CurlHttpClient>();
   fs::path dataDir;
   std::mutex mutex;
   std::vector<Connection> script;

@@ -77,7 +77,8 @@ class RemoteConfigTest : public ::testing::Test {
 
   engine::ScopedLogCapture log;
   test::LoopbackServer server;
-  backends::desktop::CurlHttpClient http;
+  std::shared_ptr<platform::HttpClient> http =
+      std::make_shared<backends::desktop::CurlHttpClient>();
   std::mutex mutex;
   int status = 200;
   std::string body, retryAfter;

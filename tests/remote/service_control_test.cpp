@@ -64,7 +64,7 @@ class ServiceControlTest : public ::testing::Test {
     auto& devices = world.Service<engine::Devices>();
     devices.Set<platform::HttpClient>(http);
     devices.Set<platform::RemoteConfig>(std::make_shared<backends::desktop::DesktopRemoteConfig>(
-        *http, settings, std::string(GAME_TEST_ASSET_DIR) + "/remote/defaults.json"));
+        http, settings, std::string(GAME_TEST_ASSET_DIR) + "/remote/defaults.json"));
     devices.Set<platform::SdkCore>(std::make_shared<backends::desktop::DesktopSdkCore>());
     devices.Set<platform::Attribution>(attribution);
     auto paths = std::make_shared<backends::desktop::DesktopPaths>(

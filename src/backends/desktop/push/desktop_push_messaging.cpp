@@ -33,9 +33,9 @@ std::string Lower(std::string text) {
 
 }  // namespace
 
-DesktopPushMessaging::DesktopPushMessaging(platform::HttpClient& http, RemoteSettings settings,
-                                           std::string dataDir)
-    : http_(http),
+DesktopPushMessaging::DesktopPushMessaging(std::shared_ptr<platform::HttpClient> http,
+                                           RemoteSettings settings, std::string dataDir)
+    : http_(std::move(http)),
       settings_(std::move(settings)),
       dataDir_(std::move(dataDir)),
       worker_(std::make_shared<WorkerThread>("Push messaging")) {}
@@ -259,7 +259,7 @@ void DesktopPushMessaging::Connect(const std::string& topic) {
       OnEnded(topic, connection, error, canceled);
     });
   };
-  subscription.request = http_.Send(std::move(request), std::move(ended));
+  subscription.request = http_->Send(std::move(request), std::move(ended));
 }
 
 void DesktopPushMessaging::OnAccepted(const std::string& topic, uint64_t connection) {
@@ -325,7 +325,7 @@ void DesktopPushMessaging::CloseStream(Subscription& subscription) {
   subscription.connected = false;
   if (auto request = subscription.request) {
     subscription.request.reset();
-    http_.Cancel(*request);
+    http_->Cancel(*request);
   }
 }
 

@@ -21,7 +21,9 @@ namespace backends::desktop {
 
 class DesktopPushMessaging : public platform::PushMessaging {
  public:
-  DesktopPushMessaging(platform::HttpClient& http, RemoteSettings settings, std::string dataDir);
+  // The client keeps `http` alive for as long as it needs it.
+  DesktopPushMessaging(std::shared_ptr<platform::HttpClient> http, RemoteSettings settings,
+                       std::string dataDir);
   // Closes every stream; pending subscriptions end cancelled.
   ~DesktopPushMessaging() override;
 
@@ -65,7 +67,7 @@ class DesktopPushMessaging : public platform::PushMessaging {
 
   platform::Task<void> Failed(platform::MessagingError code, const std::string& error);
 
-  platform::HttpClient& http_;
+  std::shared_ptr<platform::HttpClient> http_;
   const RemoteSettings settings_;
   const std::string dataDir_;
   std::shared_ptr<WorkerThread> worker_;

@@ -20,9 +20,9 @@ constexpr int64_t kMaxDocumentBytes = 1 << 20;
 constexpr std::chrono::seconds kDefaultThrottle{60};
 }  // namespace
 
-DesktopRemoteConfig::DesktopRemoteConfig(platform::HttpClient& http, RemoteSettings settings,
-                                         std::string bundledDocument)
-    : http_(http),
+DesktopRemoteConfig::DesktopRemoteConfig(std::shared_ptr<platform::HttpClient> http,
+                                         RemoteSettings settings, std::string bundledDocument)
+    : http_(std::move(http)),
       settings_(std::move(settings)),
       bundledDocument_(std::move(bundledDocument)),
       worker_(std::make_shared<WorkerThread>("Remote config")) {}
@@ -33,8 +33,8 @@ DesktopRemoteConfig::~DesktopRemoteConfig() {
     std::lock_guard lock(mutex_);
     request = request_;
   }
-  if (request) http_.Cancel(*request);  // its done handler ends the fetch task
-  worker_->Stop();                      // runs the continuations already due
+  if (request) http_->Cancel(*request);  // its done handler ends the fetch task
+  worker_->Stop();                       // runs the continuations already due
 }
 
 platform::Task<void> DesktopRemoteConfig::SetDefaultsAsync(
@@ -85,7 +85,7 @@ platform::Task<void> DesktopRemoteConfig::FetchAsync(std::chrono::seconds cacheE
     request.limits.connectTimeoutMs = settings_.connectTimeout.count();
     request.limits.totalTimeoutMs = settings_.requestTimeout.count();
     request.limits.maxBodyBytes = kMaxDocumentBytes;
-    auto id = http_.Send(std::move(request), [this](const platform::HttpResponse& response) {
+    auto id = http_->Send(std::move(request), [this](const platform::HttpResponse& response) {
       OnFetchResponse(response);
     });
     std::lock_guard lock(mutex_);

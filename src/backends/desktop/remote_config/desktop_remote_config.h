@@ -17,8 +17,9 @@ namespace backends::desktop {
 
 class DesktopRemoteConfig : public platform::RemoteConfig {
  public:
-  // `bundledDocument`: the path of the document served when no URL is configured.
-  DesktopRemoteConfig(platform::HttpClient& http, RemoteSettings settings,
+  // `bundledDocument`: the path of the document served when no URL is configured. The client
+  // keeps `http` alive for as long as it needs it.
+  DesktopRemoteConfig(std::shared_ptr<platform::HttpClient> http, RemoteSettings settings,
                       std::string bundledDocument);
   // A fetch still running is cancelled; its task ends cancelled.
   ~DesktopRemoteConfig() override;
@@ -39,7 +40,7 @@ class DesktopRemoteConfig : public platform::RemoteConfig {
   // Records the failure and ends the fetch in flight with it.
   void Fail(platform::FetchFailureReason reason, const std::string& error);
 
-  platform::HttpClient& http_;
+  std::shared_ptr<platform::HttpClient> http_;
   const RemoteSettings settings_;
   const std::string bundledDocument_;
   std::shared_ptr<WorkerThread> worker_;
