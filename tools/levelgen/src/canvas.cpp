@@ -14,7 +14,8 @@ void Canvas::Pop() {
 void Canvas::Add(const Path& p, const std::string& fill, const std::string& stroke, double width,
                  double opacity, Show show) {
   Element e;
-  e.fill = fill, e.stroke = stroke, e.width = width, e.opacity = opacity, e.show = show;
+  e.fill = fill, e.stroke = stroke, e.width = width * widthScale_, e.opacity = opacity,
+  e.show = show;
   Path placed = p.Transformed(current());
   e.d = placed.Svg();
   placed.Bounds(e.x0, e.y0, e.x1, e.y1);
@@ -23,9 +24,7 @@ void Canvas::Add(const Path& p, const std::string& fill, const std::string& stro
   elements_.push_back(std::move(e));
 }
 
-void Canvas::Fill(const Path& p, const std::string& colour) {
-  Add(p, colour, kInk, kOutline);
-}
+void Canvas::Fill(const Path& p, const std::string& colour) { Add(p, colour, kInk, kOutline); }
 
 void Canvas::Flat(const Path& p, const std::string& colour, double opacity) {
   Add(p, colour, "none", 0, opacity);
@@ -62,7 +61,8 @@ std::string Canvas::Svg(Show which, double vx, double vy, double vw, double vh) 
   for (const Element& e : elements_) {
     if (e.show != Show::Both && e.show != which) continue;
     out += "<path d=\"" + e.d + "\" fill=\"" + e.fill + "\"";
-    if (e.stroke != "none") out += " stroke=\"" + e.stroke + "\" stroke-width=\"" + Num(e.width) + "\"";
+    if (e.stroke != "none")
+      out += " stroke=\"" + e.stroke + "\" stroke-width=\"" + Num(e.width) + "\"";
     if (e.opacity < 1) out += " opacity=\"" + Num(e.opacity, 2) + "\"";
     out += "/>\n";
   }

@@ -31,6 +31,8 @@ class Canvas {
 
   void Push(const Xform& x);
   void Pop();
+  // Multiplies every line width from now on (for small pictures such as icons).
+  void SetWidthScale(double s) { widthScale_ = s; }
 
   void Fill(const Path& p, const std::string& colour);  // flat fill with an ink outline
   void Flat(const Path& p, const std::string& colour, double opacity = 1);  // no outline
@@ -58,6 +60,7 @@ class Canvas {
            double opacity = 1, Show show = Show::Both);
 
   int missing_;
+  double widthScale_ = 1;
   std::vector<Xform> stack_;
   std::vector<Element> elements_;
   std::optional<Path> solution_;

@@ -15,6 +15,7 @@ std::string HintDotSvg() {
 std::string HandSvg() {
   // A white cartoon glove pointing up; drawn at twice the size, then scaled into 96 x 120.
   Canvas c(-1);
+  c.SetWidthScale(0.7);
   c.Push(Xform::Scale(0.5, 0.5));
   const std::string glove = "#ffffff", shade = "#dfe4f0", cuff = "#7cc4ff";
   for (int i = 0; i < 3; ++i) {  // the curled fingers
@@ -29,7 +30,9 @@ std::string HandSvg() {
   c.Fill(Path::RoundRect(38, 10, 40, 140, 20), glove);  // the index finger
   c.Flat(Path::RoundRect(48, 24, 10, 40, 5), shade, 0.8);
   Path thumb;
-  thumb.MoveTo({40, 150}).CubicTo({10, 140}, {4, 175}, {28, 190}).CubicTo({46, 200}, {66, 196}, {72, 180});
+  thumb.MoveTo({40, 150})
+      .CubicTo({10, 140}, {4, 175}, {28, 190})
+      .CubicTo({46, 200}, {66, 196}, {72, 180});
   c.Fill(thumb, glove);
   c.Fill(Path::RoundRect(44, 214, 120, 26, 10), cuff);
   c.Pop();

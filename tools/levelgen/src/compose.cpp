@@ -20,12 +20,15 @@ const std::vector<std::string> kBackdrops = {"#ffeeb5", "#d3effc", "#dcf5d3", "#
 
 Path BackdropShape(int style, Vec c, Rng& rng) {
   switch (style) {
-    case 0: return Path::Circle(c, 292);
-    case 1: return Path::RoundRect(c.x - 290, c.y - 300, 580, 600, 96);
+    case 0:
+      return Path::Circle(c, 292);
+    case 1:
+      return Path::RoundRect(c.x - 290, c.y - 300, 580, 600, 96);
     case 2: {
       std::vector<Vec> pts;
       double turn = rng.Uniform(0, 45);
-      for (int i = 0; i < 8; ++i) pts.push_back(Polar(c, 280 + rng.Uniform(-18, 18), turn + 45.0 * i));
+      for (int i = 0; i < 8; ++i)
+        pts.push_back(Polar(c, 280 + rng.Uniform(-18, 18), turn + 45.0 * i));
       return Path::Smooth(pts, true);
     }
     default: {  // an arch
@@ -46,9 +49,15 @@ void Decorate(Canvas& c, const std::string& colour, Rng& rng) {
     Vec at = OnEllipse({kPictureWidth / 2, kPictureHeight / 2}, 285, 315, a);
     double size = rng.Uniform(9, 16);
     switch ((shape + i) % 3) {
-      case 0: c.Flat(Path::Circle(at, size * 0.7), colour); break;
-      case 1: c.Flat(Sparkle(at, size * 1.2), colour); break;
-      default: c.Flat(Heart(at, size * 0.8), colour); break;
+      case 0:
+        c.Flat(Path::Circle(at, size * 0.7), colour);
+        break;
+      case 1:
+        c.Flat(Sparkle(at, size * 1.2), colour);
+        break;
+      default:
+        c.Flat(Heart(at, size * 0.8), colour);
+        break;
     }
   }
 }

@@ -32,8 +32,8 @@ Xform Xform::Rotate(double degrees, Vec pivot) {
 Xform Xform::MirrorX(double axisX) { return {-1, 0, 0, 1, 2 * axisX, 0}; }
 
 Xform Xform::operator*(const Xform& o) const {
-  return {a * o.a + c * o.b,        b * o.a + d * o.b,        a * o.c + c * o.d,
-          b * o.c + d * o.d,        a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+  return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+          b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
 }
 
 bool Path::HasCurrent() const { return !segs_.empty() && segs_.back().op != Op::Close; }
@@ -102,7 +102,8 @@ Path& Path::SmoothThrough(const std::vector<Vec>& pts, double tension) {
   for (size_t i = 0; i + 1 < n; ++i) {
     Vec p0 = pts[i == 0 ? 0 : i - 1], p1 = pts[i], p2 = pts[i + 1];
     Vec p3 = pts[std::min(n - 1, i + 2)];
-    segs_.push_back({Op::Cubic, p1 + (p2 - p0) * (tension / 6), p2 - (p3 - p1) * (tension / 6), p2});
+    segs_.push_back(
+        {Op::Cubic, p1 + (p2 - p0) * (tension / 6), p2 - (p3 - p1) * (tension / 6), p2});
   }
   return *this;
 }
@@ -221,8 +222,8 @@ std::vector<std::vector<Vec>> Path::Flatten(double step) const {
         int n = std::clamp(static_cast<int>(std::ceil(hull / step)), 1, 400);
         for (int i = 1; i <= n; ++i) {
           double t = double(i) / n, u = 1 - t;
-          out.back().push_back(cur * (u * u * u) + s.c1 * (3 * u * u * t) +
-                               s.c2 * (3 * u * t * t) + s.p * (t * t * t));
+          out.back().push_back(cur * (u * u * u) + s.c1 * (3 * u * u * t) + s.c2 * (3 * u * t * t) +
+                               s.p * (t * t * t));
         }
         cur = s.p;
         break;
@@ -296,6 +297,29 @@ std::vector<Vec> Resample(const std::vector<Vec>& pts, double spacing) {
   return out;
 }
 
+std::vector<Vec> ChordSample(const std::vector<Vec>& pts, double spacing) {
+  if (pts.empty()) return {};
+  std::vector<Vec> out{pts.front()};
+  for (size_t i = 1; i < pts.size(); ++i) {
+    Vec a = pts[i - 1], b = pts[i];
+    // Emit every point of segment ab that lies `spacing` from the last point emitted.
+    while ((b - out.back()).Length() >= spacing) {
+      Vec d = b - a, f = a - out.back();
+      double qa = d.Dot(d), qb = 2 * f.Dot(d), qc = f.Dot(f) - spacing * spacing;
+      double t = (-qb + std::sqrt(std::max(0.0, qb * qb - 4 * qa * qc))) / (2 * qa);
+      a = a + d * std::clamp(t, 0.0, 1.0);
+      out.push_back(a);
+    }
+  }
+  Vec end = pts.back();
+  if (out.size() > 1 && (end - out.back()).Length() < spacing) {
+    out.back() = end;  // a short last step: end exactly at the end instead
+  } else if ((end - out.back()).Length() > 1e-9) {
+    out.push_back(end);
+  }
+  return out;
+}
+
 Vec PointAt(const std::vector<Vec>& pts, double s) {
   if (pts.empty()) return {};
   if (s <= 0) return pts.front();
@@ -327,7 +351,8 @@ double DistanceToSegment(Vec p, Vec a, Vec b) {
 double DistanceToPolyline(Vec p, const std::vector<Vec>& pts) {
   if (pts.size() == 1) return (p - pts[0]).Length();
   double best = std::numeric_limits<double>::max();
-  for (size_t i = 1; i < pts.size(); ++i) best = std::min(best, DistanceToSegment(p, pts[i - 1], pts[i]));
+  for (size_t i = 1; i < pts.size(); ++i)
+    best = std::min(best, DistanceToSegment(p, pts[i - 1], pts[i]));
   return best;
 }
 

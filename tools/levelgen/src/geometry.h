@@ -99,6 +99,9 @@ class Path {
 double PolylineLength(const std::vector<Vec>& pts);
 // Evenly spaced points along the polyline, never closer than `spacing`, both ends included.
 std::vector<Vec> Resample(const std::vector<Vec>& pts, double spacing);
+// Points along the polyline, each exactly `spacing` in a straight line from the one before (as a
+// finger capture that keeps a point once it is that far away), both ends included.
+std::vector<Vec> ChordSample(const std::vector<Vec>& pts, double spacing);
 // The point at arc length s (clamped to the ends).
 Vec PointAt(const std::vector<Vec>& pts, double s);
 // Sum of the absolute turning angles between consecutive chords, in radians.

@@ -34,9 +34,12 @@ Path Heart(Vec c, double s) {
   Path p;
   Vec bottom{c.x, c.y + s * 0.95};
   p.MoveTo(bottom);
-  p.CubicTo({c.x - s * 0.55, c.y + s * 0.55}, {c.x - s * 1.15, c.y + s * 0.05}, {c.x - s * 0.95, c.y - s * 0.4});
-  p.CubicTo({c.x - s * 0.8, c.y - s * 0.95}, {c.x - s * 0.15, c.y - s * 1.0}, {c.x, c.y - s * 0.45});
-  p.CubicTo({c.x + s * 0.15, c.y - s * 1.0}, {c.x + s * 0.8, c.y - s * 0.95}, {c.x + s * 0.95, c.y - s * 0.4});
+  p.CubicTo({c.x - s * 0.55, c.y + s * 0.55}, {c.x - s * 1.15, c.y + s * 0.05},
+            {c.x - s * 0.95, c.y - s * 0.4});
+  p.CubicTo({c.x - s * 0.8, c.y - s * 0.95}, {c.x - s * 0.15, c.y - s * 1.0},
+            {c.x, c.y - s * 0.45});
+  p.CubicTo({c.x + s * 0.15, c.y - s * 1.0}, {c.x + s * 0.8, c.y - s * 0.95},
+            {c.x + s * 0.95, c.y - s * 0.4});
   p.CubicTo({c.x + s * 1.15, c.y + s * 0.05}, {c.x + s * 0.55, c.y + s * 0.55}, bottom);
   return p.Close();
 }
@@ -68,12 +71,17 @@ void RoundEye(Canvas& c, Vec at, double r, Vec look) {
 
 void Smile(Canvas& c, Vec centre, double halfWidth, double depth, double width) {
   Path p;
-  p.MoveTo(centre + Vec{-halfWidth, 0}).QuadTo(centre + Vec{0, depth * 2}, centre + Vec{halfWidth, 0});
+  p.MoveTo(centre + Vec{-halfWidth, 0})
+      .QuadTo(centre + Vec{0, depth * 2}, centre + Vec{halfWidth, 0});
   c.Line(p, width);
 }
 
-void Cheek(Canvas& c, Vec at, double rx) { c.Flat(Path::Ellipse(at, rx, rx * 0.6), "#ff8fa3", 0.5); }
+void Cheek(Canvas& c, Vec at, double rx) {
+  c.Flat(Path::Ellipse(at, rx, rx * 0.6), "#ff8fa3", 0.5);
+}
 
-void GroundShadow(Canvas& c, Vec centre, double rx, double ry) { c.Shade(Path::Ellipse(centre, rx, ry)); }
+void GroundShadow(Canvas& c, Vec centre, double rx, double ry) {
+  c.Shade(Path::Ellipse(centre, rx, ry));
+}
 
 }  // namespace levelgen

@@ -13,7 +13,7 @@ Path Heart(Vec centre, double size);
 Path Bumpy(Vec centre, double rx, double ry, int bumps, double depth);
 
 // Features.
-void DotEye(Canvas& c, Vec at, double r);             // a shiny ink dot
+void DotEye(Canvas& c, Vec at, double r);              // a shiny ink dot
 void RoundEye(Canvas& c, Vec at, double r, Vec look);  // white eye with a pupil looking `look`
 void Smile(Canvas& c, Vec centre, double halfWidth, double depth, double width = kLine);
 void Cheek(Canvas& c, Vec at, double rx);

@@ -17,8 +17,15 @@ using Json = nlohmann::ordered_json;
 constexpr double kSolutionSpacing = 4.2;  // just over the finger capture's minimum distance
 constexpr double kBandSpacing = 8;
 constexpr double kHintDotSize = 40;
+constexpr double kMinCheckpointRadius = 10;
 
 double Round1(double v) { return std::round(v * 10) / 10; }
+Vec Round1(Vec v) { return {Round1(v.x), Round1(v.y)}; }
+// The files keep one decimal; the checks work on exactly what the files keep.
+std::vector<Vec> Round1(std::vector<Vec> pts) {
+  for (Vec& p : pts) p = Round1(p);
+  return pts;
+}
 
 Vec LevelToPicture(Vec p) {
   return {p.x + kPictureWidth / 2 - kPictureCentreInLevel.x,
@@ -71,6 +78,31 @@ std::vector<Vec> ChooseHintDots(const Path& solutionInLevel, const std::vector<V
   return dots;
 }
 
+// The part of a polyline between arc lengths s0 and s1; on a closed one s1 may pass the end.
+std::vector<Vec> Section(const std::vector<Vec>& pts, double s0, double s1, bool closed) {
+  double length = PolylineLength(pts);
+  std::vector<Vec> out;
+  for (double s = s0; s < s1; s += 1)
+    out.push_back(PointAt(pts, closed ? std::fmod(s, length) : s));
+  out.push_back(PointAt(pts, closed ? std::fmod(s1, length) : s1));
+  return Round1(ChordSample(out, kSolutionSpacing));
+}
+
+// Half of the stroke never wins: from either end of an open stroke (from its start only when the
+// one checkpoint sits at its end), from anywhere on a loop.
+bool HalfStrokesLose(const LevelShape& shape, const std::vector<Vec>& stroke, bool closed) {
+  double length = PolylineLength(stroke);
+  std::vector<double> starts{0};
+  if (closed) starts = {0, 1, 2, 3, 4, 5, 6, 7};
+  if (!closed && shape.checkpoints.size() > 1) starts = {0, 4};
+  for (double k : starts) {
+    double s0 = length * k / 8;
+    if (Judge(shape, CaptureStroke(Section(stroke, s0, s0 + length / 2, closed))).wins)
+      return false;
+  }
+  return true;
+}
+
 std::vector<Vec> Offset(const std::vector<Vec>& pts, double distance) {
   std::vector<Vec> out;
   for (size_t i = 0; i < pts.size(); ++i) {
@@ -88,16 +120,22 @@ std::vector<CarelessStroke> CarelessStrokes(const Level& level) {
   std::vector<CarelessStroke> out;
   const auto& sol = level.solution;
   auto keep = [&](std::string name, std::vector<Vec> stroke) {
-    if (stroke.size() > 2 && Loses(level.shape, stroke)) out.push_back({std::move(name), std::move(stroke)});
+    stroke = Round1(std::move(stroke));
+    if (stroke.size() > 2 && Loses(level.shape, stroke))
+      out.push_back({std::move(name), std::move(stroke)});
   };
   keep("stops halfway", UpTo(sol, level.length * 0.5));
+  if (!level.closed && level.shape.checkpoints.size() > 1) {
+    keep("starts halfway", std::vector<Vec>(sol.begin() + sol.size() / 2, sol.end()));
+  }
   double away = level.difficulty.bandWidth / 2 + 24;
   std::vector<Vec> left = Offset(sol, away), right = Offset(sol, -away);
   int insideLeft = Judge(level.shape, CaptureStroke(left)).inside;
   int insideRight = Judge(level.shape, CaptureStroke(right)).inside;
   keep("beside the band", insideLeft <= insideRight ? left : right);
-  if (!level.closed && (sol.back() - sol.front()).Length() > 40 && level.length > 1.3 * (sol.back() - sol.front()).Length()) {
-    keep("straight shortcut", Resample({sol.front(), sol.back()}, kSolutionSpacing));
+  if (!level.closed && (sol.back() - sol.front()).Length() > 40 &&
+      level.length > 1.3 * (sol.back() - sol.front()).Length()) {
+    keep("straight shortcut", ChordSample({sol.front(), sol.back()}, kSolutionSpacing));
   }
   return out;
 }
@@ -110,15 +148,16 @@ std::string WinOverlaySvg(const Level& level, const Path& solutionInPicture, Rng
   c.Stroke(solutionInPicture, "#ffffff", glow * 0.35, 0.5);
   double side = 1;
   for (Vec dot : level.hintDots) {
-    Vec at = LevelToPicture(dot) + Vec{rng.Uniform(-1, 1), rng.Uniform(-1, 1)}.Normalized() *
-                                       (glow / 2 + 26) * side;
+    Vec at = LevelToPicture(dot) +
+             Vec{rng.Uniform(-1, 1), rng.Uniform(-1, 1)}.Normalized() * (glow / 2 + 26) * side;
     side = -side;
     double size = rng.Uniform(14, 22);
     c.Flat(Sparkle(at, size), "#ffc93c");
     c.Flat(Sparkle(at, size * 0.45), "#ffffff");
   }
   for (int i = 0; i < 4; ++i) {
-    Vec at = OnEllipse({kPictureWidth / 2, kPictureHeight / 2}, 270, 300, 45 + 90 * i + rng.Uniform(-15, 15));
+    Vec at = OnEllipse({kPictureWidth / 2, kPictureHeight / 2}, 270, 300,
+                       45 + 90 * i + rng.Uniform(-15, 15));
     double size = rng.Uniform(16, 26);
     c.Flat(Sparkle(at, size), "#ffd75e");
     c.Flat(Sparkle(at, size * 0.45), "#ffffff");
@@ -135,13 +174,19 @@ Json Points(const std::vector<Vec>& pts) {
 }
 
 Json Rect(Vec position, Vec size, Vec pivot = {0.5, 0.5}) {
-  return {{"type", "RectTransform"},   {"anchorMin", {0.5, 0.5}},        {"anchorMax", {0.5, 0.5}},
-          {"pivot", Pair(pivot)},       {"anchoredPosition", Pair(position)},
+  return {{"type", "RectTransform"},
+          {"anchorMin", {0.5, 0.5}},
+          {"anchorMax", {0.5, 0.5}},
+          {"pivot", Pair(pivot)},
+          {"anchoredPosition", Pair(position)},
           {"sizeDelta", Pair(size)}};
 }
 
 Json Picture(const std::string& sprite) {
-  return {{"type", "Image"}, {"sprite", sprite}, {"color", "#ffffffff"}, {"raycastTarget", false},
+  return {{"type", "Image"},
+          {"sprite", sprite},
+          {"color", "#ffffffff"},
+          {"raycastTarget", false},
           {"preserveAspect", true}};
 }
 
@@ -162,7 +207,8 @@ Json TemplateJson(const Level& level) {
   const Vec centre = kPictureCentreInLevel, size{kPictureWidth, kPictureHeight};
 
   Json children = Json::array();
-  auto pose = [&](const std::string& name, const std::string& id, const std::string& sprite, bool active) {
+  auto pose = [&](const std::string& name, const std::string& id, const std::string& sprite,
+                  bool active) {
     Json o = Object(name, id);
     if (!active) o["active"] = false;
     o["transform"] = At(centre);
@@ -192,7 +238,8 @@ Json TemplateJson(const Level& level) {
     Json cp = Object("checkpoint" + std::to_string(i + 1), id);
     cp["tag"] = "LevelHint";
     cp["transform"] = At(level.shape.checkpoints[i].centre);
-    cp["components"] = {{{"type", "CircleCollider2D"}, {"radius", Round1(level.shape.checkpoints[i].radius)},
+    cp["components"] = {{{"type", "CircleCollider2D"},
+                         {"radius", Round1(level.shape.checkpoints[i].radius)},
                          {"offset", {0, 0}}},
                         {{"type", "LevelHint"}}};
     children.push_back(cp);
@@ -205,10 +252,11 @@ Json TemplateJson(const Level& level) {
     dot["tag"] = "HintDot";
     dot["active"] = false;
     dot["transform"] = At(level.hintDots[i]);
-    dot["components"] = {Rect(level.hintDots[i], {kHintDotSize, kHintDotSize}),
-                         Picture("Levels/common/hint_dot"),
-                         {{"type", "CircleCollider2D"}, {"radius", Round1(dotRadius)}, {"offset", {0, 0}}},
-                         {{"type", "HintDot"}}};
+    dot["components"] = {
+        Rect(level.hintDots[i], {kHintDotSize, kHintDotSize}),
+        Picture("Levels/common/hint_dot"),
+        {{"type", "CircleCollider2D"}, {"radius", Round1(dotRadius)}, {"offset", {0, 0}}},
+        {{"type", "HintDot"}}};
     children.push_back(dot);
     dotRefs.push_back(Ref(id));
   }
@@ -260,8 +308,9 @@ Json TemplateJson(const Level& level) {
 
 void Require(bool ok, const Level& level, const std::string& what) {
   if (!ok) {
-    throw std::runtime_error("level " + std::to_string(level.spec.number) + " (" + level.spec.motif->name +
-                             "/" + level.spec.motif->parts[level.spec.part].name + "): " + what);
+    throw std::runtime_error("level " + std::to_string(level.spec.number) + " (" +
+                             level.spec.motif->name + "/" +
+                             level.spec.motif->parts[level.spec.part].name + "): " + what);
   }
 }
 
@@ -271,7 +320,7 @@ Difficulty DifficultyFor(int number, double strokeLength, bool closed) {
   double t = double(number - 1) / (kLevelCount - 1);
   Difficulty d;
   d.bandWidth = std::round(110 - 60 * t);
-  d.checkpointRadius = std::round(d.bandWidth * 0.4);
+  d.checkpointRadius = std::round(d.bandWidth * 0.4);  // BuildLevel may narrow it further
   if (number <= 2) {
     d.checkpoints = 1;
   } else {
@@ -304,18 +353,25 @@ Level BuildLevel(const LevelSpec& spec) {
   level.closed = solutionInPicture.closed();
   level.length = PolylineLength(stroke);
   level.difficulty = DifficultyFor(spec.number, level.length, level.closed);
-  level.solution = Resample(stroke, kSolutionSpacing);
+  level.solution = Round1(ChordSample(stroke, kSolutionSpacing));
 
-  level.shape.band = Resample(stroke, kBandSpacing);
+  level.shape.band = Round1(Resample(stroke, kBandSpacing));
   level.shape.bandWidth = level.difficulty.bandWidth;
-  double radius = level.difficulty.checkpointRadius;
-  double inset = std::min(radius * 0.5, level.length * 0.1);
-  for (double s : Spread(level.difficulty.checkpoints, level.length, level.closed, inset,
-                         level.length / (2 * level.difficulty.checkpoints))) {
-    level.shape.checkpoints.push_back({PointAt(stroke, s), radius});
+  // Checkpoints as large as they can be while half of the stroke still loses.
+  for (double radius = level.difficulty.checkpointRadius;;
+       radius = std::max(kMinCheckpointRadius, std::round(radius * 0.85))) {
+    double inset = std::min(radius * 0.5, level.length * 0.1);
+    level.shape.checkpoints.clear();
+    for (double s : Spread(level.difficulty.checkpoints, level.length, level.closed, inset,
+                           level.length / (2 * level.difficulty.checkpoints))) {
+      level.shape.checkpoints.push_back({Round1(PointAt(stroke, s)), radius});
+    }
+    level.difficulty.checkpointRadius = radius;
+    if (radius <= kMinCheckpointRadius || HalfStrokesLose(level.shape, stroke, level.closed)) break;
   }
-  level.hintDots = ChooseHintDots(solutionInLevel, stroke, level.closed, level.difficulty.hintDots);
-  level.focus = PictureToLevel(place.centre);
+  level.hintDots =
+      Round1(ChooseHintDots(solutionInLevel, stroke, level.closed, level.difficulty.hintDots));
+  level.focus = Round1(PictureToLevel(place.centre));
 
   double loop = 0;
   for (size_t i = 0; i < level.hintDots.size(); ++i) {
@@ -325,7 +381,9 @@ Level BuildLevel(const LevelSpec& spec) {
 
   // The rules every level keeps.
   StrokeResult replay = Judge(level.shape, CaptureStroke(level.solution));
-  Require(replay.wins && replay.inside == replay.samples, level, "the solution stroke does not win");
+  Require(replay.wins && replay.inside == replay.samples, level,
+          "the solution stroke does not win");
+  Require(HalfStrokesLose(level.shape, stroke, level.closed), level, "half of the stroke wins");
   double x0, y0, x1, y1;
   canvas.Bounds(x0, y0, x1, y1);
   Require(x0 >= -1 && y0 >= -1 && x1 <= kPictureWidth + 1 && y1 <= kPictureHeight + 1, level,

@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
     auto files = levelgen::GenerateAll();
     int problems = check ? levelgen::CheckFiles(out, files) : levelgen::WriteFiles(out, files);
     if (problems > 0) return 1;
-    std::printf("levelgen: %zu files %s under %s\n", files.size(), check ? "up to date" : "written", out.c_str());
+    std::printf("levelgen: %zu files %s under %s\n", files.size(), check ? "up to date" : "written",
+                out.c_str());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "levelgen: %s\n", e.what());
     return 1;

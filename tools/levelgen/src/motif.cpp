@@ -4,11 +4,16 @@ namespace levelgen {
 
 const char* KindName(Kind k) {
   switch (k) {
-    case Kind::Line: return "line";
-    case Kind::Curve: return "curve";
-    case Kind::Arc: return "arc";
-    case Kind::Loop: return "loop";
-    case Kind::ZigZag: return "zigzag";
+    case Kind::Line:
+      return "line";
+    case Kind::Curve:
+      return "curve";
+    case Kind::Arc:
+      return "arc";
+    case Kind::Loop:
+      return "loop";
+    case Kind::ZigZag:
+      return "zigzag";
   }
   return "line";
 }

@@ -34,8 +34,9 @@ std::string Credits(const std::vector<Level>& levels) {
       "## Levels\n\n| Level | Motif | Missing part | Stroke |\n|---|---|---|---|\n";
   for (const Level& l : levels) {
     const MotifPart& part = l.spec.motif->parts[l.spec.part];
-    s += "| " + std::to_string(l.spec.number) + " | " + l.spec.motif->name + " | " + part.name + " | " +
-         KindName(part.kind) + ", " + std::to_string(static_cast<int>(l.length)) + " px |\n";
+    s += "| " + std::to_string(l.spec.number) + " | " + l.spec.motif->name + " | " + part.name +
+         " | " + KindName(part.kind) + ", " + std::to_string(static_cast<int>(l.length)) +
+         " px |\n";
   }
   return s;
 }

@@ -3,12 +3,22 @@
 #include <algorithm>
 #include <map>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace levelgen {
 
 namespace {
 constexpr int kMotifGap = 5;   // a motif does not come back within this many levels
 constexpr int kLookAhead = 6;  // how far down the difficulty order a level may reach
+
+// The first levels teach the game: a short, plain stroke whose gap is obvious at a glance.
+const std::vector<std::pair<std::string, std::string>> kOpeners = {{"lollipop", "stick"},
+                                                                   {"apple", "stem"}};
+
+bool IsOpener(const Candidate& c, size_t i) {
+  return c.motif->name == kOpeners[i].first && c.motif->parts[c.part].name == kOpeners[i].second;
+}
 }  // namespace
 
 double StrokeScore(const Path& stroke) {
@@ -25,7 +35,8 @@ std::vector<Candidate> Candidates() {
       Canvas canvas(k);
       Rng rng(Seed(m.name, 0));
       m.draw(canvas, rng);
-      if (!canvas.solution()) throw std::runtime_error("motif " + m.name + " draws no part " + m.parts[k].name);
+      if (!canvas.solution())
+        throw std::runtime_error("motif " + m.name + " draws no part " + m.parts[k].name);
       out.push_back({&m, k, StrokeScore(*canvas.solution())});
     }
   }
@@ -46,7 +57,9 @@ std::vector<LevelSpec> PlanLevels() {
     for (const Motif& m : AllMotifs()) {
       if (count.count(&m) && (!most || count[&m] >= count[most])) most = &m;
     }
-    auto last = std::find_if(pool.rbegin(), pool.rend(), [&](const Candidate& c) { return c.motif == most; });
+    auto last = std::find_if(pool.rbegin(), pool.rend(), [&](const Candidate& c) {
+      return c.motif == most && !IsOpener(c, 0) && !IsOpener(c, 1);
+    });
     pool.erase(std::next(last).base());
   }
   std::stable_sort(pool.begin(), pool.end(),
@@ -54,7 +67,15 @@ std::vector<LevelSpec> PlanLevels() {
 
   std::vector<LevelSpec> plan;
   std::vector<bool> used(pool.size(), false);
-  for (int number = 1; number <= kLevelCount; ++number) {
+  for (size_t i = 0; i < kOpeners.size(); ++i) {
+    auto it =
+        std::find_if(pool.begin(), pool.end(), [&](const Candidate& c) { return IsOpener(c, i); });
+    if (it == pool.end())
+      throw std::runtime_error("no opening level " + kOpeners[i].first + "/" + kOpeners[i].second);
+    used[it - pool.begin()] = true;
+    plan.push_back({static_cast<int>(i) + 1, it->motif, it->part});
+  }
+  for (int number = static_cast<int>(plan.size()) + 1; number <= kLevelCount; ++number) {
     auto recent = [&](const Motif* m) {
       for (int i = std::max(0, number - 1 - kMotifGap); i < number - 1; ++i) {
         if (plan[i].motif == m) return true;

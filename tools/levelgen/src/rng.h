@@ -22,7 +22,9 @@ class Rng {
   int Int(int n) { return static_cast<int>(Unit() * n); }  // [0, n)
   bool Chance(double p) { return Unit() < p; }
   template <typename T>
-  const T& Pick(const std::vector<T>& items) { return items[Int(static_cast<int>(items.size()))]; }
+  const T& Pick(const std::vector<T>& items) {
+    return items[Int(static_cast<int>(items.size()))];
+  }
   std::string Pick(std::initializer_list<const char*> items) {
     return *(items.begin() + Int(static_cast<int>(items.size())));
   }

@@ -7,7 +7,9 @@
 namespace levelgen {
 
 namespace {
-int Channel(const std::string& c, int i) { return std::strtol(c.substr(1 + 2 * i, 2).c_str(), nullptr, 16); }
+int Channel(const std::string& c, int i) {
+  return std::strtol(c.substr(1 + 2 * i, 2).c_str(), nullptr, 16);
+}
 }  // namespace
 
 std::string Mix(const std::string& a, const std::string& b, double t) {

@@ -21,8 +21,13 @@ void Cat(Canvas& c, Rng& r) {
   std::string inner = "#ffb3c1";
   GroundShadow(c, {0, 236}, 130);
   Path tail;
-  tail.MoveTo({90, 190}).CubicTo({190, 200}, {220, 110}, {190, 40}).CubicTo({175, 5}, {140, 0}, {135, 30});
-  c.Part(0, tail, [&] { c.Stroke(tail, kInk, 44); c.Stroke(tail, fur, 30); });
+  tail.MoveTo({90, 190})
+      .CubicTo({190, 200}, {220, 110}, {190, 40})
+      .CubicTo({175, 5}, {140, 0}, {135, 30});
+  c.Part(0, tail, [&] {
+    c.Stroke(tail, kInk, 44);
+    c.Stroke(tail, fur, 30);
+  });
   c.Fill(Path::Ellipse({0, 120}, 112, 115), fur);
   c.Flat(Path::Ellipse({0, 145}, 60, 72), Lighter(fur, 0.45));
   c.Fill(Path::Ellipse({-50, 232}, 36, 18), fur);
@@ -58,18 +63,26 @@ void Dog(Canvas& c, Rng& r) {
   GroundShadow(c, {0, 236}, 130);
   Path tail;
   tail.MoveTo({95, 170}).CubicTo({150, 160}, {190, 120}, {200, 60});
-  c.Part(1, tail, [&] { c.Stroke(tail, kInk, 38); c.Stroke(tail, fur, 24); });
+  c.Part(1, tail, [&] {
+    c.Stroke(tail, kInk, 38);
+    c.Stroke(tail, fur, 24);
+  });
   c.Fill(Path::Ellipse({0, 140}, 108, 100), fur);
   c.Flat(Path::Ellipse({0, 160}, 56, 62), Lighter(fur, 0.4));
   c.Fill(Path::Ellipse({-48, 232}, 34, 18), fur);
   c.Fill(Path::Ellipse({48, 232}, 34, 18), fur);
   Path neck;
   neck.MoveTo({-78, 32}).QuadTo({0, 70}, {78, 32});
-  c.Part(2, neck, [&] { c.Stroke(neck, kInk, 30); c.Stroke(neck, collar, 17); });
+  c.Part(2, neck, [&] {
+    c.Stroke(neck, kInk, 30);
+    c.Stroke(neck, collar, 17);
+  });
   c.Fill(Path::Circle({0, 62}, 16), "#ffd23f");
   c.Fill(Path::Ellipse({0, -100}, 112, 104), fur);
   Path leftEar;
-  leftEar.MoveTo({-70, -185}).CubicTo({-150, -200}, {-175, -80}, {-130, -30}).CubicTo({-110, -10}, {-88, -60}, {-86, -120});
+  leftEar.MoveTo({-70, -185})
+      .CubicTo({-150, -200}, {-175, -80}, {-130, -30})
+      .CubicTo({-110, -10}, {-88, -60}, {-86, -120});
   leftEar.Close();
   Path rightEar = leftEar.Transformed(Xform::MirrorX());
   c.Part(0, leftEar, [&] { c.Fill(leftEar, ear); });
@@ -80,7 +93,8 @@ void Dog(Canvas& c, Rng& r) {
   c.Fill(Path::Ellipse({0, -52}, 56, 42), Lighter(fur, 0.45));
   c.Fill(Path::Ellipse({0, -74}, 20, 14), kInk);
   c.Line(Path().MoveTo({0, -60}).LineTo({0, -44}), kThin);
-  c.Line(Path().MoveTo({-22, -36}).QuadTo({-10, -26}, {0, -44}).QuadTo({10, -26}, {22, -36}), kThin);
+  c.Line(Path().MoveTo({-22, -36}).QuadTo({-10, -26}, {0, -44}).QuadTo({10, -26}, {22, -36}),
+         kThin);
   c.Fill(Path::Ellipse({0, -20}, 12, 14), "#ff6f91");
 }
 
@@ -94,30 +108,38 @@ void Fish(Canvas& c, Rng& r) {
   c.Part(1, dorsal, [&] { c.Fill(Path(dorsal).Close(), fin); });
   c.Fill(Path::Ellipse({-20, 0}, 165, 105), scale);
   c.Fill(LeafShape({-10, 30}, {70, 70}, 20), fin);
-  for (int i = 0; i < 3; ++i) c.Stroke(Path().Arc({40.0 + 32 * i, 0}, 46, -40, 40), Darker(scale, 0.25), kThin);
+  for (int i = 0; i < 3; ++i)
+    c.Stroke(Path().Arc({40.0 + 32 * i, 0}, 46, -40, 40), Darker(scale, 0.25), kThin);
   Path gill;
   gill.Arc({-75, 0}, 70, -50, 50);
   c.Part(2, gill, [&] { c.Line(gill, kLine); });
   RoundEye(c, {-115, -25}, 24, {-0.6, 0});
   c.Line(Path().MoveTo({-178, 25}).QuadTo({-160, 40}, {-145, 28}), kThin + 1);
   c.Shine(Path::Ellipse({-60, -60}, 30, 12));
-  for (Vec b : {Vec{-210, -120}, Vec{-190, -175}, Vec{-225, -215}}) c.Fill(Path::Circle(b, 12 + (b.y + 100) / -15), "#e0f7ff");
+  for (Vec b : {Vec{-210, -120}, Vec{-190, -175}, Vec{-225, -215}})
+    c.Fill(Path::Circle(b, 12 + (b.y + 100) / -15), "#e0f7ff");
 }
 
 void Chick(Canvas& c, Rng& r) {
   std::string body = r.Pick({"#ffd60a", "#ffb5a7", "#a0c4ff", "#caffbf"});
   GroundShadow(c, {0, 232}, 110);
   std::vector<Vec> leg{{-30, 150}, {-30, 222}, {-62, 228}, {-30, 222}, {-4, 232}};
-  c.Part(3, Path::Polyline({{30, 150}, {30, 222}, {60, 230}}), [&] { c.Stroke(Path::Polyline({{30, 150}, {30, 222}, {60, 230}}), "#f77f00", 10); });
+  c.Part(3, Path::Polyline({{30, 150}, {30, 222}, {60, 230}}), [&] {
+    c.Stroke(Path::Polyline({{30, 150}, {30, 222}, {60, 230}}), "#f77f00", 10);
+  });
   c.Stroke(Path::Polyline(leg), "#f77f00", 10);
   Path tuft;
-  tuft.MoveTo({-10, -150}).CubicTo({-30, -200}, {10, -230}, {20, -200}).CubicTo({30, -230}, {70, -210}, {40, -160});
+  tuft.MoveTo({-10, -150})
+      .CubicTo({-30, -200}, {10, -230}, {20, -200})
+      .CubicTo({30, -230}, {70, -210}, {40, -160});
   c.Part(2, tuft, [&] { c.Line(tuft, kLine); });
   c.Fill(Path::Ellipse({0, 20}, 160, 150), body);
   c.Flat(Path::Ellipse({20, 70}, 90, 70), Lighter(body, 0.35));
   Path wing;
   wing.MoveTo({-150, -10}).CubicTo({-215, 20}, {-200, 110}, {-120, 100});
-  c.Part(1, wing, [&] { c.Fill(Path(wing).CubicTo({-100, 70}, {-110, 20}, {-150, -10}).Close(), Darker(body, 0.08)); });
+  c.Part(1, wing, [&] {
+    c.Fill(Path(wing).CubicTo({-100, 70}, {-110, 20}, {-150, -10}).Close(), Darker(body, 0.08));
+  });
   DotEye(c, {-10, -50}, 15);
   DotEye(c, {80, -50}, 15);
   std::vector<Vec> beak{{20, -30}, {120, -14}, {30, 8}};
@@ -154,10 +176,13 @@ void Pig(Canvas& c, Rng& r) {
   std::string dark = Darker(skin, 0.18);
   GroundShadow(c, {20, 215}, 170);
   Path curly;
-  curly.MoveTo({160, 30}).CubicTo({200, 20}, {225, -20}, {200, -40}).CubicTo({180, -55}, {160, -30}, {180, -15});
+  curly.MoveTo({160, 30})
+      .CubicTo({200, 20}, {225, -20}, {200, -40})
+      .CubicTo({180, -55}, {160, -30}, {180, -15});
   curly.CubicTo({200, 0}, {235, -10}, {240, -45});
   c.Part(0, curly, [&] { c.Line(curly, kLine); });
-  for (double x : {-90.0, -40.0, 60.0, 110.0}) c.Fill(Path::RoundRect(x - 20, 100, 42, 110, 16), dark);
+  for (double x : {-90.0, -40.0, 60.0, 110.0})
+    c.Fill(Path::RoundRect(x - 20, 100, 42, 110, 16), dark);
   c.Fill(Path::Ellipse({20, 40}, 170, 120), skin);
   c.Shine(Path::Ellipse({60, -30}, 40, 14));
   c.Fill(Path::Circle({-140, -40}, 95), skin);
@@ -179,14 +204,21 @@ void Mouse(Canvas& c, Rng& r) {
   std::string fur = r.Pick({"#b8b8c8", "#d4c4a8", "#e2e2e2", "#c9ada7"});
   GroundShadow(c, {-10, 200}, 160);
   Path tail;
-  tail.MoveTo({140, 150}).CubicTo({220, 150}, {240, 60}, {180, 20}).CubicTo({130, -10}, {150, -110}, {230, -120});
+  tail.MoveTo({140, 150})
+      .CubicTo({220, 150}, {240, 60}, {180, 20})
+      .CubicTo({130, -10}, {150, -110}, {230, -120});
   c.Part(0, tail, [&] { c.Stroke(tail, "#ff8fa3", 10); });
   Path body;
-  body.MoveTo({-200, 120}).CubicTo({-190, 20}, {-110, -60}, {-10, -60}).CubicTo({110, -60}, {180, 40}, {170, 190});
+  body.MoveTo({-200, 120})
+      .CubicTo({-190, 20}, {-110, -60}, {-10, -60})
+      .CubicTo({110, -60}, {180, 40}, {170, 190});
   body.LineTo({-150, 190}).CubicTo({-190, 190}, {-205, 160}, {-200, 120});
   c.Fill(body.Close(), fur);
   Path ear = Path::Circle({-70, -90}, 62);
-  c.Part(1, ear, [&] { c.Fill(ear, fur); c.Flat(Path::Circle({-70, -90}, 38), "#ffb3c1"); });
+  c.Part(1, ear, [&] {
+    c.Fill(ear, fur);
+    c.Flat(Path::Circle({-70, -90}, 38), "#ffb3c1");
+  });
   c.Fill(Path::Ellipse({-40, 200}, 30, 14), "#ffb3c1");
   c.Fill(Path::Ellipse({90, 200}, 30, 14), "#ffb3c1");
   DotEye(c, {-130, 40}, 12);
@@ -205,10 +237,15 @@ void Rabbit(Canvas& c, Rng& r) {
   c.Fill(Path::Ellipse({-45, 232}, 36, 18), fur);
   c.Fill(Path::Ellipse({45, 232}, 36, 18), fur);
   Path leftEar;
-  leftEar.MoveTo({-70, -110}).CubicTo({-120, -200}, {-100, -260}, {-60, -250}).CubicTo({-20, -240}, {-10, -170}, {-25, -110});
+  leftEar.MoveTo({-70, -110})
+      .CubicTo({-120, -200}, {-100, -260}, {-60, -250})
+      .CubicTo({-20, -240}, {-10, -170}, {-25, -110});
   leftEar.Close();
   Path rightEar = leftEar.Transformed(Xform::MirrorX());
-  c.Part(0, leftEar, [&] { c.Fill(leftEar, fur); c.Flat(LeafShape({-50, -120}, {-62, -230}, 16), "#ffb3c1"); });
+  c.Part(0, leftEar, [&] {
+    c.Fill(leftEar, fur);
+    c.Flat(LeafShape({-50, -120}, {-62, -230}, 16), "#ffb3c1");
+  });
   c.Fill(rightEar, fur);
   c.Flat(LeafShape({50, -120}, {62, -230}, 16), "#ffb3c1");
   c.Fill(Path::Ellipse({0, -40}, 115, 100), fur);
@@ -237,8 +274,10 @@ void Turtle(Canvas& c, Rng& r) {
   c.Flat(Path(dome).Close(), shell);
   c.Line(Path::Polyline({{-190, 100}, {190, 100}}), kOutline);
   c.Part(0, dome, [&] { c.Line(dome, kOutline); });
-  std::vector<Vec> pattern{{-150, 60}, {-110, 10}, {-60, 50}, {-20, -10}, {30, 50}, {70, 5}, {120, 55}};
-  c.Part(1, Path::Polyline(pattern), [&] { c.Stroke(Path::Polyline(pattern), Darker(shell, 0.3), kLine); });
+  std::vector<Vec> pattern{{-150, 60}, {-110, 10}, {-60, 50}, {-20, -10},
+                           {30, 50},   {70, 5},    {120, 55}};
+  c.Part(1, Path::Polyline(pattern),
+         [&] { c.Stroke(Path::Polyline(pattern), Darker(shell, 0.3), kLine); });
   c.Fill(Path::RoundRect(-200, 92, 400, 26, 13), Darker(shell, 0.15));
   c.Shine(Path::Ellipse({-60, -30}, 40, 14));
 }
@@ -246,7 +285,9 @@ void Turtle(Canvas& c, Rng& r) {
 void Bee(Canvas& c, Rng& r) {
   std::string stripe = r.Pick({"#ffd60a", "#ffc300", "#ffb703"});
   Path flight;
-  flight.MoveTo({-230, 180}).CubicTo({-160, 200}, {-80, 140}, {-110, 100}).CubicTo({-140, 60}, {-200, 120}, {-150, 150});
+  flight.MoveTo({-230, 180})
+      .CubicTo({-160, 200}, {-80, 140}, {-110, 100})
+      .CubicTo({-140, 60}, {-200, 120}, {-150, 150});
   flight.CubicTo({-100, 180}, {-60, 150}, {-40, 120});
   c.Part(2, flight, [&] { c.Stroke(flight, kInk, kThin, 0.45); });
   Path wingL = Path::Ellipse({-35, -95}, 50, 72).Transformed(Xform::Rotate(-20, {-35, -95}));
@@ -272,15 +313,22 @@ void Butterfly(Canvas& c, Rng& r) {
   std::string wing = r.Pick({"#ff70a6", "#70d6ff", "#ff9770", "#b388eb", "#ffd670"});
   std::string lower = r.Pick({"#ffd670", "#e9ff70", "#ff70a6", "#70d6ff"});
   Path upperL;
-  upperL.MoveTo({-10, -20}).CubicTo({-60, -180}, {-230, -210}, {-220, -90}).CubicTo({-210, -30}, {-100, 0}, {-10, -20});
+  upperL.MoveTo({-10, -20})
+      .CubicTo({-60, -180}, {-230, -210}, {-220, -90})
+      .CubicTo({-210, -30}, {-100, 0}, {-10, -20});
   upperL.Close();
-  c.Part(0, upperL, [&] { c.Fill(upperL, wing); c.Flat(Path::Circle({-130, -100}, 30), Lighter(wing, 0.5)); });
+  c.Part(0, upperL, [&] {
+    c.Fill(upperL, wing);
+    c.Flat(Path::Circle({-130, -100}, 30), Lighter(wing, 0.5));
+  });
   Path upperR = upperL.Transformed(Xform::MirrorX());
   c.Fill(upperR, wing);
   c.Flat(Path::Circle({130, -100}, 30), Lighter(wing, 0.5));
   for (int s : {-1, 1}) {
     Path low;
-    low.MoveTo({s * 10.0, 10}).CubicTo({s * 180.0, 10}, {s * 190.0, 160}, {s * 90.0, 170}).CubicTo({s * 40.0, 175}, {s * 10.0, 90}, {s * 10.0, 10});
+    low.MoveTo({s * 10.0, 10})
+        .CubicTo({s * 180.0, 10}, {s * 190.0, 160}, {s * 90.0, 170})
+        .CubicTo({s * 40.0, 175}, {s * 10.0, 90}, {s * 10.0, 10});
     c.Fill(low.Close(), lower);
     c.Flat(Path::Circle({s * 90.0, 90}, 22), Lighter(lower, 0.5));
   }
@@ -297,35 +345,60 @@ void Butterfly(Canvas& c, Rng& r) {
 void Owl(Canvas& c, Rng& r) {
   std::string feathers = r.Pick({"#a47148", "#8d99ae", "#b5838d", "#cb997e"});
   Path branch = Path::Polyline({{-235, 195}, {235, 170}});
-  c.Part(1, branch, [&] { c.Stroke(branch, kInk, 34); c.Stroke(branch, "#8b5e34", 20); });
+  c.Part(1, branch, [&] {
+    c.Stroke(branch, kInk, 34);
+    c.Stroke(branch, "#8b5e34", 20);
+  });
   c.Fill(Path::Polygon({{-110, -170}, {-80, -240}, {-40, -180}}), feathers);
   c.Fill(Path::Polygon({{110, -170}, {80, -240}, {40, -180}}), feathers);
   c.Fill(Path::Ellipse({0, 10}, 150, 185), feathers);
   c.Flat(Path::Ellipse({0, 70}, 90, 110), Lighter(feathers, 0.45));
-  for (int i = 0; i < 3; ++i) c.Stroke(Path().Arc({-30.0 + 30 * i, 40.0 + 30 * (i % 2)}, 14, 20, 160), Darker(feathers, 0.2), kThin);
+  for (int i = 0; i < 3; ++i)
+    c.Stroke(Path().Arc({-30.0 + 30 * i, 40.0 + 30 * (i % 2)}, 14, 20, 160), Darker(feathers, 0.2),
+             kThin);
   Path wing;
   wing.MoveTo({120, -20}).CubicTo({190, 20}, {180, 120}, {120, 150});
-  c.Part(2, wing, [&] { c.Fill(Path(wing).CubicTo({130, 90}, {140, 30}, {120, -20}).Close(), Darker(feathers, 0.12)); });
-  c.Fill(Path().MoveTo({-120, 0}).CubicTo({-180, 40}, {-170, 120}, {-120, 150}).CubicTo({-130, 90}, {-140, 30}, {-120, 0}).Close(), Darker(feathers, 0.12));
+  c.Part(2, wing, [&] {
+    c.Fill(Path(wing).CubicTo({130, 90}, {140, 30}, {120, -20}).Close(), Darker(feathers, 0.12));
+  });
+  c.Fill(Path()
+             .MoveTo({-120, 0})
+             .CubicTo({-180, 40}, {-170, 120}, {-120, 150})
+             .CubicTo({-130, 90}, {-140, 30}, {-120, 0})
+             .Close(),
+         Darker(feathers, 0.12));
   RoundEye(c, {-55, -85}, 48, {0.3, 0.2});
   RoundEye(c, {55, -85}, 48, {-0.3, 0.2});
   std::vector<Vec> brows{{-110, -150}, {0, -115}, {110, -150}};
   c.Part(0, Path::Polyline(brows), [&] { c.Line(Path::Polyline(brows), kLine); });
   c.Fill(Path::Polygon({{-16, -40}, {16, -40}, {0, -10}}), "#ff9f1c");
-  for (double x : {-40.0, 40.0}) c.Stroke(Path::Polyline({{x - 16, 195}, {x, 170}, {x + 16, 195}}), "#ff9f1c", 9);
+  for (double x : {-40.0, 40.0})
+    c.Stroke(Path::Polyline({{x - 16, 195}, {x, 170}, {x + 16, 195}}), "#ff9f1c", 9);
 }
 
 void Whale(Canvas& c, Rng& r) {
   std::string skin = r.Pick({"#4ea8de", "#5e60ce", "#48cae4", "#6c757d"});
   c.Stroke(Path::Wave({-240, 200}, {240, 200}, 8, 10), "#90e0ef", 12);
   Path jet;
-  jet.MoveTo({-130, -180}).CubicTo({-80, -230}, {-40, -200}, {-40, -110}).CubicTo({-40, -200}, {0, -230}, {50, -180});
+  jet.MoveTo({-130, -180})
+      .CubicTo({-80, -230}, {-40, -200}, {-40, -110})
+      .CubicTo({-40, -200}, {0, -230}, {50, -180});
   c.Part(0, jet, [&] { c.Stroke(jet, "#48cae4", 12); });
   Path body;
-  body.MoveTo({-200, 40}).CubicTo({-200, -120}, {100, -130}, {150, 10}).CubicTo({170, 60}, {200, 40}, {210, -10});
-  body.LineTo({240, 30}).LineTo({215, 60}).CubicTo({190, 130}, {80, 170}, {-40, 170}).CubicTo({-140, 170}, {-200, 120}, {-200, 40});
+  body.MoveTo({-200, 40})
+      .CubicTo({-200, -120}, {100, -130}, {150, 10})
+      .CubicTo({170, 60}, {200, 40}, {210, -10});
+  body.LineTo({240, 30})
+      .LineTo({215, 60})
+      .CubicTo({190, 130}, {80, 170}, {-40, 170})
+      .CubicTo({-140, 170}, {-200, 120}, {-200, 40});
   c.Fill(body.Close(), skin);
-  c.Flat(Path().MoveTo({-190, 80}).CubicTo({-150, 150}, {40, 170}, {120, 120}).CubicTo({20, 130}, {-100, 120}, {-190, 80}).Close(), Lighter(skin, 0.5));
+  c.Flat(Path()
+             .MoveTo({-190, 80})
+             .CubicTo({-150, 150}, {40, 170}, {120, 120})
+             .CubicTo({20, 130}, {-100, 120}, {-190, 80})
+             .Close(),
+         Lighter(skin, 0.5));
   DotEye(c, {-110, 10}, 14);
   Path smile;
   smile.MoveTo({-180, 55}).QuadTo({-120, 100}, {-40, 70});
@@ -341,7 +414,10 @@ void Frog(Canvas& c, Rng& r) {
   for (int s : {-1, 1}) c.Fill(Path::Ellipse({s * 110.0, 205}, 60, 22), skin);
   c.Fill(Path::Ellipse({0, -20}, 190, 130), skin);
   Path eyeL = Path::Circle({-95, -135}, 58);
-  c.Part(2, eyeL, [&] { c.Fill(eyeL, skin); RoundEye(c, {-95, -138}, 36, {0.2, 0.1}); });
+  c.Part(2, eyeL, [&] {
+    c.Fill(eyeL, skin);
+    RoundEye(c, {-95, -138}, 36, {0.2, 0.1});
+  });
   c.Fill(Path::Circle({95, -135}, 58), skin);
   RoundEye(c, {95, -138}, 36, {-0.2, 0.1});
   Path smile;
@@ -349,7 +425,10 @@ void Frog(Canvas& c, Rng& r) {
   c.Part(0, smile, [&] { c.Line(smile, kLine); });
   Path tongue;
   tongue.MoveTo({20, 40}).CubicTo({40, 120}, {130, 150}, {190, 100});
-  c.Part(1, tongue, [&] { c.Stroke(tongue, kInk, 22); c.Stroke(tongue, "#ff6f91", 10); });
+  c.Part(1, tongue, [&] {
+    c.Stroke(tongue, kInk, 22);
+    c.Stroke(tongue, "#ff6f91", 10);
+  });
   c.Fill(Path::Ellipse({190, 80}, 12, 18).Transformed(Xform::Rotate(-30, {190, 80})), "#e0f4ff");
   c.Fill(Path::Ellipse({212, 80}, 12, 18).Transformed(Xform::Rotate(30, {212, 80})), "#e0f4ff");
   c.Fill(Path::Circle({200, 100}, 14), kInk);
@@ -363,20 +442,41 @@ void Frog(Canvas& c, Rng& r) {
 
 std::vector<Motif> AnimalMotifs() {
   return {
-      {"cat", "animal", {{"tail", Kind::Curve}, {"ear", Kind::ZigZag}, {"mouth", Kind::Curve}}, Cat},
+      {"cat",
+       "animal",
+       {{"tail", Kind::Curve}, {"ear", Kind::ZigZag}, {"mouth", Kind::Curve}},
+       Cat},
       {"dog", "animal", {{"ear", Kind::Loop}, {"tail", Kind::Curve}, {"collar", Kind::Arc}}, Dog},
       {"fish", "animal", {{"tail", Kind::Loop}, {"fin", Kind::Arc}, {"gill", Kind::Arc}}, Fish},
-      {"chick", "animal", {{"beak", Kind::ZigZag}, {"wing", Kind::Arc}, {"tuft", Kind::Curve}, {"leg", Kind::ZigZag}}, Chick},
+      {"chick",
+       "animal",
+       {{"beak", Kind::ZigZag}, {"wing", Kind::Arc}, {"tuft", Kind::Curve}, {"leg", Kind::ZigZag}},
+       Chick},
       {"snail", "animal", {{"shell spiral", Kind::Curve}, {"antenna", Kind::Curve}}, Snail},
-      {"pig", "animal", {{"curly tail", Kind::Curve}, {"snout", Kind::Loop}, {"ear", Kind::ZigZag}}, Pig},
-      {"mouse", "animal", {{"tail", Kind::Curve}, {"ear", Kind::Loop}, {"whisker", Kind::Line}}, Mouse},
+      {"pig",
+       "animal",
+       {{"curly tail", Kind::Curve}, {"snout", Kind::Loop}, {"ear", Kind::ZigZag}},
+       Pig},
+      {"mouse",
+       "animal",
+       {{"tail", Kind::Curve}, {"ear", Kind::Loop}, {"whisker", Kind::Line}},
+       Mouse},
       {"rabbit", "animal", {{"ear", Kind::Loop}, {"mouth", Kind::Curve}}, Rabbit},
       {"turtle", "animal", {{"shell", Kind::Arc}, {"shell pattern", Kind::ZigZag}}, Turtle},
-      {"bee", "animal", {{"wing", Kind::Loop}, {"antenna", Kind::Curve}, {"flight path", Kind::Curve}}, Bee},
+      {"bee",
+       "animal",
+       {{"wing", Kind::Loop}, {"antenna", Kind::Curve}, {"flight path", Kind::Curve}},
+       Bee},
       {"butterfly", "animal", {{"wing", Kind::Loop}, {"antennae", Kind::ZigZag}}, Butterfly},
-      {"owl", "animal", {{"brows", Kind::ZigZag}, {"branch", Kind::Line}, {"wing", Kind::Arc}}, Owl},
+      {"owl",
+       "animal",
+       {{"brows", Kind::ZigZag}, {"branch", Kind::Line}, {"wing", Kind::Arc}},
+       Owl},
       {"whale", "animal", {{"water spout", Kind::Curve}, {"smile", Kind::Arc}}, Whale},
-      {"frog", "animal", {{"smile", Kind::Arc}, {"tongue", Kind::Curve}, {"eye", Kind::Loop}}, Frog},
+      {"frog",
+       "animal",
+       {{"smile", Kind::Arc}, {"tongue", Kind::Curve}, {"eye", Kind::Loop}},
+       Frog},
   };
 }
 

@@ -23,7 +23,9 @@ void Lollipop(Canvas& c, Rng& r) {
   c.Part(0, stick, [&] { c.Fill(Path::RoundRect(-11, 30, 22, 205, 11), "#fff6e6"); });
   c.Fill(Path::Circle({0, -80}, 118), candy);
   c.Flat(Path::Circle({0, -80}, 92), Lighter(candy, 0.3));
-  c.Part(1, Spiral({0, -80}, 6, 88, 2.25, 0), [&] { c.Stroke(Spiral({0, -80}, 6, 88, 2.25, 0), Darker(candy, 0.15), 14); });
+  c.Part(1, Spiral({0, -80}, 6, 88, 2.25, 0), [&] {
+    c.Stroke(Spiral({0, -80}, 6, 88, 2.25, 0), Darker(candy, 0.15), 14);
+  });
   c.Shine(Path::Ellipse({-58, -140}, 22, 13));
   Path bow;
   bow.MoveTo({0, 40}).LineTo({-46, 12}).LineTo({-46, 70}).Close();
@@ -44,14 +46,19 @@ void Cupcake(Canvas& c, Rng& r) {
   c.Flat(Path::Polygon(wrapper), paper);
   for (int i = 1; i < 6; ++i) {
     double t = i / 6.0;
-    c.Stroke(Path::Polyline({Lerp(wrapper[0], wrapper[1], t), Lerp(wrapper[3], wrapper[2], t)}), Darker(paper, 0.2), kThin);
+    c.Stroke(Path::Polyline({Lerp(wrapper[0], wrapper[1], t), Lerp(wrapper[3], wrapper[2], t)}),
+             Darker(paper, 0.2), kThin);
   }
   c.Line(Path::Polyline({wrapper[1], wrapper[2], wrapper[3], wrapper[0]}), kOutline);
   Path frosting = Bumpy({0, -20}, 120, 62, 7, 22);
   c.Fill(frosting, cream);
   c.Fill(Bumpy({0, -88}, 72, 38, 5, 16), Lighter(cream, 0.3));
-  c.Part(2, Path::Wave({-96, -12}, {96, -12}, 4, 14), [&] { c.Stroke(Path::Wave({-96, -12}, {96, -12}, 4, 14), Darker(cream, 0.18), kLine); });
-  c.Part(1, Path::ZigZag({-118, 30}, {118, 30}, 7, 16), [&] { c.Line(Path::ZigZag({-118, 30}, {118, 30}, 7, 16), kOutline); });
+  c.Part(2, Path::Wave({-96, -12}, {96, -12}, 4, 14), [&] {
+    c.Stroke(Path::Wave({-96, -12}, {96, -12}, 4, 14), Darker(cream, 0.18), kLine);
+  });
+  c.Part(1, Path::ZigZag({-118, 30}, {118, 30}, 7, 16), [&] {
+    c.Line(Path::ZigZag({-118, 30}, {118, 30}, 7, 16), kOutline);
+  });
   c.Fill(Path::Circle({0, -150}, 30), "#e63946");
   c.Shine(Path::Circle({-10, -160}, 8));
   Path stem;
@@ -67,7 +74,8 @@ void IceCream(Canvas& c, Rng& r) {
   std::vector<Vec> hatch;
   for (int i = 0; i <= 6; ++i) {
     double t = 0.08 + 0.74 * i / 6;
-    hatch.push_back(i % 2 == 0 ? Lerp(cone[0], cone[2], t) + Vec{10, 0} : Lerp(cone[1], cone[2], t) - Vec{10, 0});
+    hatch.push_back(i % 2 == 0 ? Lerp(cone[0], cone[2], t) + Vec{10, 0}
+                               : Lerp(cone[1], cone[2], t) - Vec{10, 0});
   }
   c.Part(0, Path::Polyline(hatch), [&] { c.Stroke(Path::Polyline(hatch), "#c98a3a", kThin); });
   c.Fill(Path::Circle({0, -20}, 100), scoopB);
@@ -83,7 +91,9 @@ void Apple(Canvas& c, Rng& r) {
   std::string skin = r.Pick({"#ff4d4d", "#8bd450", "#ffcc4d", "#ff7043"});
   GroundShadow(c, {0, 210}, 130);
   Path body;
-  body.MoveTo({0, -95}).CubicTo({60, -150}, {175, -110}, {168, 20}).CubicTo({160, 150}, {70, 215}, {0, 180});
+  body.MoveTo({0, -95})
+      .CubicTo({60, -150}, {175, -110}, {168, 20})
+      .CubicTo({160, 150}, {70, 215}, {0, 180});
   body.CubicTo({-70, 215}, {-160, 150}, {-168, 20}).CubicTo({-175, -110}, {-60, -150}, {0, -95});
   c.Fill(body.Close(), skin);
   c.Shine(Path::Ellipse({-95, -30}, 20, 42));
@@ -100,7 +110,9 @@ void Cherries(Canvas& c, Rng& r) {
   std::string red = r.Pick({"#e63946", "#d62957", "#ff4d6d"});
   GroundShadow(c, {0, 222}, 150);
   Path stems;
-  stems.MoveTo({-78, 60}).CubicTo({-70, -40}, {-30, -130}, {10, -168}).CubicTo({30, -110}, {60, -20}, {78, 80});
+  stems.MoveTo({-78, 60})
+      .CubicTo({-70, -40}, {-30, -130}, {10, -168})
+      .CubicTo({30, -110}, {60, -20}, {78, 80});
   c.Part(0, stems, [&] { c.Line(stems, 10); });
   c.Part(1, LeafShape({10, -168}, {130, -200}, 36), [&] {
     c.Fill(LeafShape({10, -168}, {130, -200}, 36), "#6cc551");
@@ -122,9 +134,13 @@ void Pizza(Canvas& c, Rng& r) {
   Path crust;
   crust.Arc({0, 40}, 234, 223.4, 316.6).Arc({0, 40}, 185, 322.2, 217.8).Close();
   c.Flat(crust, "#e0a04f");
-  c.Part(2, Path::Polyline({apex, right}), [&] { c.Line(Path::Polyline({apex, right}), kOutline); });
+  c.Part(2, Path::Polyline({apex, right}), [&] {
+    c.Line(Path::Polyline({apex, right}), kOutline);
+  });
   c.Line(Path::Polyline({apex, left}), kOutline);
-  c.Part(0, Path().Arc({0, 40}, 234, 223.4, 316.6), [&] { c.Line(Path().Arc({0, 40}, 234, 223.4, 316.6), kOutline); });
+  c.Part(0, Path().Arc({0, 40}, 234, 223.4, 316.6), [&] {
+    c.Line(Path().Arc({0, 40}, 234, 223.4, 316.6), kOutline);
+  });
   c.Line(Path().Arc({0, 40}, 185, 217.8, 322.2), kThin);
   c.Part(1, Path::Circle({-38, -30}, 34), [&] {
     c.Fill(Path::Circle({-38, -30}, 34), "#e0483e");
@@ -141,7 +157,8 @@ void Donut(Canvas& c, Rng& r) {
   GroundShadow(c, {0, 190}, 170, 20);
   c.Fill(Path::Circle({0, 0}, 175), "#e8b073");
   std::vector<Vec> wavy;
-  for (int i = 0; i < 14; ++i) wavy.push_back(Polar({0, 0}, i % 2 == 0 ? 158 : 134, 360.0 * i / 14));
+  for (int i = 0; i < 14; ++i)
+    wavy.push_back(Polar({0, 0}, i % 2 == 0 ? 158 : 134, 360.0 * i / 14));
   Path icingEdge = Path::Smooth(wavy, true);
   c.Part(1, icingEdge, [&] { c.Fill(icingEdge, icing); });
   if (c.IsMissing(1)) c.Flat(Path::Circle({0, 0}, 120), icing);
@@ -163,8 +180,12 @@ void Watermelon(Canvas& c, Rng& r) {
   c.Flat(half, "#5cb85c");
   c.Flat(Path().MoveTo({-196, -30}).Arc({0, -30}, 196, 180, 0).Close(), "#e8f7d4");
   c.Flat(Path().MoveTo({-180, -30}).Arc({0, -30}, 180, 180, 0).Close(), flesh);
-  c.Part(0, Path().Arc({0, -30}, 220, 180, 0), [&] { c.Line(Path().Arc({0, -30}, 220, 180, 0), kOutline); });
-  c.Part(1, Path::Polyline({{-220, -30}, {220, -30}}), [&] { c.Line(Path::Polyline({{-220, -30}, {220, -30}}), kOutline); });
+  c.Part(0, Path().Arc({0, -30}, 220, 180, 0), [&] {
+    c.Line(Path().Arc({0, -30}, 220, 180, 0), kOutline);
+  });
+  c.Part(1, Path::Polyline({{-220, -30}, {220, -30}}), [&] {
+    c.Line(Path::Polyline({{-220, -30}, {220, -30}}), kOutline);
+  });
   for (int i = 0; i < 7; ++i) {
     Vec at = Polar({0, -30}, i % 2 ? 110 : 70, 20 + 140.0 * i / 6);
     c.Flat(Path::Ellipse(at, 7, 11), kInk);
@@ -173,19 +194,22 @@ void Watermelon(Canvas& c, Rng& r) {
 
 void Carrot(Canvas& c, Rng& r) {
   std::string orange = r.Pick({"#ff9f1c", "#ff8c42", "#f77f00"});
+  GroundShadow(c, {0, 236}, 60);
   Path body;
-  body.MoveTo({-70, -100}).CubicTo({-60, 20}, {-20, 150}, {0, 225}).CubicTo({20, 150}, {60, 20}, {70, -100});
+  body.MoveTo({-70, -100})
+      .CubicTo({-60, 20}, {-20, 150}, {0, 225})
+      .CubicTo({20, 150}, {60, 20}, {70, -100});
   body.CubicTo({40, -125}, {-40, -125}, {-70, -100});
-  std::vector<Vec> tops{{-46, -110}, {-70, -190}, {-20, -135}, {0, -225}, {20, -135}, {70, -190}, {46, -110}};
+  body.Close();
+  std::vector<Vec> tops{{-46, -110}, {-70, -190}, {-20, -135}, {0, -225},
+                        {20, -135},  {70, -190},  {46, -110}};
   Path leaves = Path::Polyline(tops);
   c.Part(0, leaves, [&] {
     c.Fill(Path::Polygon(tops), "#6cc551");
     c.Line(Path::Polyline({{0, -130}, {0, -195}}), kThin);
   });
-  c.Fill(body.Close(), orange);
-  Path ridge;
-  ridge.MoveTo({-52, -20}).QuadTo({-20, -5}, {-6, -30});
-  c.Part(1, ridge, [&] { c.Line(ridge, kThin); });
+  c.Part(1, body, [&] { c.Fill(body, orange); });
+  c.Line(Path().MoveTo({-52, -20}).QuadTo({-20, -5}, {-6, -30}), kThin);
   c.Line(Path().MoveTo({20, 50}).QuadTo({36, 64}, {44, 40}), kThin);
   c.Line(Path().MoveTo({-30, 110}).QuadTo({-14, 122}, {-4, 100}), kThin);
 }
@@ -193,18 +217,29 @@ void Carrot(Canvas& c, Rng& r) {
 void Burger(Canvas& c, Rng& r) {
   std::string bun = r.Pick({"#f2a65a", "#e9a45c", "#f4b26b"});
   GroundShadow(c, {0, 200}, 190, 18);
-  c.Fill(Path::RoundRect(-180, 120, 360, 70, 30), bun);                      // bottom bun
-  c.Fill(Path::RoundRect(-195, 75, 390, 56, 26), "#7a4a2b");                 // patty
-  c.Fill(Path::Polygon({{-170, 62}, {170, 62}, {150, 100}, {95, 80}, {40, 112}, {-20, 82}, {-90, 108}, {-150, 84}}),
+  c.Fill(Path::RoundRect(-180, 120, 360, 70, 30), bun);       // bottom bun
+  c.Fill(Path::RoundRect(-195, 75, 390, 56, 26), "#7a4a2b");  // patty
+  c.Fill(Path::Polygon({{-170, 62},
+                        {170, 62},
+                        {150, 100},
+                        {95, 80},
+                        {40, 112},
+                        {-20, 82},
+                        {-90, 108},
+                        {-150, 84}}),
          "#ffcf40");  // cheese
   Path lettuce = Path::Wave({-200, 58}, {200, 58}, 8, 12);
-  c.Part(1, lettuce, [&] { c.Stroke(lettuce, "#6cc551", 26); c.Line(lettuce, kThin); });
+  c.Part(1, lettuce, [&] {
+    c.Stroke(lettuce, "#6cc551", 26);
+    c.Line(lettuce, kThin);
+  });
   Path dome;
   dome.MoveTo({-190, 40}).CubicTo({-180, -150}, {180, -150}, {190, 40});
   c.Flat(Path(dome).LineTo({-190, 40}).Close(), bun);
   c.Line(Path::Polyline({{-190, 40}, {190, 40}}), kOutline);
   c.Part(0, dome, [&] { c.Line(dome, kOutline); });
-  for (Vec at : {Vec{-80, -40}, Vec{-20, -75}, Vec{50, -55}, Vec{100, -20}, Vec{-120, 0}, Vec{20, -15}}) {
+  for (Vec at :
+       {Vec{-80, -40}, Vec{-20, -75}, Vec{50, -55}, Vec{100, -20}, Vec{-120, 0}, Vec{20, -15}}) {
     c.Flat(Path::Ellipse(at, 10, 6), "#fff3d6");
   }
 }
@@ -214,14 +249,22 @@ void Burger(Canvas& c, Rng& r) {
 std::vector<Motif> FoodMotifs() {
   return {
       {"lollipop", "food", {{"stick", Kind::Line}, {"swirl", Kind::Curve}}, Lollipop},
-      {"cupcake", "food", {{"cherry stem", Kind::Curve}, {"wrapper rim", Kind::ZigZag}, {"frosting line", Kind::Curve}}, Cupcake},
+      {"cupcake",
+       "food",
+       {{"cherry stem", Kind::Curve},
+        {"wrapper rim", Kind::ZigZag},
+        {"frosting line", Kind::Curve}},
+       Cupcake},
       {"ice cream", "food", {{"waffle line", Kind::ZigZag}, {"top scoop", Kind::Loop}}, IceCream},
       {"apple", "food", {{"stem", Kind::Curve}, {"leaf", Kind::Loop}}, Apple},
       {"cherries", "food", {{"stems", Kind::Curve}, {"leaf", Kind::Loop}}, Cherries},
-      {"pizza slice", "food", {{"crust", Kind::Arc}, {"pepperoni", Kind::Loop}, {"side", Kind::Line}}, Pizza},
+      {"pizza slice",
+       "food",
+       {{"crust", Kind::Arc}, {"pepperoni", Kind::Loop}, {"side", Kind::Line}},
+       Pizza},
       {"donut", "food", {{"hole", Kind::Loop}, {"icing", Kind::Loop}}, Donut},
       {"watermelon", "food", {{"rind", Kind::Arc}, {"cut edge", Kind::Line}}, Watermelon},
-      {"carrot", "food", {{"leaves", Kind::ZigZag}, {"ridge", Kind::Curve}}, Carrot},
+      {"carrot", "food", {{"leaves", Kind::ZigZag}, {"carrot", Kind::Loop}}, Carrot},
       {"burger", "food", {{"top bun", Kind::Arc}, {"lettuce", Kind::Curve}}, Burger},
   };
 }
