@@ -8,10 +8,10 @@ namespace audiosynth {
 
 std::vector<Output> Catalogue() {
   std::vector<Output> outputs;
-  for (const TrackSpec& track : MusicCatalogue())
+  for (const TrackPlan& track : MusicCatalogue())
     outputs.push_back({"music/" + track.name, 2, true, kMusicRmsDb, kMusicPeakDb, 0.0f,
                        [track] { return ComposeTrack(track); }});
-  for (const SoundSpec& sound : EffectCatalogue()) {
+  for (const SoundPlan& sound : EffectCatalogue()) {
     const bool effect = sound.loudness == Loudness::Effect;
     outputs.push_back({sound.path, sound.stereo ? 2 : 1, false,
                        effect ? kEffectRmsDb : kJingleRmsDb, effect ? kEffectPeakDb : kJinglePeakDb,

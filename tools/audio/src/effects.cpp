@@ -174,7 +174,7 @@ Stereo Jingle2() {
 
 }  // namespace
 
-std::vector<SoundSpec> EffectCatalogue() {
+std::vector<SoundPlan> EffectCatalogue() {
   return {
       {"sfx/button", Loudness::Effect, false, Button},
       {"sfx/play", Loudness::Effect, false, PlayButton},

@@ -13,13 +13,13 @@ enum class Loudness {
   Jingle   // win sounds and jingles: as loud as the music
 };
 
-struct SoundSpec {
+struct SoundPlan {
   std::string path;  // below the audio folder, without extension ("sfx/button")
   Loudness loudness;
   bool stereo;
   Stereo (*render)();
 };
 
-std::vector<SoundSpec> EffectCatalogue();
+std::vector<SoundPlan> EffectCatalogue();
 
 }  // namespace audiosynth

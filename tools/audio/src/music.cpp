@@ -45,17 +45,17 @@ const std::vector<std::vector<int>> kCadences = {{4, 4}, {2, 2, 4}, {6, -2}};
 
 // One 4-bar phrase of melody. The same seed gives the same rhythm and the same choices, so a
 // repeated phrase over other chords keeps its shape.
-void Phrase(std::vector<Note>& out, const TrackSpec& spec, int firstBar, uint64_t seed,
+void Phrase(std::vector<Note>& out, const TrackPlan& track, int firstBar, uint64_t seed,
             int registerShift, bool finalCadence, int& step) {
   Random random(seed);
-  const auto& rhythms = spec.style == MusicStyle::Gameplay ? kCalmRhythms : kBusyRhythms;
+  const auto& rhythms = track.style == MusicStyle::Gameplay ? kCalmRhythms : kBusyRhythms;
   const auto& motif = rhythms[random.Below(int(rhythms.size()))];
   const auto& answer = rhythms[random.Below(int(rhythms.size()))];
   const auto& cadence = kCadences[random.Below(int(kCadences.size()))];
   const std::vector<int>* bars[4] = {&motif, &answer, &motif, &cadence};
   const int low = -2 + registerShift, high = 9 + registerShift;
   for (int b = 0; b < 4; ++b) {
-    const Chord& chord = spec.bars[size_t(firstBar + b) % spec.bars.size()];
+    const Chord& chord = track.bars[size_t(firstBar + b) % track.bars.size()];
     int eighth = 0;
     const auto& rhythm = *bars[b];
     for (size_t n = 0; n < rhythm.size(); ++n) {
@@ -82,32 +82,32 @@ void Phrase(std::vector<Note>& out, const TrackSpec& spec, int firstBar, uint64_
         }
         const double velocity = (strong ? 0.85 : 0.7) + 0.1 * random.Uniform();
         out.push_back({double((firstBar + b) * 8 + eighth) / 2, length / 2.0 * 0.92,
-                       ScaleNote(spec.tonic + 12, step), velocity});
+                       ScaleNote(track.tonic + 12, step), velocity});
       }
       eighth += length;
     }
   }
 }
 
-std::vector<Note> Melody(const TrackSpec& spec) {
+std::vector<Note> Melody(const TrackPlan& track) {
   std::vector<Note> notes;
   int step = 2;
-  const int phrases = int(spec.bars.size()) / 4;
+  const int phrases = int(track.bars.size()) / 4;
   for (int p = 0; p < phrases; ++p) {
     const bool contrast = p % 4 == 2;  // A A' B A''
-    const uint64_t seed = spec.seed * 31 + (contrast ? 7 : 3);
-    Phrase(notes, spec, p * 4, seed, contrast ? 2 : 0, p == phrases - 1, step);
+    const uint64_t seed = track.seed * 31 + (contrast ? 7 : 3);
+    Phrase(notes, track, p * 4, seed, contrast ? 2 : 0, p == phrases - 1, step);
   }
   return notes;
 }
 
 // A close voicing of the chord around the tonic: every note within a sixth above tonic - 5.
-std::vector<int> Voicing(const TrackSpec& spec, const Chord& chord) {
+std::vector<int> Voicing(const TrackPlan& track, const Chord& chord) {
   std::vector<int> notes;
   for (int s : ChordSteps(chord)) {
-    int midi = ScaleNote(spec.tonic, s);
-    while (midi > spec.tonic + 7) midi -= 12;
-    while (midi < spec.tonic - 5) midi += 12;
+    int midi = ScaleNote(track.tonic, s);
+    while (midi > track.tonic + 7) midi -= 12;
+    while (midi < track.tonic - 5) midi += 12;
     notes.push_back(midi);
   }
   std::sort(notes.begin(), notes.end());
@@ -116,11 +116,11 @@ std::vector<int> Voicing(const TrackSpec& spec, const Chord& chord) {
 
 class Arranger {
  public:
-  explicit Arranger(const TrackSpec& spec)
-      : spec_(spec),
-        beat_(60.0 / spec.bpm),
-        out_(Samples(spec.bars.size() * 4 * beat_), true),
-        random_(spec.seed) {}
+  explicit Arranger(const TrackPlan& track)
+      : track_(track),
+        beat_(60.0 / track.bpm),
+        out_(Samples(track.bars.size() * 4 * beat_), true),
+        random_(track.seed) {}
 
   void Play(Instrument instrument, const Note& note, float gain, float pan, double humanise = 0) {
     const double jitter = humanise * (random_.Uniform() - 0.5);
@@ -133,27 +133,27 @@ class Arranger {
   }
 
   Stereo Render() {
-    const auto melody = Melody(spec_);
-    const Instrument lead = spec_.style == MusicStyle::Menu       ? Instrument::Flute
-                            : spec_.style == MusicStyle::Gameplay ? Instrument::Marimba
-                                                                  : Instrument::Bell;
-    const float leadGain = spec_.style == MusicStyle::Menu ? 0.42f : 0.5f;
+    const auto melody = Melody(track_);
+    const Instrument lead = track_.style == MusicStyle::Menu       ? Instrument::Flute
+                            : track_.style == MusicStyle::Gameplay ? Instrument::Marimba
+                                                                   : Instrument::Bell;
+    const float leadGain = track_.style == MusicStyle::Menu ? 0.42f : 0.5f;
     for (const Note& n : melody) Play(lead, n, leadGain, 0.1f);
-    for (size_t bar = 0; bar < spec_.bars.size(); ++bar) Accompany(int(bar));
-    AddReverb(out_, RoomSettings{0.84, 0.3, spec_.style == MusicStyle::Gameplay ? 0.3 : 0.22, 0});
+    for (size_t bar = 0; bar < track_.bars.size(); ++bar) Accompany(int(bar));
+    AddReverb(out_, RoomSettings{0.84, 0.3, track_.style == MusicStyle::Gameplay ? 0.3 : 0.22, 0});
     return std::move(out_);
   }
 
  private:
   void Accompany(int bar) {
-    const Chord& chord = spec_.bars[size_t(bar)];
+    const Chord& chord = track_.bars[size_t(bar)];
     const double b0 = bar * 4.0;
-    const auto voicing = Voicing(spec_, chord);
-    const int bassRoot = ScaleNote(spec_.tonic - 24, chord.degree);
-    const int bassFifth = ScaleNote(spec_.tonic - 24, chord.degree + 4);
+    const auto voicing = Voicing(track_, chord);
+    const int bassRoot = ScaleNote(track_.tonic - 24, chord.degree);
+    const int bassFifth = ScaleNote(track_.tonic - 24, chord.degree + 4);
     for (int midi : voicing) Play(Instrument::Pad, {b0, 4.0, midi, 0.8}, 0.16f, -0.3f);
 
-    switch (spec_.style) {
+    switch (track_.style) {
       case MusicStyle::Menu: {
         // Electric-piano comping on 1 and the "and" of 2, bass on 1 and 3.
         for (auto [beat, beats] : {std::pair{0.0, 1.4}, std::pair{1.5, 1.0}, std::pair{3.0, 0.9}})
@@ -200,7 +200,7 @@ class Arranger {
       Hit(Shaker(e % 2 ? 1.0 : 0.55, random_.Next()), b0 + e * 0.5, 0.05f, 0.3f);
   }
 
-  const TrackSpec& spec_;
+  const TrackPlan& track_;
   double beat_;
   Stereo out_;
   Random random_;
@@ -214,9 +214,9 @@ std::vector<Chord> Progression(std::initializer_list<int> degrees, bool sevenths
 
 }  // namespace
 
-Stereo ComposeTrack(const TrackSpec& spec) { return Arranger(spec).Render(); }
+Stereo ComposeTrack(const TrackPlan& track) { return Arranger(track).Render(); }
 
-std::vector<TrackSpec> MusicCatalogue() {
+std::vector<TrackPlan> MusicCatalogue() {
   // Degrees: 0 I, 1 ii, 2 iii, 3 IV, 4 V, 5 vi. Each loop ends on V, which leads back to its I.
   return {
       {"menu_1", MusicStyle::Menu, 60, 96,

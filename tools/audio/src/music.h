@@ -21,7 +21,7 @@ struct Chord {
   bool seventh = false;
 };
 
-struct TrackSpec {
+struct TrackPlan {
   std::string name;
   MusicStyle style;
   int tonic;  // MIDI note of the key's tonic in the middle octave
@@ -32,9 +32,9 @@ struct TrackSpec {
 
 // The track as a seamless loop: exactly bars x 4 beats long, its ringing notes and reverb tail
 // folded into its beginning.
-Stereo ComposeTrack(const TrackSpec& spec);
+Stereo ComposeTrack(const TrackPlan& track);
 
 // The six tracks: two per playlist.
-std::vector<TrackSpec> MusicCatalogue();
+std::vector<TrackPlan> MusicCatalogue();
 
 }  // namespace audiosynth
