@@ -356,6 +356,14 @@ double DistanceToPolyline(Vec p, const std::vector<Vec>& pts) {
   return best;
 }
 
+bool NearPolyline(Vec p, const std::vector<Vec>& pts, double radius) {
+  if (pts.size() == 1) return (p - pts[0]).Length() <= radius;
+  for (size_t i = 1; i < pts.size(); ++i) {
+    if (DistanceToSegment(p, pts[i - 1], pts[i]) <= radius) return true;
+  }
+  return false;
+}
+
 std::string Num(double v, int decimals) {
   char buf[40];
   std::snprintf(buf, sizeof buf, "%.*f", decimals, v);

@@ -20,7 +20,7 @@ struct Vec {
   constexpr bool operator==(const Vec&) const = default;
   constexpr double Dot(Vec o) const { return x * o.x + y * o.y; }
   constexpr double Cross(Vec o) const { return x * o.y - y * o.x; }
-  double Length() const { return std::hypot(x, y); }
+  double Length() const { return std::sqrt(x * x + y * y); }
   Vec Normalized() const;
   constexpr Vec Perp() const { return {-y, x}; }  // a quarter turn
 };
@@ -109,6 +109,8 @@ double TotalTurning(const std::vector<Vec>& pts);
 // Distance from p to the segment ab and to a polyline.
 double DistanceToSegment(Vec p, Vec a, Vec b);
 double DistanceToPolyline(Vec p, const std::vector<Vec>& pts);
+// Whether p lies within `radius` of the polyline (stops at the first segment that is close).
+bool NearPolyline(Vec p, const std::vector<Vec>& pts, double radius);
 
 // Numbers as the files write them: at most `decimals` decimals, no trailing zeros, never "-0".
 std::string Num(double v, int decimals = 1);

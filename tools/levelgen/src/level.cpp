@@ -80,11 +80,16 @@ std::vector<Vec> ChooseHintDots(const Path& solutionInLevel, const std::vector<V
 
 // The part of a polyline between arc lengths s0 and s1; on a closed one s1 may pass the end.
 std::vector<Vec> Section(const std::vector<Vec>& pts, double s0, double s1, bool closed) {
-  double length = PolylineLength(pts);
-  std::vector<Vec> out;
-  for (double s = s0; s < s1; s += 1)
-    out.push_back(PointAt(pts, closed ? std::fmod(s, length) : s));
-  out.push_back(PointAt(pts, closed ? std::fmod(s1, length) : s1));
+  std::vector<Vec> path = pts;
+  if (closed) path.insert(path.end(), pts.begin() + 1, pts.end());  // twice round
+  std::vector<Vec> out{PointAt(path, s0)};
+  double run = 0;
+  for (size_t i = 1; i < path.size(); ++i) {
+    run += (path[i] - path[i - 1]).Length();
+    if (run >= s1) break;
+    if (run > s0) out.push_back(path[i]);
+  }
+  out.push_back(PointAt(path, s1));
   return Round1(ChordSample(out, kSolutionSpacing));
 }
 

@@ -17,7 +17,7 @@ StrokeResult Judge(const LevelShape& level, const std::vector<Vec>& samples) {
   r.samples = static_cast<int>(samples.size());
   std::vector<bool> passed(level.checkpoints.size(), false);
   for (Vec p : samples) {
-    bool inside = DistanceToPolyline(p, level.band) <= level.bandWidth / 2;
+    bool inside = NearPolyline(p, level.band, level.bandWidth / 2);
     for (size_t i = 0; i < level.checkpoints.size(); ++i) {
       if ((p - level.checkpoints[i].centre).Length() <= level.checkpoints[i].radius) {
         passed[i] = true;
