@@ -7,17 +7,17 @@
 
 namespace game {
 
-bool ActionQueue::TakeOldest(engine::Callback& out) {
+bool ActionQueue::TakeNext(engine::Callback& action) {
   std::lock_guard lock(mutex_);
   if (actions_.empty()) return false;
-  out = std::move(actions_.front());
+  action = std::move(actions_.front());
   actions_.pop_front();
   return true;
 }
 
 void ActionQueue::Drain() {
   engine::Callback action;
-  while (TakeOldest(action)) {
+  while (TakeNext(action)) {
     if (!action) continue;
     try {
       action();

@@ -1,8 +1,8 @@
 #pragma once
-// A main-thread queue of parameterless actions, drained completely once per frame by its owner.
-// Each action is taken off before it runs, so actions queued during a drain run in the same
-// drain. An action that throws is dropped and ends the drain; the rest run at the next one.
-// Enqueueing and taking out are locked, so SDK threads may enqueue; actions run unlocked.
+// A queue of parameterless actions, drained completely once per frame by its owner on the main
+// thread. Each action is taken off before it runs, so actions queued during a drain run in the
+// same drain. An action that throws is dropped and ends the drain; the rest run at the next one.
+// Enqueueing and taking out are locked, so any thread may enqueue; actions run unlocked.
 #include <deque>
 #include <mutex>
 
@@ -27,7 +27,7 @@ class ActionQueue {
   void Drain();
 
  private:
-  bool TakeOldest(engine::Callback& out);
+  bool TakeNext(engine::Callback& action);
 
   mutable std::mutex mutex_;
   std::deque<engine::Callback> actions_;
