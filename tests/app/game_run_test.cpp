@@ -210,7 +210,9 @@ TEST(GameProgram, WindowBuildStartsShowsFramesAndExitsCleanlyUnderXvfb) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   fs::path shot = dir / "window.png";
-  int code = Shell("xvfb-run -a -s '-screen 0 1280x1024x24' " + kGame +
+  // Under AddressSanitizer, the display's own libraries (D-Bus, the GL driver) keep memory to the
+  // end; those leaks are not the game's (its headless runs are checked in this process).
+  int code = Shell("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " + kGame +
                        " --frames 30 --screenshot t=0.2:" + shot.string() + " --data-dir " +
                        (dir / "data").string(),
                    out);

@@ -12,6 +12,13 @@ namespace {
 SDL_Surface* RasteriseSvg(const std::string& file, int width, int height) {
   SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
   if (!rw) return nullptr;
+  // SDL_image keeps a little memory of every file it fails to parse; most bad files it can
+  // recognise as no SVG at all beforehand.
+  if (!IMG_isSVG(rw)) {
+    SDL_RWclose(rw);
+    SDL_SetError("not an SVG picture");
+    return nullptr;
+  }
   SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
   SDL_RWclose(rw);
   return surface;
