@@ -179,10 +179,16 @@ TEST_F(Levels, CheckpointsAndMarkersLieOnTheStrokeInsideTheBand) {
     for (const Circle& cp : l.shape.checkpoints) {
       EXPECT_LT(DistanceToPolyline(cp.centre, l.solution), 4.5);  // chords cut corners
       EXPECT_LE(cp.radius, l.shape.bandWidth / 2);
+      // The whole circle lies on the band: it adds nothing to where a sample counts as inside.
+      EXPECT_LE(DistanceToPolyline(cp.centre, l.shape.band) + cp.radius, l.shape.bandWidth / 2);
     }
     EXPECT_GE(l.hintDots.size(), 3u);
     EXPECT_LE(l.hintDots.size(), 6u);
-    for (Vec d : l.hintDots) EXPECT_LT(DistanceToPolyline(d, l.solution), 4.5);
+    for (Vec d : l.hintDots) {
+      EXPECT_LT(DistanceToPolyline(d, l.solution), 4.5);
+      EXPECT_LT(DistanceToPolyline(d, l.shape.band),
+                6);  // markers' circles are 6 px inside the band's edge
+    }
     EXPECT_GE(l.tutorialTime, 2);
     EXPECT_LE(l.tutorialTime, 5);
     if (!l.closed) {  // an open stroke begins at the first marker and ends at the last
