@@ -20,6 +20,7 @@ int RunWindow(engine::World& world, FrameRunner& runner, backends::sdl::Window& 
   backends::sdl::EventPump pump(&window);
   auto& app = world.Service<engine::AppEvents>();
   if (options.untilIdle) runner.WatchForIdle(kIdleSeconds);
+  world.screen().dpi = window.dpi();
 
   auto previous = Clock::now();
   auto deadline = previous;

@@ -67,6 +67,14 @@ PixelSize Window::outputSize() const {
   return {s.width, s.height};
 }
 
+float Window::dpi() const {
+  float diagonal = 0;
+  int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0 || diagonal <= 0)
+    return 96;
+  return diagonal;
+}
+
 bool Window::fullscreen() const {
   return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }

@@ -25,6 +25,7 @@ class Window {
   uint32_t id() const;
   PixelSize sizeInPoints() const;
   PixelSize outputSize() const;  // drawable pixels
+  float dpi() const;             // of the display the window is on; 96 when unknown
   bool fullscreen() const;
   void ToggleFullscreen();  // desktop full-screen, no mode change
 
