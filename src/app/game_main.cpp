@@ -9,10 +9,8 @@
 #include "app/log_setup.h"
 #include "app/main_loops.h"
 #include "app/options.h"
+#include "app/platform_backends.h"
 #include "app/services.h"
-#include "backends/sdl/sdl_render_device.h"
-#include "backends/sdl/sdl_system.h"
-#include "backends/sdl/window.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -45,27 +43,12 @@ int Run(const Options& options) {
   engine::Log::Info(std::string("game ") + GAME_VERSION + (options.headless ? " headless" : "") +
                     ", data in " + data.dataDir().string());
 
-  backends::sdl::SdlSystem sdl(options.headless ? backends::sdl::VideoMode::Offscreen
-                                                : backends::sdl::VideoMode::Window);
-  if (!sdl.ok()) {
-    engine::Log::Error(sdl.error());
-    return 1;
-  }
-  std::unique_ptr<backends::sdl::Window> window;
-  std::unique_ptr<backends::sdl::SdlRenderDevice> offscreen;
-  platform::RenderDevice* device = nullptr;
-  if (options.headless) {
-    offscreen = backends::sdl::SdlRenderDevice::CreateOffscreen(
-        options.width > 0 ? options.width : 720, options.height > 0 ? options.height : 1280);
-    device = offscreen.get();
-  } else {
-    window = backends::sdl::Window::Open("One Stroke", {options.width, options.height});
-    if (window) device = &window->device();
-  }
-  if (!device) return 1;
+  auto backendsOfRun = PlatformBackends::Start(options);
+  if (!backendsOfRun) return 1;
+  platform::RenderDevice& device = backendsOfRun->device();
 
   AppContext context{options, data.paths(),
-                     options.assetDir.empty() ? GAME_DEFAULT_ASSET_DIR : options.assetDir, *device,
+                     options.assetDir.empty() ? GAME_DEFAULT_ASSET_DIR : options.assetDir, device,
                      options.headless};
   int code = 0;
   {
@@ -73,9 +56,9 @@ int Run(const Options& options) {
     world.clock().targetFrameRate = options.fps;
     Services services(world, context);
     BuildFirstScene(world, context);
-    FrameRunner runner(world, *device, options.screenshots, std::move(script));
+    FrameRunner runner(world, device, options.screenshots, std::move(script));
     code = options.headless ? RunHeadless(world, runner, options)
-                            : RunWindow(world, runner, *window, options);
+                            : RunWindow(world, runner, *backendsOfRun->window(), options);
   }
   return code;
 }

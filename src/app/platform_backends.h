@@ -1,0 +1,34 @@
+#pragma once
+// The choice of backends for a run: SDL with a window and its GPU renderer, or SDL without a
+// display drawing into memory with the software renderer (--headless).
+#include <memory>
+
+#include "app/options.h"
+#include "platform/render_device.h"
+
+namespace backends::sdl {
+class SdlRenderDevice;
+class SdlSystem;
+class Window;
+}  // namespace backends::sdl
+
+namespace app {
+
+class PlatformBackends {
+ public:
+  // Starts SDL and opens the window or the offscreen device; nullptr (after logging why) when
+  // that is not possible.
+  static std::unique_ptr<PlatformBackends> Start(const Options& options);
+  ~PlatformBackends();
+
+  platform::RenderDevice& device();
+  backends::sdl::Window* window() { return window_.get(); }  // nullptr when headless
+
+ private:
+  PlatformBackends() = default;
+  std::unique_ptr<backends::sdl::SdlSystem> sdl_;
+  std::unique_ptr<backends::sdl::Window> window_;
+  std::unique_ptr<backends::sdl::SdlRenderDevice> offscreen_;
+};
+
+}  // namespace app
