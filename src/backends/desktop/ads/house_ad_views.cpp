@@ -123,9 +123,10 @@ BannerView BuildBanner(engine::World& world, const HouseAd& ad, int sortingOrder
   image->preserveAspect = true;
   image->raycastTarget = false;
 
-  AddText(world, "Title", *strip, {40, 12}, {420, height * 0.5f}, ad.title, 34, kInk);
-  AddText(world, "Tagline", *strip, {40, -22}, {420, height * 0.36f}, ad.tagline, 22, kInk);
-  AddText(world, "Badge", *strip, {-318, height * 0.3f}, {60, 30}, "Ad", 20, kInk);
+  AddText(world, "Title", *strip, {-10, height * 0.12f}, {380, height * 0.5f}, ad.title, 34, kInk);
+  AddText(world, "Tagline", *strip, {-10, -height * 0.22f}, {380, height * 0.36f}, ad.tagline, 22,
+          kInk);
+  AddText(world, "Badge", *strip, {-236, height * 0.26f}, {44, 28}, "Ad", 20, kInk);
   return view;
 }
 
