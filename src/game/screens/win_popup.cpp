@@ -3,6 +3,7 @@
 #include <random>
 
 #include "engine/tween/tweens.h"
+#include "game/audio/sound_manager.h"
 #include "game/core/game_controller.h"
 #include "game/persistence/section_settings.h"
 #include "game/util/task_util.h"
@@ -25,6 +26,10 @@ void WinPopup::OnOpen() {
   if (tittle && !tittleRandoms.empty()) {
     std::uniform_int_distribution<size_t> pick(0, tittleRandoms.size() - 1);
     tittle->text = tittleRandoms[pick(Random())];
+  }
+  if (SoundManager* sound = SoundManager::instance) {
+    sound->ControlBGM();  // the music ducks under the jingle
+    sound->PlayRandomAudioClip(sound->listDialogWin);
   }
 
   auto& tweens = world().Service<engine::Tweens>();
