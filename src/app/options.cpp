@@ -80,6 +80,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                  "Folder for saves, caches and the log, instead of the player's own");
   cli.add_option("--assets", o.assetDir, "Folder of the game's assets")
       ->check(CLI::ExistingDirectory);
+  cli.add_option("--remote-config-url", o.remoteConfigUrl,
+                 "Remote configuration document (https; default: GAME_REMOTE_CONFIG_URL)");
+  cli.add_option("--push-url", o.pushUrl,
+                 "Push messaging event stream (https; default: GAME_PUSH_URL)");
 
   CommandLine result;
   std::ostringstream out, err;

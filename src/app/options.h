@@ -24,6 +24,9 @@ struct Options {
   std::string scriptFile;
   std::string dataDir;   // "": the player's data folder (a window) or a fresh temporary one
   std::string assetDir;  // "": the assets built with the game
+  // "": from GAME_REMOTE_CONFIG_URL / GAME_PUSH_URL, else none (the bundled configuration, no push)
+  std::string remoteConfigUrl;
+  std::string pushUrl;
 };
 
 struct CommandLine {

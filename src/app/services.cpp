@@ -4,6 +4,10 @@
 #include "backends/desktop/analytics/desktop_analytics_service.h"
 #include "backends/desktop/http/curl_http_client.h"
 #include "backends/desktop/paths/desktop_files.h"
+#include "backends/desktop/push/desktop_push_messaging.h"
+#include "backends/desktop/remote_config/desktop_remote_config.h"
+#include "backends/desktop/remote_config/desktop_sdk_core.h"
+#include "backends/desktop/remote_config/remote_settings.h"
 #include "backends/headless/audio/silent_audio_device.h"
 #include "backends/sdl/audio/sdl_audio_device.h"
 #include "engine/assets/assets.h"
@@ -13,15 +17,36 @@
 #include "engine/core/app_events.h"
 #include "engine/core/devices.h"
 #include "engine/core/log.h"
+#include "engine/physics/physics_components.h"
+#include "engine/render/render_components.h"
 #include "engine/render/render_context.h"
+#include "engine/storage/prefs.h"
+#include "engine/ui/ui_components.h"
 #include "game/ads/ads_components.h"
 #include "game/audio/sound_components.h"
+#include "game/core/core_components.h"
 
 namespace app {
 
 Services::Services(engine::World& world, const AppContext& context) : world_(world) {
-  // Assets: templates and pictures by resource path.
+  // Assets: templates and pictures by resource path, and the component types templates name.
   world.Service<engine::Assets>().SetRoot(context.assetDir);
+  {
+    auto& registry = world.Service<engine::Templates>().registry();
+    engine::RegisterPhysicsComponents(registry);
+    engine::RegisterUiComponents(registry);
+    engine::RegisterRenderComponents(registry);
+    game::RegisterCoreComponents(registry);
+  }
+
+  // Saved settings and progress: the preference store in the data folder, and the game's files.
+  engine::Prefs::Install(
+      engine::PreferenceStore::Open(context.paths->persistentDataPath() + "/prefs.db"));
+  {
+    auto& devices = world.Service<engine::Devices>();
+    devices.Set<platform::Paths>(context.paths);
+    devices.Set<platform::Files>(std::make_shared<backends::desktop::DesktopFiles>(context.paths));
+  }
 
   // Drawing: the device the renderer, cameras and render textures use.
   world.Service<engine::RenderContext>().device = &context.device;
@@ -63,6 +88,22 @@ Services::Services(engine::World& world, const AppContext& context) : world_(wor
         backends::desktop::LoadHouseAdCatalogue(context.assetDir / "ads" / "house_ads.json");
     devices.Set<platform::AdSdk>(backends::desktop::HouseAdNetwork::Create(world, std::move(ads)));
     game::RegisterAdsComponents(registry);
+  }
+
+  // Remote configuration, push messaging and the SDK core's dependency check. With no URL the
+  // bundled configuration is served and messaging stays off, so the game runs complete offline.
+  {
+    auto& devices = world.Service<engine::Devices>();
+    auto http = devices.Share<platform::HttpClient>();
+    auto settings = backends::desktop::RemoteSettingsFromEnvironment();
+    if (!context.options.remoteConfigUrl.empty())
+      settings.remoteConfigUrl = context.options.remoteConfigUrl;
+    if (!context.options.pushUrl.empty()) settings.pushUrl = context.options.pushUrl;
+    devices.Set<platform::RemoteConfig>(std::make_shared<backends::desktop::DesktopRemoteConfig>(
+        http, settings, (context.assetDir / "remote" / "defaults.json").string()));
+    devices.Set<platform::SdkCore>(std::make_shared<backends::desktop::DesktopSdkCore>());
+    devices.Set<platform::PushMessaging>(std::make_shared<backends::desktop::DesktopPushMessaging>(
+        http, settings, context.paths->persistentDataPath()));
   }
 }
 
