@@ -1,0 +1,195 @@
+// The desktop event log: records as JSON lines with their fields in order, durable appends that
+// survive a crash of the writer, a torn last line cut off at the next start, and the analytics,
+// attribution and social clients that write to it.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+
+#include <nlohmann/json.hpp>
+
+#include "backends/desktop/analytics/desktop_analytics.h"
+#include "backends/desktop/analytics/desktop_social.h"
+#include "backends/desktop/analytics/event_log.h"
+#include "engine/core/log.h"
+
+namespace ads_test {
+namespace {
+
+namespace fs = std::filesystem;
+using backends::desktop::EventLog;
+using nlohmann::ordered_json;
+
+class EventLogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("ads_event_log_" + std::to_string(::getpid()) + "_" +
+                                       std::to_string(std::random_device{}()));
+    file = dir / "analytics" / "events.jsonl";
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::vector<ordered_json> Records() const {
+    std::vector<ordered_json> out;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) out.push_back(ordered_json::parse(line));
+    return out;
+  }
+  static std::vector<std::string> Keys(const ordered_json& object) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : object.items()) keys.push_back(key);
+    return keys;
+  }
+
+  fs::path dir, file;
+};
+
+TEST_F(EventLogTest, RecordsAreJsonLinesWithIdAndTimeFirstAndTheirFieldsInOrder) {
+  auto log = EventLog::Open(file);
+  ASSERT_TRUE(log);
+  backends::desktop::DesktopAnalytics analytics(log);
+  analytics.LogEvent("ad_impression", {{"ad_platform", std::string("house")},
+                                       {"ad_source", std::string("house")},
+                                       {"ad_unit_name", std::string("interstitial")},
+                                       {"ad_format", std::string("one_stroke")},
+                                       {"currency", std::string("USD")},
+                                       {"value", 0.004}});
+  analytics.LogEvent("LevelLoaded_05", {});
+  analytics.SetUserProperty("LevelLoaded", "lvl_05");
+
+  auto records = Records();
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(Keys(records[0]), (std::vector<std::string>{"id", "time", "type", "name", "params"}));
+  EXPECT_EQ(Keys(records[0]["params"]),
+            (std::vector<std::string>{"ad_platform", "ad_source", "ad_unit_name", "ad_format",
+                                      "currency", "value"}));
+  EXPECT_EQ(records[0]["params"]["value"], 0.004);
+  EXPECT_EQ(records[0]["params"]["currency"], "USD");
+  EXPECT_TRUE(std::regex_match(records[0]["id"].get<std::string>(), std::regex("[0-9a-f]{16}")));
+  EXPECT_TRUE(std::regex_match(records[0]["time"].get<std::string>(),
+                               std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)")));
+  EXPECT_NE(records[0]["id"], records[1]["id"]);
+  EXPECT_EQ(records[1]["name"], "LevelLoaded_05");
+  EXPECT_TRUE(records[1]["params"].empty());
+  EXPECT_EQ(records[2]["type"], "user_property");
+  EXPECT_EQ(records[2]["value"], "lvl_05");
+  EXPECT_EQ(log->size(), fs::file_size(file));
+
+  struct stat info {};
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u) << "the log is the player's own";
+}
+
+TEST_F(EventLogTest, EveryAcknowledgedRecordSurvivesACrashOfTheWriter) {
+  int acks[2];
+  ASSERT_EQ(::pipe(acks), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(acks[0]);
+    auto log = EventLog::Open(file);
+    for (int i = 0; i < 40; ++i) {
+      if (!log || !log->Append({{"type", "event"}, {"name", "e" + std::to_string(i)}})) _exit(2);
+      ::write(acks[1], &i, sizeof i);  // Append returned: the record is acknowledged
+    }
+    // Killed in the middle of the next record: half a line reaches the file.
+    int fd = ::open(file.c_str(), O_WRONLY | O_APPEND);
+    const char torn[] = "{\"id\":\"0123\",\"type\":\"ev";
+    ::write(fd, torn, sizeof torn - 1);
+    ::raise(SIGKILL);
+    _exit(3);
+  }
+  ::close(acks[1]);
+  std::vector<int> acknowledged;
+  for (int i; ::read(acks[0], &i, sizeof i) == sizeof i;) acknowledged.push_back(i);
+  ::close(acks[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer crashed";
+  ASSERT_EQ(acknowledged.size(), 40u);
+
+  engine::ScopedLogCapture lines;
+  auto log = EventLog::Open(file);
+  ASSERT_TRUE(log);
+  EXPECT_TRUE(lines->Contains("torn last record"));
+  ASSERT_TRUE(log->Append({{"type", "event"}, {"name", "after"}}));
+  auto records = Records();  // every line parses: the torn one is gone
+  ASSERT_EQ(records.size(), 41u);
+  for (int i : acknowledged) EXPECT_EQ(records[i]["name"], "e" + std::to_string(i));
+  EXPECT_EQ(records.back()["name"], "after");
+}
+
+TEST_F(EventLogTest, ReadGivesCompleteLinesWithinItsLimits) {
+  auto log = EventLog::Open(file);
+  ASSERT_TRUE(log);
+  for (int i = 0; i < 5; ++i) log->Append({{"n", i}});
+  auto all = log->Read(0, 100, 1 << 20);
+  EXPECT_EQ(all.count, 5u);
+  EXPECT_EQ(all.end, log->size());
+  auto two = log->Read(0, 2, 1 << 20);
+  EXPECT_EQ(two.count, 2u);
+  EXPECT_EQ(std::count(two.lines.begin(), two.lines.end(), '\n'), 2);
+  auto rest = log->Read(two.end, 100, 1 << 20);
+  EXPECT_EQ(rest.count, 3u);
+  EXPECT_EQ(two.lines + rest.lines, all.lines);
+  auto tiny = log->Read(0, 100, 10);  // shorter than one line: that line goes alone
+  EXPECT_EQ(tiny.count, 1u);
+  EXPECT_LT(tiny.end, two.end);
+  EXPECT_EQ(tiny.lines.back(), '\n');
+  EXPECT_EQ(log->Read(log->size(), 100, 1 << 20).count, 0u);
+}
+
+TEST_F(EventLogTest, ALogThatCannotBeOpenedSaysSo) {
+  fs::create_directories(dir);
+  std::ofstream(dir / "plain_file") << "x";
+  engine::ScopedLogCapture lines;
+  EXPECT_EQ(EventLog::Open(dir / "plain_file" / "events.jsonl"), nullptr);
+  EXPECT_TRUE(lines->Contains("Event log folder could not be made"));
+}
+
+TEST_F(EventLogTest, AttributionKeepsIssuedTokensAndNeverThePushToken) {
+  auto log = EventLog::Open(file);
+  ASSERT_TRUE(log);
+  backends::desktop::DesktopAttribution attribution(log);
+  engine::ScopedLogCapture lines;
+  attribution.TrackEvent({"abc123"});
+  attribution.TrackEvent({"ABC123"});
+  attribution.TrackEvent({"abc12"});
+  attribution.SetPushToken("device-secret-token");
+  auto records = Records();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0]["event_token"], "abc123");
+  EXPECT_EQ(records[1]["type"], "push_token");
+  EXPECT_EQ(lines->Count("Attribution event refused"), 2u);
+  std::ifstream in(file);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(text.find("device-secret-token"), std::string::npos);
+  for (auto& line : lines->texts()) EXPECT_EQ(line.find("device-secret-token"), std::string::npos);
+}
+
+TEST_F(EventLogTest, TheSocialSdkInitialisesOnceAndActivatesOnlyAfterInit) {
+  auto log = EventLog::Open(file);
+  backends::desktop::DesktopSocialSdk social(log);
+  engine::ScopedLogCapture lines;
+  social.ActivateApp();
+  EXPECT_TRUE(lines->Contains("ActivateApp before Init"));
+  bool complete = false;
+  social.Init([&] { complete = true; }, [](bool) {});
+  EXPECT_TRUE(complete);
+  EXPECT_TRUE(social.IsInitialized());
+  EXPECT_TRUE(lines->Contains("Social SDK initialised"));
+  social.ActivateApp();
+  EXPECT_TRUE(lines->Contains("Social SDK app activated"));
+  ASSERT_EQ(Records().size(), 1u);
+  EXPECT_EQ(Records()[0]["type"], "social_activate_app");
+}
+
+}  // namespace
+}  // namespace ads_test
