@@ -277,10 +277,14 @@ class PuzzleScene {
   }
 };
 
-// Each test starts from a fresh preference store.
+// Each test starts from a fresh preference store, past the first run (which would enter level 1
+// at launch): the game opens on its main menu and the test loads the levels.
 class PuzzleTest : public ::testing::Test {
  protected:
-  void SetUp() override { engine::Prefs::Install(store); }
+  void SetUp() override {
+    engine::Prefs::Install(store);
+    store->SetInt("FirstOpenKey", 0);
+  }
   void TearDown() override { engine::Prefs::Install(nullptr); }
 
   std::shared_ptr<engine::PreferenceStore> store = engine::PreferenceStore::InMemory();
