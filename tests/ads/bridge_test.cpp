@@ -4,6 +4,7 @@
 
 #include "ads_support.h"
 #include "engine/core/log.h"
+#include "platform/url_opener.h"
 
 namespace ads_test {
 namespace {
@@ -166,6 +167,44 @@ TEST(BridgeLifecycle, InstanceFindsTheBridgeOfTheWorldAndNothingWhenThereIsNone)
   AdsScene scene;
   EXPECT_EQ(game::Bridge::instance(scene.world), scene.bridge);
   EXPECT_EQ(game::Bridge::instance(empty), nullptr) << "never the bridge of another world";
+}
+
+class RecordingOpener : public platform::UrlOpener {
+ public:
+  bool OpenUrl(const std::string& url) override {
+    urls.push_back(url);
+    return true;
+  }
+  std::vector<std::string> urls;
+};
+
+TEST(BridgePages, EachLinkOpensItsBuildSettingAndRateLogsAnErrorLineFirst) {
+  AdsScene scene;
+  auto opener = std::make_shared<RecordingOpener>();
+  scene.world.Service<engine::Devices>().Set<platform::UrlOpener>(opener);
+  engine::ScopedLogCapture log;
+  scene.bridge->OpenRate();
+  scene.bridge->Facebook();
+  scene.bridge->OpenInstagram();
+  scene.bridge->Youtube();
+  scene.bridge->Twitter();
+  scene.bridge->MoreGame();
+  EXPECT_EQ(opener->urls,
+            (std::vector<std::string>{GAME_STORE_URL, GAME_FACEBOOK_URL, GAME_INSTAGRAM_URL,
+                                      GAME_YOUTUBE_URL, GAME_TWITTER_URL, GAME_PRIVACY_URL}));
+  ASSERT_EQ(log->lines().size(), 1u);
+  EXPECT_EQ(log->lines()[0].text, "OpenRate");
+  EXPECT_EQ(log->lines()[0].level, engine::LogLevel::Error);
+  // The store page is the application-details page for this game's package.
+  EXPECT_NE(std::string(GAME_STORE_URL).find(std::string("id=") + GAME_PACKAGE_ID),
+            std::string::npos);
+}
+
+TEST(BridgePages, WithoutAnOpenerTheLinkIsLoggedNotLost) {
+  AdsScene scene;
+  engine::ScopedLogCapture log;
+  scene.bridge->Youtube();
+  EXPECT_TRUE(log->Contains("no URL opener installed"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game/ads/success_event.h"
 #include "platform/analytics.h"
 #include "platform/attribution.h"
+#include "platform/url_opener.h"
 
 namespace game {
 
@@ -155,5 +156,25 @@ void Bridge::ButtonHintAvailable(int lv) { Log::Info("ButtonHintAvailable " + Ge
 void Bridge::ButtonSkipAvailable(int lv) { Log::Info("ButtonSkipAvailable " + GetLevelByInt(lv)); }
 void Bridge::ButtonHintOffIn(int lv) { Log::Info("ButtonHintOffIn " + GetLevelByInt(lv)); }
 void Bridge::ButtonSkipOffIn(int lv) { Log::Info("ButtonSkipOffIn " + GetLevelByInt(lv)); }
+
+void Bridge::OpenPage(const char* url) {
+  auto* opener = world().Service<engine::Devices>().Get<platform::UrlOpener>();
+  if (!opener) {
+    Log::Error(std::string("Bridge: no URL opener installed; not opened: ") + url);
+    return;
+  }
+  opener->OpenUrl(url);
+}
+
+void Bridge::OpenRate() {
+  Log::Error("OpenRate");
+  OpenPage(GAME_STORE_URL);
+}
+
+void Bridge::Facebook() { OpenPage(GAME_FACEBOOK_URL); }
+void Bridge::OpenInstagram() { OpenPage(GAME_INSTAGRAM_URL); }
+void Bridge::Youtube() { OpenPage(GAME_YOUTUBE_URL); }
+void Bridge::Twitter() { OpenPage(GAME_TWITTER_URL); }
+void Bridge::MoreGame() { OpenPage(GAME_PRIVACY_URL); }
 
 }  // namespace game

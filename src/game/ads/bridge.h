@@ -48,6 +48,14 @@ class Bridge : public engine::Component {
   bool isAvailableVideoAds() const { return false; }
   void ReloadVideo() {}
 
+  // Outside pages, opened with the system's handler; every URL is a setting of the build.
+  void OpenRate();       // this game's page in the app store
+  void Facebook();       // the studio's page on the social network
+  void OpenInstagram();  // the studio's photo-sharing profile
+  void Youtube();        // the videos of the studio's channel
+  void Twitter();        // the studio's microblog profile
+  void MoreGame();       // the studio's policy page
+
   // The text form of a level number in events and log lines: "05", "10", "140".
   static std::string GetLevelByInt(int lv);
 
@@ -59,6 +67,7 @@ class Bridge : public engine::Component {
   static inline engine::Ref<Bridge> mInstance;
 
   void RequestReward(engine::Callback e);
+  void OpenPage(const char* url);
 };
 
 }  // namespace game
