@@ -1,0 +1,212 @@
+// The desktop share sheet: the picture kept under a new name in the pictures folder, the viewer
+// started without a shell, a missing or failing viewer logged, and the pictures folder found
+// from the XDG user directories.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "backends/desktop/share/desktop_share_sheet.h"
+#include "engine/core/log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using backends::desktop::DesktopShareSheet;
+using backends::desktop::ShareSheetSettings;
+
+std::string Read(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void Write(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+std::vector<fs::path> FilesIn(const fs::path& folder) {
+  std::vector<fs::path> files;
+  if (fs::exists(folder))
+    for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path());
+  return files;
+}
+
+// An environment variable set for one test and restored after it.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+class ShareSheetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() /
+            ("share_sheet_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
+    fs::create_directories(root_);
+    picture_ = root_ / "cache" / "shared img.png";
+    Write(picture_, "\x89PNG picture bytes");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  // A viewer that writes how many arguments it got and each one on a line, then exits with
+  // `status`.
+  std::string FakeViewer(int status = 0) {
+    const fs::path script = root_ / "viewer.sh";
+    Write(script, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + (root_ / "seen").string() +
+                      "'\nexit " + std::to_string(status) + "\n");
+    fs::permissions(script, fs::perms::owner_all);
+    return script.string();
+  }
+  std::string Seen() const { return Read(root_ / "seen"); }
+
+  platform::ShareContent Content() const {
+    return {picture_.string(), "", "Get for free now!", "Varello would be proud of you!", "No War"};
+  }
+
+  engine::ScopedLogCapture log;
+  fs::path root_;
+  fs::path picture_;
+  static inline int counter_ = 0;
+};
+
+TEST_F(ShareSheetTest, EachShareKeepsItsOwnCopyAndShowsItInTheViewer) {
+  const fs::path pictures = root_ / "Pictures";
+  DesktopShareSheet sheet({pictures, FakeViewer()});
+  sheet.Share(Content());
+  const fs::path first = sheet.lastKept();
+  sheet.ReapViewers(true);
+  EXPECT_EQ(Seen(), "1\n" + first.string() + "\n") << "the kept copy, as the one argument";
+
+  Write(picture_, "a newer picture");
+  sheet.Share(Content());
+  const fs::path second = sheet.lastKept();
+  sheet.ReapViewers(true);
+
+  ASSERT_EQ(FilesIn(pictures).size(), 2u) << "an earlier picture is never overwritten";
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first.parent_path(), pictures);
+  EXPECT_EQ(first.extension(), ".png");
+  EXPECT_EQ(Read(first), "\x89PNG picture bytes");
+  EXPECT_EQ(Read(second), "a newer picture");
+  EXPECT_EQ(Seen(), "1\n" + second.string() + "\n");
+  EXPECT_EQ(log->Count("subject \"Get for free now!\", text \"Varello would be proud of you!\""),
+            2u);
+  EXPECT_TRUE(log->Contains("\"No War\""));
+  EXPECT_FALSE(log->Contains("ended with status"));
+}
+
+// A folder name full of what a shell would act on reaches the viewer untouched.
+TEST_F(ShareSheetTest, TheViewerIsStartedWithoutAShell) {
+  const fs::path pictures = root_ / "my $(touch pwned) pictures; `touch pwned2` & 'x'";
+  DesktopShareSheet sheet({pictures, FakeViewer()});
+  sheet.Share(Content());
+  sheet.ReapViewers(true);
+  ASSERT_FALSE(sheet.lastKept().empty());
+  EXPECT_EQ(Seen(), "1\n" + sheet.lastKept().string() + "\n");
+  EXPECT_FALSE(fs::exists("pwned"));
+  EXPECT_FALSE(fs::exists("pwned2"));
+  EXPECT_FALSE(fs::exists(root_ / "pwned"));
+}
+
+struct ViewerFault {
+  const char* name;
+  std::string viewer;  // "" for the fake viewer that fails
+  const char* logged;
+};
+
+TEST_F(ShareSheetTest, AMissingOrFailingViewerIsLoggedAndThePictureStays) {
+  for (const ViewerFault& fault :
+       {ViewerFault{"not on the path", "no-such-picture-viewer-here", "could not be started"},
+        ViewerFault{"no such file", (root_ / "none" / "viewer").string(), "could not be started"},
+        ViewerFault{"fails", "", "ended with status 4"}}) {
+    SCOPED_TRACE(fault.name);
+    log->Clear();
+    DesktopShareSheet sheet(
+        {root_ / fault.name, fault.viewer.empty() ? FakeViewer(4) : fault.viewer});
+    sheet.Share(Content());
+    sheet.ReapViewers(true);
+    EXPECT_TRUE(log->Contains(fault.logged));
+    ASSERT_FALSE(sheet.lastKept().empty());
+    EXPECT_TRUE(fs::is_regular_file(sheet.lastKept()));
+  }
+}
+
+TEST_F(ShareSheetTest, WithoutAViewerThePictureIsOnlyKept) {
+  DesktopShareSheet sheet({root_ / "Pictures", ""});
+  sheet.Share(Content());
+  EXPECT_EQ(FilesIn(root_ / "Pictures").size(), 1u);
+  EXPECT_TRUE(log->Contains("no picture viewer in this run"));
+}
+
+TEST_F(ShareSheetTest, NothingToShareKeepsNothing) {
+  DesktopShareSheet sheet({root_ / "Pictures", FakeViewer()});
+  platform::ShareContent content = Content();
+  content.filePath = (root_ / "cache" / "missing.png").string();
+  sheet.Share(content);
+  content.filePath = root_.string();  // a folder is no file
+  sheet.Share(content);
+  sheet.ReapViewers(true);
+  EXPECT_EQ(log->Count("there is no file to share"), 2u);
+  EXPECT_TRUE(sheet.lastKept().empty());
+  EXPECT_TRUE(FilesIn(root_ / "Pictures").empty());
+  EXPECT_FALSE(fs::exists(root_ / "seen")) << "no viewer was started";
+}
+
+TEST_F(ShareSheetTest, APicturesFolderThatCannotBeMadeIsLogged) {
+  Write(root_ / "blocked", "a file where the folder should be");
+  DesktopShareSheet sheet({root_ / "blocked" / "Pictures", FakeViewer()});
+  sheet.Share(Content());
+  EXPECT_TRUE(log->Contains("the pictures folder cannot be made"));
+  EXPECT_TRUE(sheet.lastKept().empty());
+}
+
+struct FolderCase {
+  const char* name;
+  const char* userDirs;  // nullptr: no user-dirs.dirs file
+  std::string expected;  // under HOME unless absolute
+};
+
+TEST_F(ShareSheetTest, ThePicturesFolderComesFromTheUserDirectories) {
+  const fs::path home = root_ / "home";
+  ScopedEnv homeEnv("HOME", home.string());
+  ScopedEnv configEnv("XDG_CONFIG_HOME", (root_ / "config").string());
+  for (const FolderCase& c : {
+           FolderCase{"no file", nullptr, "Pictures"},
+           FolderCase{"under home", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "Bilder"},
+           FolderCase{"absolute", "# comment\nXDG_PICTURES_DIR=\"/srv/pics\"\n", "/srv/pics"},
+           FolderCase{"other keys only", "XDG_MUSIC_DIR=\"$HOME/Music\"\n", "Pictures"},
+           FolderCase{"relative is ignored", "XDG_PICTURES_DIR=\"pics\"\n", "Pictures"},
+           FolderCase{"home itself is ignored", "XDG_PICTURES_DIR=\"$HOME/\"\n", "Pictures"},
+       }) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(root_ / "config");
+    if (c.userDirs) Write(root_ / "config" / "user-dirs.dirs", c.userDirs);
+    const fs::path expected =
+        c.expected.starts_with('/') ? fs::path(c.expected) : home / c.expected;
+    EXPECT_EQ(backends::desktop::UserPicturesFolder(), expected);
+  }
+}
+
+}  // namespace
