@@ -1,8 +1,8 @@
 // The desktop event log: records as JSON lines with their fields in order, durable appends that
 // survive a crash of the writer, a torn last line cut off at the next start, and the analytics,
 // attribution and social clients that write to it.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>

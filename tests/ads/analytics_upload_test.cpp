@@ -139,6 +139,15 @@ TEST_F(UploadTest, WithoutACollectorEventsStayInTheLog) {
   EXPECT_TRUE(fs::exists(EventLogFile(*paths)));
 }
 
+TEST_F(UploadTest, APlainCollectorElsewhereIsRefusedAndEventsStayInTheLog) {
+  engine::ScopedLogCapture lines;
+  auto service = Run("http://collector.example.com/collect");
+  EXPECT_EQ(service.uploader, nullptr);
+  EXPECT_TRUE(lines->Contains("the collector URL must be https"));
+  Log(0, 1);
+  EXPECT_EQ(service.log->Read(0, 100, 1 << 20).count, 1u);
+}
+
 TEST_F(UploadTest, BatchesGoOutInLogOrderAndTheOffsetSurvivesARestart) {
   server.Start();
   UploaderSettings upload;

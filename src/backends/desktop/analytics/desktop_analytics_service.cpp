@@ -5,6 +5,7 @@
 
 #include "backends/desktop/analytics/desktop_analytics.h"
 #include "backends/desktop/analytics/desktop_social.h"
+#include "backends/desktop/http/service_url.h"
 #include "engine/core/devices.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -45,6 +46,13 @@ DesktopAnalyticsService InstallDesktopAnalytics(engine::World& world, const plat
   if (settings.collectorUrl.empty()) {
     engine::Log::Info("Analytics: no collector configured; events stay in " +
                       service.log->path().string());
+    return service;
+  }
+  if (!IsSecureServiceUrl(settings.collectorUrl)) {
+    // A plain connection would hand the player's events to anyone on the network.
+    engine::Log::Error(
+        "Analytics: the collector URL must be https (or http to this machine); events are not "
+        "uploaded");
     return service;
   }
   if (!http || !files) {
