@@ -35,7 +35,15 @@ std::string SlotKey(int index) {
 
 engine::Ref<TQcrossinstall> TQcrossinstall::instance;
 
-void TQcrossinstall::Awake() { instance = this; }
+void TQcrossinstall::Awake() {
+  if (!instance) {
+    instance = this;
+  } else if (instance.get() != this) {
+    world().Destroy(&gameObject());  // a second copy in a later scene
+    return;
+  }
+  world().KeepAcrossScenes(&gameObject());
+}
 
 void TQcrossinstall::OnDestroy() {
   if (instance == this) instance = nullptr;

@@ -1,0 +1,63 @@
+#pragma once
+// VideoTexture: the render texture a video is drawn into, an asset named by resource path
+// ("CrossAds/CrossTVVertical" -> <assets>/CrossAds/CrossTVVertical.json):
+//
+//   {"renderTexture": {"width": 216, "height": 384, "background": "#3b2f4a"}}
+//
+// Each decoded frame goes to a streaming texture of the video's own size, which is then drawn
+// into the render texture fitted inside it, aspect kept, on the background colour. Images that
+// show the render texture (VideoImage) so keep one size whatever video plays.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/math.h"
+#include "engine/core/world.h"
+#include "engine/render/render_texture.h"
+#include "platform/render_device.h"
+#include "platform/video.h"
+
+namespace engine {
+
+class VideoTexture {
+ public:
+  VideoTexture(World& world, int width, int height, Color background);
+  ~VideoTexture();
+  VideoTexture(const VideoTexture&) = delete;
+  VideoTexture& operator=(const VideoTexture&) = delete;
+
+  int width() const { return target_.width(); }
+  int height() const { return target_.height(); }
+  // The render texture, made (filled with the background) on first use; empty without a device.
+  platform::Texture texture();
+  // Draws one decoded frame into the texture. False when there is no device or it refused.
+  bool Draw(const platform::VideoFrame& frame);
+  // Fills the texture with the background.
+  void Clear();
+  RenderTexture& renderTexture() { return target_; }
+
+ private:
+  World& world_;
+  RenderTexture target_;
+  Color background_;
+  platform::Texture cleared_;  // the render texture last filled at its making
+  platform::Texture stream_;
+  platform::TextureSize streamSize_;
+  platform::RenderDevice* streamDevice_ = nullptr;
+};
+
+// The render textures of a world by resource path, each loaded once.
+class VideoTextures : public WorldService {
+ public:
+  explicit VideoTextures(World& world) : world_(world) {}
+
+  // nullptr, after an error line, when the asset is missing or malformed.
+  std::shared_ptr<VideoTexture> Get(std::string_view resourcePath);
+
+ private:
+  World& world_;
+  std::map<std::string, std::shared_ptr<VideoTexture>, std::less<>> cache_;
+};
+
+}  // namespace engine

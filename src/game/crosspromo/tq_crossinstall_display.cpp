@@ -1,0 +1,161 @@
+// TQcrossinstall's display side: the overlay built from templates, its moves into the screens'
+// containers, the delayed pop-in with a random cached promotion, and the tap.
+#include "engine/assets/templates.h"
+#include "engine/core/devices.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/canvas.h"
+#include "engine/video/video_image.h"
+#include "game/crosspromo/tq_crossinstall.h"
+#include "platform/files.h"
+#include "platform/reachability.h"
+#include "platform/url_opener.h"
+
+namespace game {
+namespace {
+
+constexpr float kPopInSeconds = 0.35f;
+constexpr const char* kOfflineText = "Connect Internet!";
+
+}  // namespace
+
+void TQcrossinstall::Start() {
+  if (instance.get() != this) return;  // a second copy, removed at the end of the frame
+  auto* player = GetComponent<engine::VideoPlayer>();
+  if (!player) player = gameObject().AddComponent<engine::VideoPlayer>();
+  // The player loops and is muted: promotion videos play without sound.
+  player->targetTexture = kRenderTexture;
+  videoPlayer = player;
+  BuildOverlay();
+  HideAds();
+}
+
+void TQcrossinstall::BuildOverlay() {
+  auto& templates = world().Service<engine::Templates>();
+  engine::GameObject* canvasObject = templates.Instantiate(kCanvasTemplate, &transform());
+  if (!canvasObject) return;  // the loader has logged why
+  if (auto* canvas = canvasObject->GetComponent<engine::Canvas>())
+    canvas->worldCamera = engine::Camera::main(world());
+  engine::GameObject* overlayObject =
+      templates.Instantiate(kOverlayTemplate, &canvasObject->transform());
+  auto* overlay = overlayObject ? overlayObject->GetComponent<CrossAdsOverlay>() : nullptr;
+  if (!overlay) {
+    engine::Log::Error("Cross-promotion overlay could not be spawned: " +
+                       std::string(kOverlayTemplate));
+    if (overlayObject) world().DestroyImmediate(overlayObject);
+    return;
+  }
+  crossAdsOverlay = overlay;
+  engine::Log::Info("Cross-promotion overlay spawned");
+
+  tv = overlay->tv;
+  txtShowName = overlay->txtShowName;
+  obcrossinstall = overlay->obcrossinstall;
+  if (engine::GameObject* panel = tv.get()) {
+    tvcg = panel->GetComponent<engine::CanvasGroup>();
+    if (auto* image = panel->GetComponent<engine::VideoImage>()) image->SetNativeSize();
+    panel->transform().SetLocalScale({0, 0, 0});
+  }
+  if (tvcg) tvcg->SetAlpha(0);
+}
+
+void TQcrossinstall::ShowCrossAds(engine::RectTransform* containter, float delay) {
+  if (!containter) {
+    engine::Log::Error("ShowCrossAds: no container");
+    return;
+  }
+  containter->transform().SetAsLastSibling();
+  CrossAdsOverlay* overlay = crossAdsOverlay.get();
+  engine::GameObject* panel = tv.get();
+  if (!overlay || !panel) return;
+  overlay->OnClickCross = [self = engine::Ref<TQcrossinstall>(this)] {
+    if (self) self->LoadLinkGame();
+  };
+
+  engine::Transform& placed = overlay->transform();
+  placed.SetParent(&containter->transform(), true);  // keeps its world scale
+  placed.SetLocalPosition({0, 0, 0});
+  placed.SetLocalEulerAngles({0, 0, 0});
+
+  // The panel-off look, also when a previous pop-in is still under way.
+  auto& tweens = world().Service<engine::Tweens>();
+  tweens.Kill(&panel->transform());
+  if (tvcg) tweens.Kill(tvcg.get());
+  panel->transform().SetLocalScale({0, 0, 0});
+  if (tvcg) tvcg->SetAlpha(0);
+  panel->transform().SetLocalPosition({0, 0, panel->transform().localPosition().z});
+  overlay->gameObject().SetActive(true);
+
+  auto* files = world().Service<engine::Devices>().Get<platform::Files>();
+  std::vector<AdsInfor> candidates;
+  for (int i = 0; i < CrossAdsTotal(); ++i) {
+    std::optional<AdsInfor> record = AdsInfo_Load(i);
+    if (record && files && files->Exists(GetCachePath(*record))) candidates.push_back(*record);
+  }
+  if (candidates.empty()) return;  // open but empty until a download completes
+
+  std::uniform_int_distribution<size_t> pick(0, candidates.size() - 1);
+  input = candidates[pick(random_)];
+  std::string file = GetCachePath(*input);
+  if (files->Exists(file)) {
+    if (videoPlayer) videoPlayer->url = file;
+    Delay(
+        [self = engine::Ref<TQcrossinstall>(this)] {
+          if (self) self->ShowStep();
+        },
+        delay);
+  }
+}
+
+void TQcrossinstall::ShowStep() {
+  auto& tweens = world().Service<engine::Tweens>();
+  if (engine::GameObject* badge = obcrossinstall.get()) {
+    badge->SetActive(true);
+    badge->transform().SetLocalScale({1, 1, 1});
+  }
+  if (engine::GameObject* panel = tv.get()) {
+    panel->SetActive(true);
+    engine::Tween& scale = tweens.Scale(panel->transform(), 1, kPopInSeconds);
+    if (crossAdsOverlay && crossAdsOverlay->curveIn) scale.SetEase(crossAdsOverlay->curveIn);
+  }
+  if (tvcg) tweens.Fade(*tvcg, 1, kPopInSeconds).SetEase(engine::Ease::InQuad);
+  if (videoPlayer) videoPlayer->Play();
+  if (txtShowName) txtShowName->text = input ? input->NameGame : "";
+}
+
+void TQcrossinstall::HideAds() {
+  if (!crossAdsOverlay) return;
+  crossAdsOverlay->gameObject().SetActive(false);
+  if (tv) tv->SetActive(false);
+  if (obcrossinstall) obcrossinstall->SetActive(false);
+}
+
+void TQcrossinstall::LoadLinkGame() {
+  if (!input) return;
+  auto& devices = world().Service<engine::Devices>();
+  auto* reachability = devices.Get<platform::Reachability>();
+  bool online = reachability &&
+                reachability->internetReachability() != platform::NetworkReachability::NotReachable;
+  if (!online) {
+    if (txtShowName) txtShowName->text = kOfflineText;
+    return;
+  }
+  auto* opener = devices.Get<platform::UrlOpener>();
+  if (!opener) {
+    engine::Log::Error("Cross-promotion link not opened: no URL opener installed");
+    return;
+  }
+  opener->OpenUrl(input->GameUrl);  // refuses, with an error line, anything but http and https
+}
+
+void TQcrossinstall::Delay(engine::Callback OnDone, float time) {
+  world()
+      .Service<engine::Tweens>()
+      .To<float>([this] { return delayValue_; }, [this](float v) { delayValue_ = v; }, 1.0f, time)
+      .From(0.0f)
+      .SetLink(*this)
+      .OnComplete(std::move(OnDone));
+}
+
+}  // namespace game
