@@ -4,6 +4,9 @@
 
 #include "ads_support.h"
 #include "engine/core/log.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "platform/url_opener.h"
 
 namespace ads_test {
@@ -168,6 +171,58 @@ TEST(BridgeLifecycle, InstanceFindsTheBridgeOfTheWorldAndNothingWhenThereIsNone)
   EXPECT_EQ(game::Bridge::instance(scene.world), scene.bridge);
   EXPECT_EQ(game::Bridge::instance(empty), nullptr) << "never the bridge of another world";
 }
+
+struct ScaleCase {
+  const char* name;
+  engine::CanvasScaler::ScaleMode mode;
+  engine::Vec2 reference;
+  float scale;
+};
+
+class CrossAdsContainer : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(CrossAdsContainer, IsScaledForItsCanvasAndLosesItsImage) {
+  AdsScene scene;
+  engine::GameObject* canvas = scene.world.CreateObject("Canvas");
+  engine::RectTransform::Of(*canvas);
+  canvas->AddComponent<engine::Canvas>();
+  auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
+  scaler->uiScaleMode = GetParam().mode;
+  scaler->referenceResolution = GetParam().reference;
+  engine::GameObject* panel = scene.world.CreateObject("Panel", &canvas->transform());
+  engine::RectTransform::Of(*panel);
+  engine::GameObject* slot = scene.world.CreateObject("Slot", &panel->transform());
+  auto& container = engine::RectTransform::Of(*slot);
+  slot->AddComponent<engine::Image>();
+
+  engine::ScopedLogCapture log;
+  scene.bridge->ShowCrossAds(&container, 0.5f);
+  float s = GetParam().scale;
+  EXPECT_EQ(slot->transform().localScale(), (engine::Vec3{s, s, s}));
+  EXPECT_EQ(slot->GetComponent<engine::Image>(), nullptr) << "removed at once";
+  EXPECT_EQ(log->texts().front(), "ShowCrossAds");
+  EXPECT_TRUE(log->Contains("no TQcrossinstall")) << "the hand-off is tried";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CrossAdsContainer,
+    ::testing::Values(ScaleCase{"Portrait720",
+                                engine::CanvasScaler::ScaleMode::ScaleWithScreenSize,
+                                {720, 1280},
+                                1},
+                      ScaleCase{"Portrait1080",
+                                engine::CanvasScaler::ScaleMode::ScaleWithScreenSize,
+                                {1080, 1920},
+                                1.5f},
+                      ScaleCase{"Landscape1920",
+                                engine::CanvasScaler::ScaleMode::ScaleWithScreenSize,
+                                {1920, 1080},
+                                1.5f},
+                      ScaleCase{"ConstantPixelSize",
+                                engine::CanvasScaler::ScaleMode::ConstantPixelSize,
+                                {1080, 1920},
+                                1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class RecordingOpener : public platform::UrlOpener {
  public:

@@ -8,8 +8,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "game/ads/show_ads.h"
 #include "game/ads/success_event.h"
+#include "game/crosspromo/tq_crossinstall.h"
 #include "platform/analytics.h"
 #include "platform/attribution.h"
 #include "platform/url_opener.h"
@@ -156,6 +160,47 @@ void Bridge::ButtonHintAvailable(int lv) { Log::Info("ButtonHintAvailable " + Ge
 void Bridge::ButtonSkipAvailable(int lv) { Log::Info("ButtonSkipAvailable " + GetLevelByInt(lv)); }
 void Bridge::ButtonHintOffIn(int lv) { Log::Info("ButtonHintOffIn " + GetLevelByInt(lv)); }
 void Bridge::ButtonSkipOffIn(int lv) { Log::Info("ButtonSkipOffIn " + GetLevelByInt(lv)); }
+
+namespace {
+
+TQcrossinstall* CrossInstall(engine::World& world) {
+  if (TQcrossinstall* live = TQcrossinstall::instance.get(); live && &live->world() == &world)
+    return live;
+  return world.FindObjectOfType<TQcrossinstall>();
+}
+
+}  // namespace
+
+void Bridge::ShowCrossAds(engine::RectTransform* container, float delayShow) {
+  Log::Info("ShowCrossAds");
+  if (!container) {
+    Log::Error("ShowCrossAds: no container");
+    return;
+  }
+  // The overlay is laid out for a 720-wide portrait (or 1280-wide landscape) reference.
+  float scale = 1;
+  auto* scaler = container->gameObject().GetComponentInParent<engine::CanvasScaler>();
+  if (scaler && scaler->uiScaleMode == engine::CanvasScaler::ScaleMode::ScaleWithScreenSize) {
+    engine::Vec2 reference = scaler->referenceResolution;
+    if (reference.y > 0)
+      scale = reference.x / reference.y > 1 ? reference.x / 1280 : reference.x / 720;
+  }
+  container->transform().SetLocalScale({scale, scale, scale});
+  if (auto* image = container->GetComponent<engine::Image>()) world().Destroy(image);
+  TQcrossinstall* cross = CrossInstall(world());
+  if (!cross) {
+    Log::Error("ShowCrossAds: no TQcrossinstall in the scene");
+    return;
+  }
+  cross->ShowCrossAds(container, delayShow);
+}
+
+void Bridge::HideCrossAds() {
+  if (TQcrossinstall* cross = CrossInstall(world()))
+    cross->HideAds();
+  else
+    Log::Error("HideCrossAds: no TQcrossinstall in the scene");
+}
 
 void Bridge::OpenPage(const char* url) {
   auto* opener = world().Service<engine::Devices>().Get<platform::UrlOpener>();

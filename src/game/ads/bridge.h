@@ -11,6 +11,10 @@
 #include "game/ads/action_queue.h"
 #include "game/ads/interstitial_position.h"
 
+namespace engine {
+class RectTransform;
+}
+
 namespace game {
 
 class Bridge : public engine::Component {
@@ -47,6 +51,11 @@ class Bridge : public engine::Component {
 
   bool isAvailableVideoAds() const { return false; }
   void ReloadVideo() {}
+
+  // Cross-promotion: scales `container` for its canvas's reference resolution (1 at 720 x 1280)
+  // and hands it to TQcrossinstall, which reveals the overlay in it after `delayShow` seconds.
+  void ShowCrossAds(engine::RectTransform* container, float delayShow);
+  void HideCrossAds();
 
   // Outside pages, opened with the system's handler; every URL is a setting of the build.
   void OpenRate();       // this game's page in the app store
