@@ -1,14 +1,81 @@
 #include "game/screens/game_play.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "game/ads/bridge.h"
+#include "game/audio/sound_manager.h"
 #include "game/core/game_controller.h"
+#include "game/screens/list_level.h"
+#include "game/screens/ui_controller.h"
 
 namespace game {
+
+namespace {
+
+constexpr int32_t kFirstLevelWithAds = 3;
+
+// The interstitial on leaving a level for the list, from level 3 on.
+void InterstitialOnLeaving(engine::World& world) {
+  GameController* controller = GameController::instance;
+  if (!controller || controller->currentLevelID < kFirstLevelWithAds) return;
+  if (Bridge* bridge = Bridge::instance(world))
+    bridge->ShowInterstitial(InterstitialPosition::BackButtonClick);
+}
+
+void PlayListMusic() {
+  if (SoundManager* sound = SoundManager::instance)
+    sound->PlayBackgroundSound(sound->listMusicSelectLevel);
+}
+
+}  // namespace
+
+void GamePlay::OnOpen() {
+  gameObject().SetActive(true);
+  if (GameController* controller = GameController::instance)
+    controller->currentState = GameController::State::Play;
+}
 
 void GamePlay::OnClose() {
   if (GameController* controller = GameController::instance)
     controller->currentState = GameController::State::Menu;
   gameObject().SetActive(false);
+}
+
+void GamePlay::OnClickSelectLevel() {
+  GameController* controller = GameController::instance;
+  if (!controller || controller->currentState != GameController::State::Play) return;
+  UIController* ui = UIController::instance;
+  if (!ui) {
+    engine::Log::Error("GamePlay: no UIController to open the level list");
+    return;
+  }
+  ui->StartFadeScreen([self = engine::Ref<GamePlay>(this)] {
+    if (!self) return;
+    if (ListLevel* list = ListLevel::instance) list->OnOpen(false, false);
+    self->OnClose();
+    if (GameController* controller = GameController::instance) controller->DestroyLevel();
+    InterstitialOnLeaving(self->world());
+  });
+  PlayListMusic();
+}
+
+void GamePlay::OnClickSelectLevelFromWinPopup() {
+  UIController* ui = UIController::instance;
+  if (!ui) {
+    engine::Log::Error("GamePlay: no UIController to open the level list");
+    return;
+  }
+  ui->StartFadeScreen([self = engine::Ref<GamePlay>(this)] {
+    if (!self) return;
+    if (ListLevel* list = ListLevel::instance) list->OnOpen(false, false);
+    self->OnClose();
+    InterstitialOnLeaving(self->world());
+  });
+  PlayListMusic();
+}
+
+void GamePlay::OnClickSkipLevel() {
+  if (GameController* controller = GameController::instance) controller->OnSkipLevelButtonClick();
 }
 
 }  // namespace game

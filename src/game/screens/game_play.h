@@ -1,6 +1,6 @@
 #pragma once
-// GamePlay: the panel shown over the level while it is played. Closing it also stops the
-// drawing input of the game controller.
+// GamePlay: the panel shown over the level while it is played: the level's title and the in-game
+// controls. Opening it lets the player draw (state Play); closing it stops the drawing (Menu).
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/ui/text.h"
@@ -11,8 +11,18 @@ class GamePlay : public engine::Component {
  public:
   engine::Ref<engine::Text> levelName;  // the level's title, "LEVEL 7"
 
+  // Shows the panel, then sets the game controller to Play.
+  void OnOpen();
   // Sets the game controller to Menu, then hides the panel.
   void OnClose();
+  // The level-list button, only while playing: a curtained move to the list at the current
+  // level's row.
+  void OnClickSelectLevel();
+  // A level-list button of the win dialog: a curtained move to the list that also closes the
+  // dialog; the level is left for the next load to replace.
+  void OnClickSelectLevelFromWinPopup();
+  // The skip button: the rewarded video that skips the level.
+  void OnClickSkipLevel();
 };
 
 }  // namespace game

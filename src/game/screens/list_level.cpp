@@ -1,0 +1,122 @@
+#include "game/screens/list_level.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "game/audio/sound_manager.h"
+#include "game/core/game_controller.h"
+#include "game/persistence/section_settings.h"
+#include "game/screens/game_play.h"
+#include "game/screens/level_row_cell_view.h"
+#include "game/screens/ui_controller.h"
+
+namespace game {
+
+void ListLevel::Awake() { instance = this; }
+
+void ListLevel::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void ListLevel::Start() {
+  if (prepared_) return;  // opened already, which reloaded the list
+  Prepare();
+  if (scroller) scroller->ReloadData(0);
+}
+
+void ListLevel::Prepare() {
+  if (prepared_) return;
+  prepared_ = true;
+  if (scroller)
+    scroller->SetDelegate(this);
+  else
+    engine::Log::Error("ListLevel: no list view, the level list stays empty");
+  ListData rows;
+  for (int32_t row = 1; row <= RowCount; ++row) rows.push_back(std::make_shared<RowData>(row));
+  rows.push_back(std::make_shared<FooterData>());
+  _data = std::move(rows);
+}
+
+int ListLevel::GetNumberOfCells(engine::ListView&) { return static_cast<int>(_data.size()); }
+
+float ListLevel::GetCellViewSize(engine::ListView&, int) { return RowSize; }
+
+engine::ListRowView* ListLevel::GetCellView(engine::ListView& list, int, int cellIndex) {
+  if (cellIndex < 0 || cellIndex >= static_cast<int>(_data.size())) return nullptr;
+  if (dynamic_cast<const RowData*>(_data[cellIndex].get())) {
+    auto* row = dynamic_cast<LevelRowCellView*>(list.GetCellView(rowCellViewTemplate));
+    if (!row) {
+      engine::Log::Error("ListLevel: the row template makes no LevelRowCellView");
+      return nullptr;
+    }
+    const int n = numberOfCellsPerRow;
+    row->gameObject().name =
+        "Cell " + std::to_string(cellIndex * n) + " to " + std::to_string(n + cellIndex * n - 1);
+    row->SetData(_data, cellIndex);
+    return row;
+  }
+  engine::ListRowView* footer = list.GetCellView(footerCellViewTemplate);
+  if (footer) {
+    footer->gameObject().name = "[Cross Ads]";
+    if (auto* bound = dynamic_cast<ListRowCellView*>(footer)) bound->SetData(_data, cellIndex);
+  }
+  return footer;
+}
+
+ListLevel::JumpTarget ListLevel::TargetOf(bool scrollToFirst, bool firstOpen,
+                                          int32_t biggestPlayLevel, int32_t currentLevelID) const {
+  const int n = numberOfCellsPerRow > 0 ? numberOfCellsPerRow : 1;
+  const int last = (SectionSettings::TotalLevel() - 1) / n;  // the row of level 140
+  // Rows near the end are not centred: the last row sits at the bottom of the viewport.
+  auto near = [&](int32_t level) -> JumpTarget {
+    const int r = (level - 1) / n;
+    return last - r > 2 ? JumpTarget{r, 0.5f} : JumpTarget{last, 1.0f};
+  };
+  if (firstOpen) return near(biggestPlayLevel);
+  if (scrollToFirst) return {0, 0.5f};
+  return near(currentLevelID);
+}
+
+void ListLevel::OnOpen(bool scrollToFirst, bool firstOpen) {
+  Prepare();
+  if (container) {
+    container->SetActive(true);
+    container->transform().SetLocalPosition({0, 0, 0});
+  }
+  GameController* controller = GameController::instance;
+  if (controller) controller->currentState = GameController::State::Menu;
+  if (UIController* ui = UIController::instance; ui && ui->gamePlay) ui->gamePlay->OnClose();
+  if (scroller) {
+    scroller->ReloadData(0);
+    const JumpTarget target =
+        TargetOf(scrollToFirst, firstOpen, SectionSettings::BiggestPlayLevel(),
+                 controller ? controller->currentLevelID : 1);
+    scroller->JumpToDataIndex(target.row, target.offset, target.offset, true);
+  }
+  showing = true;
+}
+
+void ListLevel::OnClose() {
+  showing = false;
+  if (container) container->SetActive(false);
+}
+
+void ListLevel::OnClickBackToMainMenu() {
+  UIController* ui = UIController::instance;
+  if (!ui) {
+    engine::Log::Error("ListLevel: no UIController to return to the main menu");
+    return;
+  }
+  ui->StartFadeScreen([self = engine::Ref<ListLevel>(this)] {
+    if (UIController* ui = UIController::instance) ui->BackToMain();
+    if (SoundManager* sound = SoundManager::instance)
+      sound->PlayBackgroundSound(sound->listMusicMainMenu);
+    if (self) self->OnClose();
+  });
+}
+
+void ListLevel::OnBeginDrag() {
+  if (SoundManager* sound = SoundManager::instance) sound->PlayNextPageLevel();
+}
+
+}  // namespace game

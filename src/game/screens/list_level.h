@@ -1,0 +1,63 @@
+#pragma once
+// ListLevel: the level list screen, a scrolling grid of the levels, three to a row, closed by a
+// cross-promotion row. It owns the row data, answers the list view as its delegate, opens the
+// list at the row that matters to the caller and closes it again.
+#include <cstdint>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "engine/listview/list_view.h"
+#include "game/screens/data.h"
+
+namespace game {
+
+class ListLevel : public engine::Component, public engine::ListViewDelegate {
+ public:
+  static constexpr int32_t RowCount = 47;  // 141 cells for the 140 levels
+  static constexpr float RowSize = 275;    // every row, the footer too, in layout units
+
+  engine::Ref<engine::GameObject> container;  // the visible screen; active while open
+  ListData _data;                             // RowCount rows, then the footer
+  engine::Ref<engine::ListView> scroller;
+  engine::ListRowTemplate rowCellViewTemplate;     // a row of level cells (LevelRowCellView)
+  engine::ListRowTemplate footerCellViewTemplate;  // the cross-promotion row
+  int32_t numberOfCellsPerRow = 3;
+  bool showing = false;
+  static inline ListLevel* instance = nullptr;
+
+  // The list view's questions.
+  int GetNumberOfCells(engine::ListView& scroller) override;
+  float GetCellViewSize(engine::ListView& scroller, int dataIndex) override;
+  engine::ListRowView* GetCellView(engine::ListView& scroller, int dataIndex,
+                                   int cellIndex) override;
+
+  // Opens the list: at row 0 (scrollToFirst), at the row of the highest level reached
+  // (firstOpen) or at the row of the current level.
+  void OnOpen(bool scrollToFirst, bool firstOpen);
+  void OnClose();
+  // The back button: a curtained move to the main menu.
+  void OnClickBackToMainMenu();
+  // The scroll area's drag-begin event: the page-turn sound.
+  void OnBeginDrag();
+
+  // The row to jump to and the offset used for it (both in the viewport and in the row).
+  struct JumpTarget {
+    int row;
+    float offset;
+  };
+  JumpTarget TargetOf(bool scrollToFirst, bool firstOpen, int32_t biggestPlayLevel,
+                      int32_t currentLevelID) const;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  // The delegate and the row data, once; the launch may open the list before this list's start.
+  void Prepare();
+  bool prepared_ = false;
+};
+
+}  // namespace game
