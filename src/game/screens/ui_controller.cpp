@@ -7,6 +7,7 @@
 #include "engine/tween/tweens.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/game_controller.h"
+#include "game/crosspromo/cross_ads_event.h"
 #include "game/persistence/section_settings.h"
 #include "game/screens/game_play.h"
 #include "game/screens/list_level.h"
@@ -230,8 +231,12 @@ void UIController::OnSoundButtonClick() {
   UpdateSoundState();
 }
 
-void UIController::ShowCrossAds() {}
+void UIController::ShowCrossAds() {
+  if (crossAds) crossAds->ShowCrossAds();
+}
 
-void UIController::HideCrossAds() {}
+void UIController::HideCrossAds() {
+  if (crossAds) crossAds->HideCrossAds();
+}
 
 }  // namespace game
