@@ -5,11 +5,14 @@
 #include "backends/desktop/http/curl_http_client.h"
 #include "backends/desktop/paths/desktop_files.h"
 #include "backends/desktop/push/desktop_push_messaging.h"
+#include "backends/desktop/reachability/desktop_reachability.h"
 #include "backends/desktop/remote_config/desktop_remote_config.h"
 #include "backends/desktop/remote_config/desktop_sdk_core.h"
 #include "backends/desktop/remote_config/remote_settings.h"
+#include "backends/desktop/url/desktop_url_opener.h"
 #include "backends/headless/audio/silent_audio_device.h"
 #include "backends/sdl/audio/sdl_audio_device.h"
+#include "backends/sdl/video/ffmpeg_video_player.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/templates.h"
 #include "engine/audio/audio.h"
@@ -22,9 +25,11 @@
 #include "engine/render/render_context.h"
 #include "engine/storage/prefs.h"
 #include "engine/ui/ui_components.h"
+#include "engine/video/video_components.h"
 #include "game/ads/ads_components.h"
 #include "game/audio/sound_components.h"
 #include "game/core/core_components.h"
+#include "game/crosspromo/crosspromo_components.h"
 
 namespace app {
 
@@ -104,6 +109,19 @@ Services::Services(engine::World& world, const AppContext& context) : world_(wor
     devices.Set<platform::SdkCore>(std::make_shared<backends::desktop::DesktopSdkCore>());
     devices.Set<platform::PushMessaging>(std::make_shared<backends::desktop::DesktopPushMessaging>(
         http, settings, context.paths->persistentDataPath()));
+  }
+
+  // Cross-promotion: promotion videos played on FFmpeg, outside pages opened with the system's
+  // handler, the network reachability the tap asks, and the video and overlay component types.
+  {
+    auto& devices = world.Service<engine::Devices>();
+    devices.Set<platform::VideoPlayerFactory>(
+        std::make_shared<backends::sdl::FfmpegVideoPlayerFactory>());
+    devices.Set<platform::UrlOpener>(std::make_shared<backends::desktop::DesktopUrlOpener>());
+    devices.Set<platform::Reachability>(
+        std::make_shared<backends::desktop::DesktopReachability>());
+    engine::RegisterVideoComponents(registry);
+    game::RegisterCrossPromoComponents(registry);
   }
 }
 
