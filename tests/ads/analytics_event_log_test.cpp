@@ -163,6 +163,7 @@ TEST_F(EventLogTest, AttributionKeepsIssuedTokensAndNeverThePushToken) {
   attribution.TrackEvent({"ABC123"});
   attribution.TrackEvent({"abc12"});
   attribution.SetPushToken("device-secret-token");
+  attribution.SetPushToken("device-secret-token");  // the same token: nothing new
   auto records = Records();
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0]["event_token"], "abc123");
@@ -172,6 +173,8 @@ TEST_F(EventLogTest, AttributionKeepsIssuedTokensAndNeverThePushToken) {
   std::string text((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(text.find("device-secret-token"), std::string::npos);
   for (auto& line : lines->texts()) EXPECT_EQ(line.find("device-secret-token"), std::string::npos);
+  attribution.SetPushToken("refreshed-token");
+  EXPECT_EQ(Records().size(), 3u);
 }
 
 TEST_F(EventLogTest, TheSocialSdkInitialisesOnceAndActivatesOnlyAfterInit) {

@@ -36,6 +36,11 @@ void DesktopAttribution::TrackEvent(const platform::AttributionEvent& event) {
 
 void DesktopAttribution::SetPushToken(const std::string& token) {
   if (token.empty()) return;
+  {
+    std::lock_guard lock(mutex_);
+    if (token == pushToken_) return;
+    pushToken_ = token;
+  }
   if (!log_->Append({{"type", "push_token"}}))
     engine::Log::Error("Attribution push token record lost");
 }

@@ -2,6 +2,8 @@
 // Analytics and attribution on the desktop: every event, user property and attribution event is
 // appended durably to the event log, from where the uploader sends it to the collector.
 #include <memory>
+#include <mutex>
+#include <string>
 
 #include "backends/desktop/analytics/event_log.h"
 #include "platform/analytics.h"
@@ -27,12 +29,15 @@ class DesktopAttribution : public platform::Attribution {
   explicit DesktopAttribution(std::shared_ptr<EventLog> log) : log_(std::move(log)) {}
   // {"type":"attribution","event_token":...}; a token not of the issued form is refused.
   void TrackEvent(const platform::AttributionEvent& event) override;
-  // Records that the device has a push token, {"type":"push_token"}. The token itself is a
-  // secret of the device and stays out of the log.
+  // Records that the device has a new push token, {"type":"push_token"}; the same token given
+  // again is not recorded again. The token itself is a secret of the device: it stays in memory
+  // only and never reaches the log.
   void SetPushToken(const std::string& token) override;
 
  private:
   std::shared_ptr<EventLog> log_;
+  std::mutex mutex_;
+  std::string pushToken_;
 };
 
 }  // namespace backends::desktop
