@@ -18,15 +18,6 @@ using game::SectionSettings;
 
 class FlowTest : public PuzzleTest {
  protected:
-  void SetUp() override {
-    PuzzleTest::SetUp();
-    scene = std::make_unique<PuzzleScene>(levels.root());
-  }
-  void TearDown() override {
-    scene.reset();
-    PuzzleTest::TearDown();
-  }
-  GameController& gc() { return *scene->controller; }
   void DrawWin() { scene->Stroke(Along(-160, 160, 10)); }
   bool MarkersShown() {
     for (auto& dot : gc().currentLevel->listHintDot)
@@ -35,7 +26,6 @@ class FlowTest : public PuzzleTest {
   }
 
   backends::headless::RecordingRenderDevice device{1080, 1920};  // outlives the scene
-  std::unique_ptr<PuzzleScene> scene;
   engine::ScopedLogCapture log;
 };
 

@@ -33,15 +33,10 @@ nlohmann::json Meta(int level) {
 class GeneratedLevelsTest : public PuzzleTest {
  protected:
   void SetUp() override {
-    PuzzleTest::SetUp();
     ASSERT_TRUE(std::filesystem::exists(kAssets / "Levels" / "Level_1.json")) << kAssets;
-    scene = std::make_unique<PuzzleScene>(kAssets);
+    assets = kAssets;
+    PuzzleTest::SetUp();
   }
-  void TearDown() override {
-    scene.reset();
-    PuzzleTest::TearDown();
-  }
-  std::unique_ptr<PuzzleScene> scene;
   engine::ScopedLogCapture log;
 };
 

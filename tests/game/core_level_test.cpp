@@ -10,14 +10,6 @@ namespace {
 
 class LevelTest : public PuzzleTest {
  protected:
-  void SetUp() override {
-    PuzzleTest::SetUp();
-    scene = std::make_unique<PuzzleScene>(levels.root());
-  }
-  void TearDown() override {
-    scene.reset();
-    PuzzleTest::TearDown();
-  }
   game::Level& Load(int id = 5) {
     scene->Play(id);
     return *scene->controller->currentLevel;
@@ -28,7 +20,6 @@ class LevelTest : public PuzzleTest {
     EXPECT_NEAR(a.y, b.y, 1e-4);
   }
 
-  std::unique_ptr<PuzzleScene> scene;
   engine::ScopedLogCapture log;
 };
 

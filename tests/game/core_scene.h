@@ -279,16 +279,24 @@ class PuzzleScene {
 
 // Each test starts from a fresh preference store, past the first run (which would enter level 1
 // at launch): the game opens on its main menu and the test loads the levels.
+// A fresh store past the first run and a scene over the fixture levels (or `assets`, when set).
 class PuzzleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Prefs::Install(store);
     store->SetInt("FirstOpenKey", 0);
+    scene = std::make_unique<PuzzleScene>(assets.empty() ? levels.root() : assets);
   }
-  void TearDown() override { engine::Prefs::Install(nullptr); }
+  void TearDown() override {
+    scene.reset();
+    engine::Prefs::Install(nullptr);
+  }
+  GameController& gc() { return *scene->controller; }
 
   std::shared_ptr<engine::PreferenceStore> store = engine::PreferenceStore::InMemory();
   LevelFolder levels;
+  std::filesystem::path assets;
+  std::unique_ptr<PuzzleScene> scene;
 };
 
 // Samples along y = 0 from x0 to x1 every `step` reference pixels.

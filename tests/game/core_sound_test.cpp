@@ -20,7 +20,6 @@ class SoundTest : public PuzzleTest {
  protected:
   void SetUp() override {
     PuzzleTest::SetUp();
-    scene = std::make_unique<PuzzleScene>(levels.root());
     scene->world.Service<engine::Audio>().SetDevice(device);
     game::SoundManager& sound = *scene->sound;
     engine::GameObject* sources = scene->world.CreateObject("SoundSources");
@@ -32,10 +31,6 @@ class SoundTest : public PuzzleTest {
     sound.winSound = {device->LoadClip(kTone)};
     scene->Idle();
   }
-  void TearDown() override {
-    scene.reset();
-    PuzzleTest::TearDown();
-  }
   int Id(engine::Ref<engine::AudioSource>& source) { return device->IdOf(source->deviceSource()); }
   std::vector<std::string> OneShots() {
     std::vector<std::string> clips;
@@ -46,7 +41,6 @@ class SoundTest : public PuzzleTest {
 
   std::shared_ptr<backends::headless::RecordingAudioDevice> device =
       std::make_shared<backends::headless::RecordingAudioDevice>();
-  std::unique_ptr<PuzzleScene> scene;
 };
 
 TEST_F(SoundTest, DrawingThenWinning) {

@@ -14,18 +14,7 @@ using game::SectionSettings;
 
 class StrokeTest : public PuzzleTest {
  protected:
-  void SetUp() override {
-    PuzzleTest::SetUp();
-    scene = std::make_unique<PuzzleScene>(levels.root());
-  }
-  void TearDown() override {
-    scene.reset();
-    PuzzleTest::TearDown();
-  }
-  GameController& gc() { return *scene->controller; }
   bool Won() const { return scene->controller->currentState == State::Menu; }
-
-  std::unique_ptr<PuzzleScene> scene;
 };
 
 struct RatioCase {

@@ -13,18 +13,9 @@ using game::SectionSettings;
 
 class WinTest : public PuzzleTest {
  protected:
-  void SetUp() override {
-    PuzzleTest::SetUp();
-    scene = std::make_unique<PuzzleScene>(levels.root());
-  }
-  void TearDown() override {
-    scene.reset();
-    PuzzleTest::TearDown();
-  }
   // Draws the winning stroke; returns with the release frame done (t = 0).
   void DrawWin() { scene->Stroke(Along(-160, 160, 10)); }
 
-  std::unique_ptr<PuzzleScene> scene;
   engine::ScopedLogCapture log;
 };
 
