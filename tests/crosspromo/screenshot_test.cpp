@@ -1,0 +1,92 @@
+// The promotion playing in a headless screenshot: the game's frame runner on SDL's offscreen
+// software renderer, the overlay from the real templates and a cached MP4 decoded by FFmpeg.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app/frame_runner.h"
+#include "backends/sdl/sdl_render_device.h"
+#include "backends/sdl/sdl_system.h"
+#include "overlay_scene.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+};
+
+// 24-bit pixels of a PNG, read back through an offscreen device of their own.
+struct Picture {
+  std::vector<uint8_t> rgb;
+  int width = 0, height = 0;
+  Rgb at(int x, int y) const {
+    size_t i = (size_t(y) * width + x) * 3;
+    return {rgb[i], rgb[i + 1], rgb[i + 2]};
+  }
+};
+
+Picture ReadPng(const std::string& file, int width, int height) {
+  Picture p;
+  auto probe = backends::sdl::SdlRenderDevice::CreateOffscreen(width, height);
+  platform::Texture texture = probe->LoadImage(file);
+  float w = float(width), h = float(height);
+  platform::Vertex v[4] = {{0, 0, 1, 1, 1, 1, 0, 0},
+                           {w, 0, 1, 1, 1, 1, 1, 0},
+                           {w, h, 1, 1, 1, 1, 1, 1},
+                           {0, h, 1, 1, 1, 1, 0, 1}};
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  probe->Clear(0, 0, 0, 1);
+  probe->DrawTriangles(texture, v, indices);
+  probe->ReadPixels(p.rgb, p.width, p.height);
+  return p;
+}
+
+::testing::AssertionResult Near(Rgb actual, Rgb expected, int tolerance) {
+  if (std::abs(actual.r - expected.r) <= tolerance &&
+      std::abs(actual.g - expected.g) <= tolerance && std::abs(actual.b - expected.b) <= tolerance)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "rgb(" << actual.r << "," << actual.g << "," << actual.b << ") is not near rgb("
+         << expected.r << "," << expected.g << "," << expected.b << ")";
+}
+
+TEST(CrossPromoScreenshotTest, DecodedFrameOfTheCachedVideoAppearsInTheScreenshot) {
+  if (crosstest::RedVideo().empty()) GTEST_SKIP() << "ffmpeg command not installed";
+  backends::sdl::SdlSystem sdl(backends::sdl::VideoMode::Offscreen);
+  ASSERT_TRUE(sdl.ok()) << sdl.error();
+  constexpr int kWidth = 360, kHeight = 640;  // half the reference size
+  auto device = backends::sdl::SdlRenderDevice::CreateOffscreen(kWidth, kHeight);
+  ASSERT_TRUE(device);
+  engine::Prefs::Install(engine::PreferenceStore::InMemory());
+  engine::ScopedLogCapture log;
+  {
+    crosstest::OverlayScene scene(*device, kWidth, kHeight);
+    game::TQcrossinstall::CrossAdsTotal(1);
+    scene.Cache(0, 7, "Cats");
+    fs::path shot = scene.root / "promo.png";
+    app::FrameRunner runner(scene.world, *device, {{2.0, shot.string()}}, app::ScriptPlayer{});
+    scene.cross->ShowCrossAds(scene.menuSlot, 0.5f);
+    for (int k = 1; k <= 120; ++k) {
+      runner.RunFrame(1 / 60.f, k / 60.0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(3));  // the decoder's real time
+    }
+    ASSERT_EQ(runner.screenshotsWritten(), 1);
+    ASSERT_GT(scene.cross->videoPlayer->framesDrawn(), 0);
+
+    // The panel (216 x 384 reference pixels) sits at the centre; the 4:3 red video fills its
+    // middle band, the render texture's background the bars above and below it.
+    Picture p = ReadPng(shot.string(), kWidth, kHeight);
+    ASSERT_EQ(p.width, kWidth);
+    EXPECT_TRUE(Near(p.at(180, 320), {255, 0, 0}, 40));
+    EXPECT_TRUE(Near(p.at(150, 300), {255, 0, 0}, 40));
+    EXPECT_TRUE(Near(p.at(180, 320 - 70), {0x3b, 0x2f, 0x4a}, 12));
+    EXPECT_TRUE(Near(p.at(180, 320 + 70), {0x3b, 0x2f, 0x4a}, 12));
+    EXPECT_TRUE(Near(p.at(5, 5), {143, 211, 245}, 12));  // the camera's sky beside it
+  }
+  engine::Prefs::Install(engine::PreferenceStore::InMemory());
+}
+
+}  // namespace
