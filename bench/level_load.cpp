@@ -1,0 +1,170 @@
+// Loading a level as the game does, on the 720 x 1280 offscreen SDL device the headless game draws
+// with: GameController::LoadLevel (the previous level destroyed, the template read and parsed,
+// its objects instantiated) and the first frame drawn, in which the level's pictures are
+// rasterised from SVG at the size they are shown (640 x 700 pixels on a 720-pixel-wide screen).
+//
+// BM_LoadLevel/every_picture:0 rasterises what that first frame shows, the unsolved picture;
+// every_picture:1 also shows the solved picture and the win overlay in it, so all three of the
+// level's pictures are rasterised, as they will be by the end of the level. Each repetition
+// loads every level once, in order, on a new device, so nothing of a level is cached when it
+// loads. BM_LoadLevelPicturesRasterised is the same load with every picture already on the
+// device: the template and the objects alone.
+//
+// "load_median_ms" is the median over the 140 loads of a repetition; the counters tell how many
+// SVG rasterisations (and measurements of an SVG's natural size) a load needed.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "backends/sdl/sdl_render_device.h"
+#include "backends/sdl/sdl_system.h"
+#include "engine/assets/assets.h"
+#include "engine/assets/templates.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics_components.h"
+#include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/render_components.h"
+#include "engine/render/render_context.h"
+#include "engine/render/renderer.h"
+#include "engine/storage/preference_store.h"
+#include "engine/storage/prefs.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_components.h"
+#include "game/ads/bridge.h"
+#include "game/core/core_components.h"
+#include "game/core/game_controller.h"
+#include "game/persistence/section_settings.h"
+
+namespace {
+
+using game::GameController;
+
+constexpr int kLevels = game::SectionSettings::TotalLevel();
+
+class LoadScene {
+ public:
+  LoadScene() {
+    engine::Log::ClearSinks();
+    engine::Prefs::Install(engine::PreferenceStore::InMemory());
+    world.screen() = {720, 1280, 96};
+    world.Service<engine::Assets>().SetRoot(GAME_BENCH_ASSET_DIR);
+    world.Service<engine::RenderContext>().device = device.get();
+    auto& registry = world.Service<engine::Templates>().registry();
+    engine::RegisterUiComponents(registry);
+    engine::RegisterPhysicsComponents(registry);
+    engine::RegisterRenderComponents(registry);
+    game::RegisterCoreComponents(registry);
+
+    engine::GameObject* camera = world.CreateObject("Main Camera");
+    camera->tag = "MainCamera";
+    camera->transform().SetLocalPosition({0, 0, -10});
+    camera->AddComponent<engine::Camera>();
+    engine::GameObject* canvas = world.CreateObject("GameCanvas");
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::CanvasScaler>();
+    engine::GameObject* levelParent = world.CreateObject("LevelParent", &canvas->transform());
+    engine::RectTransform::Of(*levelParent).Stretch();
+    world.CreateObject("Bridge")->AddComponent<game::Bridge>();
+
+    engine::GameObject* object = world.CreateObject("GameController");
+    object->SetActive(false);
+    controller = object->AddComponent<GameController>();
+    controller->line = world.CreateObject("Line")->AddComponent<engine::LineRenderer>();
+    controller->levelParent = &levelParent->transform();
+    object->SetActive(true);
+    DrawFrame();
+  }
+  ~LoadScene() {
+    world.Service<engine::RenderContext>().device = nullptr;
+    engine::Prefs::Install(nullptr);
+  }
+
+  // Rasterises the pictures of every level in advance, and keeps them.
+  void RasteriseEveryPicture() {
+    device->SetCacheBudget(size_t{2} << 30);
+    for (int level = 1; level <= kLevels; ++level) Load(level, true);
+    controller->DestroyLevel();
+    world.Service<engine::Templates>().UnloadUnused();
+    DrawFrame();
+  }
+
+  void Load(int level, bool everyPicture) {
+    controller->LoadLevel(level);
+    if (everyPicture && controller->currentLevel) {
+      controller->currentLevel->poseAfter->SetActive(true);
+      controller->currentLevel->winObj->SetAlpha(1);
+    }
+    DrawFrame();
+  }
+
+  backends::sdl::SdlSystem sdl{backends::sdl::VideoMode::Offscreen};
+  std::unique_ptr<backends::sdl::SdlRenderDevice> device =
+      backends::sdl::SdlRenderDevice::CreateOffscreen(720, 1280);
+  engine::World world;
+  GameController* controller = nullptr;
+
+ private:
+  void DrawFrame() {
+    world.Update(1 / 60.f);
+    engine::Renderer::Render(world, *device);
+    device->Present();
+    world.EndFrame();
+  }
+};
+
+void LoadEveryLevel(benchmark::State& state, LoadScene& scene, bool everyPicture) {
+  const backends::sdl::DeviceStats before = scene.device->stats();
+  std::vector<double> seconds;
+  int level = 0;
+  for (auto _ : state) {
+    level = level % kLevels + 1;
+    const auto start = std::chrono::steady_clock::now();
+    scene.Load(level, everyPicture);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    seconds.push_back(took.count());
+    state.SetIterationTime(took.count());
+    if (!scene.controller->currentLevel) state.SkipWithError("a level did not load");
+  }
+  const backends::sdl::DeviceStats& after = scene.device->stats();
+  const double loads = static_cast<double>(seconds.size());
+  state.counters["svg_rasterised_per_load"] =
+      double(after.svgRasterisations - before.svgRasterisations) / loads;
+  state.counters["svg_measured_per_load"] =
+      double(after.svgMeasurements - before.svgMeasurements) / loads;
+  std::nth_element(seconds.begin(), seconds.begin() + seconds.size() / 2, seconds.end());
+  state.counters["load_median_ms"] = seconds[seconds.size() / 2] * 1e3;
+}
+
+void BM_LoadLevel(benchmark::State& state) {
+  LoadScene scene;
+  LoadEveryLevel(state, scene, state.range(0) == 1);
+}
+BENCHMARK(BM_LoadLevel)
+    ->ArgName("every_picture")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(kLevels)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_LoadLevelPicturesRasterised(benchmark::State& state) {
+  LoadScene scene;
+  scene.RasteriseEveryPicture();
+  LoadEveryLevel(state, scene, true);
+}
+BENCHMARK(BM_LoadLevelPicturesRasterised)
+    ->Iterations(kLevels)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
