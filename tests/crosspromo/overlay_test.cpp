@@ -246,9 +246,10 @@ TEST_F(OverlayTest, TapWithNoCurrentEntryDoesNothing) {
 }
 
 TEST_F(OverlayTest, ASecondControllerRemovesItselfAndTheFirstOutlivesTheScene) {
-  auto* second = scene->world.CreateObject("Copy")->AddComponent<TQcrossinstall>();
+  engine::Ref<TQcrossinstall> second =
+      scene->world.CreateObject("Copy")->AddComponent<TQcrossinstall>();
   scene->world.Frame(1 / 60.f);
-  EXPECT_TRUE(second->isDestroyed());
+  EXPECT_FALSE(second);  // removed with its object at the end of the frame
   EXPECT_EQ(TQcrossinstall::instance.get(), cross);
   scene->world.LoadScene([](engine::World&) {});
   scene->world.Frame(1 / 60.f);

@@ -86,7 +86,8 @@ bool VideoTexture::Draw(const platform::VideoFrame& frame) {
 }
 
 std::shared_ptr<VideoTexture> VideoTextures::Get(std::string_view resourcePath) {
-  if (auto it = cache_.find(resourcePath); it != cache_.end()) return it->second;
+  if (auto it = live_.find(resourcePath); it != live_.end())
+    if (auto texture = it->second.lock()) return texture;
   auto fail = [&](const std::string& why) {
     Log::Error("Render texture could not be loaded: " + std::string(resourcePath) + ": " + why);
     return nullptr;
@@ -112,7 +113,7 @@ std::shared_ptr<VideoTexture> VideoTextures::Get(std::string_view resourcePath) 
       return fail("\"background\" must be \"#rrggbb\" or \"#rrggbbaa\"");
   }
   auto texture = std::make_shared<VideoTexture>(world_, width, height, background);
-  cache_.emplace(std::string(resourcePath), texture);
+  live_.insert_or_assign(std::string(resourcePath), texture);
   return texture;
 }
 

@@ -47,7 +47,9 @@ class VideoTexture {
   platform::RenderDevice* streamDevice_ = nullptr;
 };
 
-// The render textures of a world by resource path, each loaded once.
+// The render textures of a world by resource path. Everyone who asks for the same path while
+// the texture lives (players, images) shares one; it goes when the last of them lets it go, so
+// it never outlives the objects of its world.
 class VideoTextures : public WorldService {
  public:
   explicit VideoTextures(World& world) : world_(world) {}
@@ -57,7 +59,7 @@ class VideoTextures : public WorldService {
 
  private:
   World& world_;
-  std::map<std::string, std::shared_ptr<VideoTexture>, std::less<>> cache_;
+  std::map<std::string, std::weak_ptr<VideoTexture>, std::less<>> live_;
 };
 
 }  // namespace engine
