@@ -1,58 +1,410 @@
+// The first scene: every screen of the game and the controllers behind them, built and wired.
+//
+// One game canvas holds, back to front: the background, the win dialog, the level parent, the
+// in-game panel, the level list, the main menu, the dimming panel and the rate dialog. The stroke
+// is drawn over that canvas, and an overlay canvas over the stroke holds the pencil and the
+// curtain. The capture canvas, drawn only by the capture camera, holds the copies of a level made
+// for sharing.
+// Layout is in reference pixels of the 720 x 1280 portrait screen.
 #include "app/first_scene.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/templates.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/listview/list_view.h"
 #include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/ads/bridge.h"
+#include "game/ads/show_ads.h"
+#include "game/core/game_controller.h"
+#include "game/crosspromo/cross_ads_cell_view.h"
+#include "game/crosspromo/cross_ads_event.h"
+#include "game/crosspromo/tq_crossinstall.h"
+#include "game/remote/service_control.h"
+#include "game/screens/base_button.h"
+#include "game/screens/game_play.h"
+#include "game/screens/level_cell_view.h"
+#include "game/screens/level_row_cell_view.h"
+#include "game/screens/list_level.h"
+#include "game/screens/ui_controller.h"
+#include "game/screens/win_dialog_scene.h"
 
 namespace app {
 namespace {
 
-engine::GameObject* AddLabel(engine::World& world, engine::Transform& parent, const char* name,
-                             const char* text, int fontSize, float y, engine::Color color) {
-  auto* object = world.CreateObject(name, &parent);
-  auto& rect = engine::RectTransform::Of(*object);
-  rect.SetAnchors({0, 1}, {1, 1});  // across the top, placed down from it
-  rect.SetSizeDelta({-80, fontSize * 1.6f});
-  rect.SetAnchoredPosition({0, y});
-  auto* label = object->AddComponent<engine::Text>();
-  label->text = text;
-  label->fontSize = fontSize;
-  label->SetColor(color);
-  label->raycastTarget = false;
-  return object;
+using engine::Color;
+using engine::GameObject;
+using engine::Transform;
+using engine::Vec2;
+
+constexpr Color kInk{0.184f, 0.165f, 0.239f, 1};  // #2f2a3d, the outline of all the art
+constexpr Color kWhite = Color::White();
+constexpr Vec2 kRoundButton{150, 158};
+constexpr Vec2 kSmallRoundButton{120, 126};
+constexpr Vec2 kPillButton{380, 150};
+
+// Anchor points of the parent's rectangle.
+constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr Vec2 kTop{0.5f, 1};
+constexpr Vec2 kBottom{0.5f, 0};
+constexpr Vec2 kTopLeft{0, 1};
+constexpr Vec2 kTopRight{1, 1};
+constexpr Vec2 kBottomLeft{0, 0};
+constexpr Vec2 kBottomRight{1, 0};
+
+// Small helpers that make UI elements.
+class Ui {
+ public:
+  explicit Ui(engine::World& world) : world_(world) {}
+
+  // An element filling its parent.
+  GameObject* Fill(Transform& parent, std::string name) {
+    GameObject* o = world_.CreateObject(std::move(name), &parent);
+    engine::RectTransform::Of(*o).Stretch();
+    return o;
+  }
+  // An element of `size` whose centre sits at `position` from the parent's point `anchor`.
+  GameObject* Box(Transform& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size) {
+    GameObject* o = world_.CreateObject(std::move(name), &parent);
+    auto& rect = engine::RectTransform::Of(*o);
+    rect.SetAnchors(anchor, anchor);
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(position);
+    return o;
+  }
+  // An element over the region [anchorMin, anchorMax] of its parent.
+  GameObject* Region(Transform& parent, std::string name, Vec2 anchorMin, Vec2 anchorMax) {
+    GameObject* o = world_.CreateObject(std::move(name), &parent);
+    auto& rect = engine::RectTransform::Of(*o);
+    rect.SetAnchors(anchorMin, anchorMax);
+    rect.SetSizeDelta({0, 0});
+    return o;
+  }
+
+  static engine::Image* Picture(GameObject& o, std::string sprite, bool raycastTarget = false) {
+    auto* image = o.AddComponent<engine::Image>();
+    image->sprite = std::move(sprite);
+    image->raycastTarget = raycastTarget;
+    return image;
+  }
+  static engine::Text* Label(GameObject& o, std::string text, int fontSize, Color color) {
+    auto* label = o.AddComponent<engine::Text>();
+    label->text = std::move(text);
+    label->fontSize = fontSize;
+    label->SetColor(color);
+    label->raycastTarget = false;
+    return label;
+  }
+  // A title with a soft shadow below it.
+  void Title(Transform& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
+             const std::string& text, int fontSize, Color color, Color shadow) {
+    Label(*Box(parent, name + "Shadow", anchor, position + Vec2{0, -6}, size), text, fontSize,
+          shadow);
+    Label(*Box(parent, name, anchor, position, size), text, fontSize, color);
+  }
+
+  // A press-animated button: the click pulses the button, then `action` runs.
+  game::BaseButton* Button(Transform& parent, std::string name, const std::string& sprite,
+                           Vec2 anchor, Vec2 position, Vec2 size, engine::Callback action) {
+    GameObject* o = Box(parent, std::move(name), anchor, position, size);
+    return Press(*o, sprite, std::move(action));
+  }
+  // Makes `o` a press-animated button showing `sprite` (none: a child's picture is pressed).
+  static game::BaseButton* Press(GameObject& o, const std::string& sprite,
+                                 engine::Callback action) {
+    if (!sprite.empty()) Picture(o, sprite, true);
+    auto* button = o.AddComponent<engine::Button>();
+    auto* feel = o.AddComponent<game::BaseButton>();
+    button->onClick.AddListener([feel = engine::Ref<game::BaseButton>(feel)] {
+      if (feel) feel->ButtonClick();
+    });
+    feel->completedAnimCallback.AddListener(std::move(action));
+    return feel;
+  }
+
+  engine::World& world() { return world_; }
+
+ private:
+  engine::World& world_;
+};
+
+// Binds an action to a component that may be gone by the time it runs.
+template <class T, class Action>
+engine::Callback On(T* target, Action action) {
+  return [target = engine::Ref<T>(target), action] {
+    if (T* live = target.get()) action(*live);
+  };
+}
+
+// The controllers that outlive every screen: sound, ads, remote configuration, cross-promotion.
+void BuildServices(engine::World& world) {
+  if (!world.Service<engine::Templates>().Instantiate("audio/SoundManager"))
+    engine::Log::Error("First scene: no sound manager, the game runs without sound");
+  world.CreateObject("Bridge")->AddComponent<game::Bridge>();
+  world.CreateObject("ShowAds")->AddComponent<game::ShowAds>();
+  world.CreateObject("ServiceControl")->AddComponent<game::ServiceControl>();
+  world.CreateObject("TQcrossinstall")->AddComponent<game::TQcrossinstall>();
+}
+
+engine::Camera* BuildMainCamera(engine::World& world) {
+  GameObject* o = world.CreateObject("Main Camera");
+  o->tag = "MainCamera";
+  o->transform().SetLocalPosition({0, 0, -10});
+  auto* camera = o->AddComponent<engine::Camera>();
+  camera->orthographicSize = 5;
+  camera->backgroundColor = {1, 0.973f, 0.925f, 1};
+  return camera;
+}
+
+GameObject* BuildCanvas(engine::World& world, const char* name, int sortingOrder) {
+  GameObject* o = world.CreateObject(name);
+  engine::RectTransform::Of(*o);
+  o->AddComponent<engine::Canvas>()->sortingOrder = sortingOrder;
+  auto* scaler = o->AddComponent<engine::CanvasScaler>();
+  scaler->referenceResolution = {720, 1280};
+  scaler->matchWidthOrHeight = 1;  // portrait: the height decides, the screen-shape rule may not
+  return o;
+}
+
+// A screen's slot for the cross-promotion overlay, centred at `position` from `anchor`.
+game::CrossAdsEvent* CrossAdsSlot(Ui& ui, Transform& parent, Vec2 anchor, Vec2 position) {
+  GameObject* o = ui.Box(parent, "CrossAds", anchor, position, {240, 250});
+  auto* slot = o->AddComponent<game::CrossAdsEvent>();
+  slot->container = &engine::RectTransform::Of(*o);
+  return slot;
+}
+
+// The in-game panel: the level's title, the level list, restart, skip and hint.
+game::GamePlay* BuildGamePlay(Ui& ui, Transform& canvas, game::UIController& controller,
+                              game::GameController& gameController) {
+  GameObject* panel = ui.Fill(canvas, "GamePlay");
+  auto* gamePlay = panel->AddComponent<game::GamePlay>();
+  Transform& root = panel->transform();
+  gamePlay->levelName =
+      Ui::Label(*ui.Box(root, "LevelName", kTop, {0, -86}, {440, 100}), "LEVEL 1", 64, kInk);
+  ui.Button(root, "LevelsButton", "ui/btn_levels", kTopLeft, {86, -86}, kSmallRoundButton,
+            On(gamePlay, [](game::GamePlay& p) { p.OnClickSelectLevel(); }));
+  // A restart, like every player action in a level, counts only while playing.
+  ui.Button(root, "RestartButton", "ui/btn_restart", kTopRight, {-86, -86}, kSmallRoundButton,
+            On(&gameController, [](game::GameController& c) {
+              if (c.currentState == game::GameController::State::Play) c.ReloadLevel();
+            }));
+  ui.Button(root, "SkipButton", "ui/btn_skip", kBottomLeft, {100, 215}, kRoundButton,
+            On(gamePlay, [](game::GamePlay& p) { p.OnClickSkipLevel(); }));
+  game::BaseButton* hint =
+      ui.Button(root, "HintButton", "ui/btn_hint", kBottomRight, {-100, 215}, kRoundButton,
+                On(&gameController, [](game::GameController& c) { c.WatchHintVideo(); }));
+  controller.hintObj = &hint->gameObject();
+  controller.gamePlay = gamePlay;
+  panel->SetActive(false);
+  return gamePlay;
+}
+
+// One cell of the level grid: its card, number, marker and (made by the cell) picture.
+game::LevelCellView* BuildLevelCell(Ui& ui, Transform& row, int column, int columns) {
+  GameObject* o =
+      ui.Region(row, "Level", {float(column) / columns, 0}, {float(column + 1) / columns, 1});
+  auto& rect = engine::RectTransform::Of(*o);
+  rect.SetOffsetMin({10, 8});
+  rect.SetOffsetMax({-10, -12});
+  auto* cell = o->AddComponent<game::LevelCellView>();
+  GameObject* content = ui.Fill(o->transform(), "Container");
+  cell->container = content;
+  cell->bgImage = Ui::Picture(*ui.Fill(content->transform(), "Background"), "", true);
+  cell->spritePass = "ui/cell_pass";
+  cell->spriteNotPass = "ui/cell_locked";
+  cell->spritePlaying = "ui/cell_current";
+  cell->itemLevelIdText =
+      Ui::Label(*ui.Region(content->transform(), "Number", {0, 0.03f}, {1, 0.27f}), "", 46, kInk);
+  GameObject* marker = ui.Box(content->transform(), "Playing", {0.5f, 0.62f}, {0, 0}, {112, 116});
+  Ui::Picture(*marker, "ui/marker_current");
+  cell->playingObj = marker;
+  cell->itemWinAnchorMin = {0.08f, 0.3f};
+  cell->itemWinAnchorMax = {0.92f, 0.95f};
+  game::BaseButton* feel =
+      Ui::Press(*o, "", On(cell, [](game::LevelCellView& c) { c.OnLevelButtonClick(); }));
+  // The card (the background) takes the presses for the cell's button.
+  feel->percentScale = 106;
+  cell->button = o->GetComponent<engine::Button>();
+  return cell;
+}
+
+// The level list: its header with the back button, and the grid with its two row templates.
+game::ListLevel* BuildListLevel(Ui& ui, Transform& canvas, game::UIController& controller) {
+  GameObject* screen = ui.Fill(canvas, "ListLevel");
+  auto* list = screen->AddComponent<game::ListLevel>();
+  GameObject* container = ui.Fill(screen->transform(), "Container");
+  list->container = container;
+  Transform& root = container->transform();
+  Ui::Picture(*ui.Fill(root, "Background"), "ui/list_background", true);
+
+  GameObject* viewport = ui.Fill(root, "Scroller");
+  auto& area = engine::RectTransform::Of(*viewport);
+  area.SetOffsetMin({20, 0});
+  area.SetOffsetMax({-20, -170});
+  auto* scroller = viewport->AddComponent<engine::ListView>();
+  scroller->paddingTop = 16;
+  scroller->paddingBottom = 16;
+  scroller->onBeginDrag.AddListener(On(list, [](game::ListLevel& l) { l.OnBeginDrag(); }));
+  list->scroller = scroller;
+  list->numberOfCellsPerRow = 3;
+  list->rowCellViewTemplate = {
+      "LevelRow",
+      [columns = list->numberOfCellsPerRow](engine::World& world,
+                                            Transform& parent) -> engine::ListRowView* {
+        Ui rowUi(world);
+        GameObject* o = rowUi.Fill(parent, "LevelRow");
+        auto* row = o->AddComponent<game::LevelRowCellView>();
+        for (int column = 0; column < columns; ++column)
+          row->rowCellViews.push_back(BuildLevelCell(rowUi, o->transform(), column, columns));
+        return row;
+      }};
+  list->footerCellViewTemplate = {
+      "CrossAdsRow", [](engine::World& world, Transform& parent) -> engine::ListRowView* {
+        Ui rowUi(world);
+        GameObject* o = rowUi.Fill(parent, "CrossAdsRow");
+        auto* cell = o->AddComponent<game::CrossAdsCellView>();
+        cell->crossAds = CrossAdsSlot(rowUi, o->transform(), kCentre, {0, 0});
+        return cell;
+      }};
+
+  GameObject* header = ui.Box(root, "Header", kTop, {0, -90}, {720, 180});
+  Ui::Picture(*header, "ui/list_header", true);
+  ui.Title(root, "Title", kTop, {0, -68}, {400, 100}, "LEVELS", 64, kWhite,
+           {0.36f, 0.29f, 0.62f, 1});
+  ui.Button(root, "BackButton", "ui/btn_back", kTopLeft, {80, -70}, kSmallRoundButton,
+            On(list, [](game::ListLevel& l) { l.OnClickBackToMainMenu(); }));
+  controller.listLevel = list;
+  container->SetActive(false);
+  return list;
+}
+
+// One button of the settings group; it starts hidden at scale 0 and has the preset tweens that
+// show it ("Out") and hide it ("In"), staggered by its place in the group.
+game::BaseButton* SettingButton(Ui& ui, Transform& parent, std::string name,
+                                const std::string& sprite, Vec2 position, int place, int count,
+                                engine::Callback action) {
+  game::BaseButton* button = ui.Button(parent, std::move(name), sprite, kBottomLeft, position,
+                                       kRoundButton, std::move(action));
+  Transform& t = button->transform();
+  t.SetLocalScale({0, 0, 0});
+  auto& tweens = ui.world().Service<engine::Tweens>();
+  constexpr float kStagger = 0.06f;
+  engine::Tween& show = tweens.Scale(t, {1, 1, 1}, 0.3f);
+  show.From(engine::Vec3{0, 0, 0}).SetEase(engine::Ease::OutBack).SetDelay(kStagger * place);
+  show.SetId("Out").SetAutoKill(false).Pause();
+  engine::Tween& hide = tweens.Scale(t, {0, 0, 0}, 0.25f);
+  hide.From(engine::Vec3{1, 1, 1}).SetEase(engine::Ease::InBack);
+  hide.SetDelay(kStagger * (count - 1 - place)).SetId("In").SetAutoKill(false).Pause();
+  return button;
+}
+
+// The main menu: title, play, the level list, and the settings group with music, sound and the
+// privacy policy.
+void BuildMenu(Ui& ui, Transform& canvas, game::UIController& controller) {
+  GameObject* menu = ui.Fill(canvas, "MainMenu");
+  controller.menuObj = menu;
+  Transform& root = menu->transform();
+  Ui::Picture(*ui.Fill(root, "Background"), "ui/menu_background", true);
+  ui.Title(root, "Title", kTop, {0, -290}, {700, 160}, "One Stroke", 110, kInk, kWhite);
+  Ui::Label(*ui.Box(root, "Subtitle", kTop, {0, -390}, {680, 60}),
+            "Finish every picture with one line", 34, kInk);
+
+  auto* ctrl = &controller;
+  game::BaseButton* play =
+      ui.Button(root, "PlayButton", "ui/btn_play", kCentre, {0, -130}, kPillButton,
+                On(ctrl, [](game::UIController& c) { c.OnPlayButtonClick(); }));
+  play->isSound = false;  // the play button has a sound of its own
+  Ui::Label(*ui.Box(play->transform(), "Label", kCentre, {34, 6}, {260, 100}), "PLAY", 64, kWhite);
+  ui.Button(root, "LevelsButton", "ui/btn_levels", kBottomRight, {-110, 225}, kRoundButton,
+            On(ctrl, [](game::UIController& c) { c.OnClickSelectLevel(); }));
+  ui.Button(root, "SettingButton", "ui/btn_settings", kBottomLeft, {110, 225}, kRoundButton,
+            On(ctrl, [](game::UIController& c) { c.OnSettingButtonClick(); }));
+
+  controller.crossAds = CrossAdsSlot(ui, root, kBottom, {0, 250});
+
+  constexpr int kGroup = 3;
+  game::BaseButton* music =
+      SettingButton(ui, root, "MusicButton", "ui/btn_music_on", {110, 392}, 0, kGroup,
+                    On(ctrl, [](game::UIController& c) { c.OnMusicButtonClick(); }));
+  game::BaseButton* sound =
+      SettingButton(ui, root, "SoundButton", "ui/btn_sound_on", {110, 557}, 1, kGroup,
+                    On(ctrl, [](game::UIController& c) { c.OnSoundButtonClick(); }));
+  game::BaseButton* privacy =
+      SettingButton(ui, root, "PrivacyButton", "ui/btn_privacy", {110, 722}, 2, kGroup,
+                    On(ctrl, [](game::UIController& c) {
+                      if (game::Bridge* bridge = game::Bridge::instance(c.world()))
+                        bridge->MoreGame();
+                    }));
+  controller.listSettingButton = {&music->transform(), &sound->transform(), &privacy->transform()};
+  controller.musicImage = music->GetComponent<engine::Image>();
+  controller.musicEnableSprite = "ui/btn_music_on";
+  controller.musicDisableSprite = "ui/btn_music_off";
+  controller.soundImage = sound->GetComponent<engine::Image>();
+  controller.soundEnableSprite = "ui/btn_sound_on";
+  controller.soundDisableSprite = "ui/btn_sound_off";
 }
 
 }  // namespace
 
-// A title screen: the background picture and the game's name over it.
 void BuildFirstScene(engine::World& world, const AppContext&) {
-  auto* cameraObject = world.CreateObject("Main Camera");
-  cameraObject->tag = "MainCamera";
-  cameraObject->transform().SetLocalPosition({0, 0, -10});
-  auto* camera = cameraObject->AddComponent<engine::Camera>();
-  camera->orthographicSize = 5;
-  camera->backgroundColor = {0.56f, 0.83f, 0.96f, 1};
+  Ui ui(world);
+  BuildServices(world);
+  BuildMainCamera(world);
 
-  auto* canvasObject = world.CreateObject("Canvas");
-  engine::RectTransform::Of(*canvasObject);
-  canvasObject->AddComponent<engine::Canvas>();
-  auto* scaler = canvasObject->AddComponent<engine::CanvasScaler>();
-  scaler->referenceResolution = {720, 1280};
-  scaler->matchWidthOrHeight = 1;  // a portrait game: the height decides the scale
+  // The controllers. The game controller reads its switches at creation: it is wired while
+  // inactive and activated last.
+  GameObject* controllerObject = world.CreateObject("GameController");
+  controllerObject->SetActive(false);
+  auto* gameController = controllerObject->AddComponent<game::GameController>();
+  gameController->showPencil = true;
+  auto* controller = world.CreateObject("UIController")->AddComponent<game::UIController>();
 
-  auto* background = world.CreateObject("Background", &canvasObject->transform());
-  engine::RectTransform::Of(*background).Stretch();
-  auto* picture = background->AddComponent<engine::Image>();
-  picture->sprite = "ui/title_background";
-  picture->raycastTarget = false;
+  GameObject* canvas = BuildCanvas(world, "GameCanvas", 0);
+  Transform& root = canvas->transform();
+  gameController->canvasScaler = canvas->GetComponent<engine::CanvasScaler>();
+  Ui::Picture(*ui.Fill(root, "Background"), "ui/game_background");
+  gameController->levelParent = &ui.Fill(root, "LevelParent")->transform();
+  BuildGamePlay(ui, root, *controller, *gameController);
+  BuildListLevel(ui, root, *controller);
+  BuildMenu(ui, root, *controller);
+  GameObject* panel = ui.Fill(root, "PanelPopup");
+  controller->panelPopup = Ui::Picture(*panel, "", true);
+  controller->panelPopup->SetColor(Color::Clear());
+  panel->SetActive(false);
+  // The win dialog (behind the level parent), the rate dialog and the capture canvas.
+  game::BuildWinDialogScene(world, root, *controller, *gameController);
 
-  const engine::Color ink{0.23f, 0.18f, 0.29f, 1};
-  AddLabel(world, canvasObject->transform(), "Title", "One Stroke", 112, -420, ink);
-  AddLabel(world, canvasObject->transform(), "Subtitle", "Finish every picture with one line", 36,
-           -520, ink);
+  // The stroke, over the game canvas.
+  auto* line = world.CreateObject("Line")->AddComponent<engine::LineRenderer>();
+  line->width = 0.11f;
+  line->color = kInk;
+  line->sortingOrder = 5;
+  gameController->line = line;
+
+  // Over the stroke: the pencil that follows the finger, and the curtain.
+  GameObject* overlay = BuildCanvas(world, "OverlayCanvas", 10);
+  GameObject* pencil = ui.Box(overlay->transform(), "Pencil", kCentre, {0, 0}, {110, 110});
+  engine::RectTransform::Of(*pencil).SetPivot({0.08f, 0.08f});  // the tip
+  gameController->pencil = Ui::Picture(*pencil, "ui/pencil");
+  gameController->pencil->SetAlpha(0);
+  pencil->SetActive(false);
+  GameObject* curtain = ui.Fill(overlay->transform(), "FadeScreen");
+  controller->fadeScreen = Ui::Picture(*curtain, "ui/curtain", true);
+  controller->fadeScreen->SetAlpha(0);
+  curtain->SetActive(false);
+
+  controllerObject->SetActive(true);
 }
 
 }  // namespace app

@@ -21,8 +21,8 @@ using testing_app::Near;
 using testing_app::Picture;
 using testing_app::Rgb;
 
-// The title screen's sky at the top and its dark ink.
-const Rgb kSkyTop{143, 211, 244};
+// The first run opens level 1: the in-game panel's title bar at the top, its dark ink.
+const Rgb kTitleBar{255, 233, 199};
 
 int RunGame(std::vector<std::string> args) {
   std::vector<const char*> argv{"game"};
@@ -96,8 +96,8 @@ class GameRunTest : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(GameRunTest, HeadlessRunDrawsTheTitleScreenAndWritesTheScreenshot) {
-  fs::path shot = dir_ / "title.png";
+TEST_F(GameRunTest, HeadlessRunDrawsTheFirstScreenAndWritesTheScreenshot) {
+  fs::path shot = dir_ / "first.png";
   fs::path data = dir_ / "data";
   ASSERT_EQ(RunGame({"--headless", "--frames", "10", "--screenshot", "t=0.1:" + shot.string(),
                      "--data-dir", data.string()}),
@@ -105,9 +105,9 @@ TEST_F(GameRunTest, HeadlessRunDrawsTheTitleScreenAndWritesTheScreenshot) {
   Picture p = ReadPng(shot);
   ASSERT_EQ(p.width, 720);
   ASSERT_EQ(p.height, 1280);
-  EXPECT_TRUE(Near(p.at(5, 5), kSkyTop, 12));
-  EXPECT_GT(DarkPixels(p, 370, 480), 3000);  // the title's letters
-  EXPECT_LT(DarkPixels(p, 20, 120), 50);     // plain sky above them
+  EXPECT_TRUE(Near(p.at(5, 5), kTitleBar, 12));
+  EXPECT_GT(DarkPixels(p, 50, 125), 3000);  // "LEVEL 1" and the buttons beside it
+  EXPECT_LT(DarkPixels(p, 180, 240), 50);   // the plain paper below the bar
   // The log went to the data folder too.
   std::string log = ReadText(data / "game.log");
   EXPECT_NE(log.find("Screenshot written: " + shot.string()), std::string::npos);
@@ -120,10 +120,15 @@ TEST_F(GameRunTest, SizeAndScriptScreenshotsAreHonoured) {
                         << "0.05 drag 0.2 10 10 100 100 150 40\n"
                         << "0.4 touch 0 down 50 50\n0.45 touch 0 up 50 50\n"
                         << "0.5 screenshot " << shot.string() << "\n";
+  // Past the first run, the game opens on the main menu, which stands still once drawn; no
+  // banner fills in to change the picture later.
+  ASSERT_EQ(RunGame({"--headless", "--frames", "1", "--data-dir", (dir_ / "data").string()}), 0);
+  setenv("GAME_ADS_FILL_RATE", "0", 1);
   engine::ScopedLogCapture log;
-  ASSERT_EQ(RunGame({"--headless", "--size", "180x320", "--script", script.string(), "--data-dir",
-                     (dir_ / "data").string()}),
-            0);
+  const int code = RunGame({"--headless", "--size", "180x320", "--script", script.string(),
+                            "--data-dir", (dir_ / "data").string()});
+  unsetenv("GAME_ADS_FILL_RATE");
+  ASSERT_EQ(code, 0);
   Picture p = ReadPng(shot);
   EXPECT_EQ(p.width, 180);
   EXPECT_EQ(p.height, 320);
@@ -222,8 +227,8 @@ TEST(GameProgram, WindowBuildStartsShowsFramesAndExitsCleanlyUnderXvfb) {
   ASSERT_GT(p.width, 0) << out;
   EXPECT_GT(p.height, p.width);  // portrait
   EXPECT_NEAR(double(p.width) / p.height, 720.0 / 1280.0, 0.01);
-  EXPECT_TRUE(Near(p.at(p.width / 2, 3), kSkyTop, 16));
-  EXPECT_GT(DarkPixels(p, p.height * 29 / 100, p.height * 37 / 100), 1000);  // the title
+  EXPECT_TRUE(Near(p.at(p.width / 2, 3), kTitleBar, 16));
+  EXPECT_GT(DarkPixels(p, p.height * 4 / 100, p.height * 10 / 100), 1000);  // the title
   fs::remove_all(dir);
 }
 

@@ -12,7 +12,8 @@
 namespace engine {
 
 namespace {
-// Whether `p` lies in the quad a-b-c-d (convex, either winding).
+// Whether `p` lies in the quad a-b-c-d (convex, either winding). A quad without area (an element
+// at scale 0) holds no point.
 bool InQuad(const Vec2 q[4], Vec2 p) {
   bool pos = false, neg = false;
   for (int i = 0; i < 4; ++i) {
@@ -20,7 +21,7 @@ bool InQuad(const Vec2 q[4], Vec2 p) {
     pos = pos || c > 0;
     neg = neg || c < 0;
   }
-  return !(pos && neg);
+  return (pos || neg) && !(pos && neg);
 }
 
 // Canvases shown on the screen: drawn by an enabled camera without a target, or by no camera.

@@ -7,6 +7,7 @@
 #include "game/core/game_controller.h"
 #include "game/screens/list_level.h"
 #include "game/screens/ui_controller.h"
+#include "game/screens/win_popup.h"
 
 namespace game {
 
@@ -68,6 +69,7 @@ void GamePlay::OnClickSelectLevelFromWinPopup() {
   ui->StartFadeScreen([self = engine::Ref<GamePlay>(this)] {
     if (!self) return;
     if (ListLevel* list = ListLevel::instance) list->OnOpen(false, false);
+    if (UIController* ui = UIController::instance; ui && ui->winPopup) ui->winPopup->OnClose();
     self->OnClose();
     InterstitialOnLeaving(self->world());
   });
