@@ -212,7 +212,9 @@ void Turn(engine::World& world, Transform& rays) {
 }
 
 WinPopup* BuildWinPopup(engine::World& world, Transform& canvas) {
+  // Built inactive, so that nothing in it wakes (the effects would play) before it opens.
   GameObject* dialog = Fill(world, canvas, "WinPopup");
+  dialog->SetActive(false);
   auto* popup = dialog->AddComponent<WinPopup>();
   popup->container = dialog->AddComponent<engine::CanvasGroup>();
   popup->container->SetAlpha(0);
@@ -254,12 +256,12 @@ WinPopup* BuildWinPopup(engine::World& world, Transform& canvas) {
   popup->fxWin = {ConfettiCannon(world, root, kBottomLeft, -32, 1),
                   ConfettiCannon(world, root, kBottomRight, 32, 5), StarBurst(world, root),
                   Sparkles(world, root)};
-  dialog->SetActive(false);
   return popup;
 }
 
 RatePopup* BuildRatePopup(engine::World& world, Transform& canvas) {
   GameObject* dialog = Fill(world, canvas, "RatePopup");
+  dialog->SetActive(false);
   auto* popup = dialog->AddComponent<RatePopup>();
   GameObject* box = Box(world, dialog->transform(), "Box", kCentre, {0, 40}, {600, 660});
   Picture(*box, "ui/win/rate_box", true);
@@ -277,7 +279,6 @@ RatePopup* BuildRatePopup(engine::World& world, Transform& canvas) {
          On(popup, &RatePopup::OnClose));
   box->transform().SetLocalScale({0, 0, 0});
   popup->container = box;
-  dialog->SetActive(false);
   return popup;
 }
 
@@ -294,6 +295,7 @@ void BuildCapture(engine::World& world, WinDialogScene& scene, GameController& c
   capturing->captureCamera = camera;
 
   GameObject* canvas = world.CreateObject("CaptureCanvas");
+  canvas->SetActive(false);  // on while a picture is being shared
   engine::RectTransform::Of(*canvas);
   canvas->AddComponent<engine::Canvas>()->worldCamera = camera;
   auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
@@ -307,7 +309,6 @@ void BuildCapture(engine::World& world, WinDialogScene& scene, GameController& c
   parent->transform().SetLocalScale({0.88f, 0.88f, 1});
   Label(*Box(world, root, "Caption", kBottom, {0, 150}, {680, 70}), "Solved in one stroke!", 44,
         kInk);
-  canvas->SetActive(false);
 
   scene.imageCapturing = capturing;
   scene.captureCamera = camera;
