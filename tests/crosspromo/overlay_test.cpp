@@ -64,8 +64,8 @@ TEST_F(OverlayTest, StartBuildsTheOverlayFromItsTemplatesAndHidesIt) {
   EXPECT_EQ(cross->tvcg->alpha(), 0);
   // The panel takes the render texture's size; the canvas draws with the main camera.
   auto size = engine::RectTransform::Of(Panel()).sizeDelta();
-  EXPECT_EQ(size.x, 216);
-  EXPECT_EQ(size.y, 384);
+  EXPECT_EQ(size.x, 180);
+  EXPECT_EQ(size.y, 320);
   auto* canvas = Overlay().transform().parent()->gameObject().GetComponent<engine::Canvas>();
   ASSERT_NE(canvas, nullptr);
   EXPECT_EQ(canvas->worldCamera.get(), engine::Camera::main(scene->world));

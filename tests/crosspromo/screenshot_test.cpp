@@ -76,14 +76,14 @@ TEST(CrossPromoScreenshotTest, DecodedFrameOfTheCachedVideoAppearsInTheScreensho
     ASSERT_EQ(runner.screenshotsWritten(), 1);
     ASSERT_GT(scene.cross->videoPlayer->framesDrawn(), 0);
 
-    // The panel (216 x 384 reference pixels) sits at the centre; the 4:3 red video fills its
+    // The panel (180 x 320 reference pixels) sits at the centre; the 4:3 red video fills its
     // middle band, the render texture's background the bars above and below it.
     Picture p = ReadPng(shot.string(), kWidth, kHeight);
     ASSERT_EQ(p.width, kWidth);
     EXPECT_TRUE(Near(p.at(180, 320), {255, 0, 0}, 40));
     EXPECT_TRUE(Near(p.at(150, 300), {255, 0, 0}, 40));
-    EXPECT_TRUE(Near(p.at(180, 320 - 70), {0x3b, 0x2f, 0x4a}, 12));
-    EXPECT_TRUE(Near(p.at(180, 320 + 70), {0x3b, 0x2f, 0x4a}, 12));
+    EXPECT_TRUE(Near(p.at(180, 320 - 55), {0x3b, 0x2f, 0x4a}, 12));
+    EXPECT_TRUE(Near(p.at(180, 320 + 55), {0x3b, 0x2f, 0x4a}, 12));
     EXPECT_TRUE(Near(p.at(5, 5), {143, 211, 245}, 12));  // the camera's sky beside it
   }
   engine::Prefs::Install(engine::PreferenceStore::InMemory());
