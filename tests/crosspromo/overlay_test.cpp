@@ -152,6 +152,18 @@ TEST_F(OverlayTest, ShowMovesTheOverlayInAndPopsThePanelInAfterTheDelay) {
       crosstest::RunUntil(scene->world, [&] { return cross->videoPlayer->framesDrawn() > 0; }));
 }
 
+TEST_F(OverlayTest, CachedFileThatIsNoVideoIsLoggedAndShowsNothing) {
+  SetTotal(1);
+  game::AdsInfor cats = scene->Cache(0, 7, "Cats");
+  std::ofstream(cross->GetCachePath(cats), std::ios::trunc) << "<html>503</html>";
+  cross->ShowCrossAds(scene->menuSlot, 0.5f);
+  scene->Frames(1);
+  EXPECT_TRUE(log->Contains("Video could not be played: " + cross->GetCachePath(cats)));
+  EXPECT_TRUE(Overlay().activeSelf());
+  EXPECT_FALSE(Panel().activeSelf());
+  EXPECT_FALSE(VideoDrawn());
+}
+
 TEST_F(OverlayTest, PopInOvershootsWithTheTemplatesCurve) {
   SetTotal(1);
   scene->Cache(0, 7, "Cats");

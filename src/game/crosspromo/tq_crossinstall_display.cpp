@@ -109,6 +109,10 @@ void TQcrossinstall::ShowCrossAds(engine::RectTransform* containter, float delay
 }
 
 void TQcrossinstall::ShowStep() {
+  // A cached file that is no playable video (the player has logged why) leaves the overlay
+  // open but empty, as when no slot is usable.
+  if (videoPlayer) videoPlayer->Play();
+  if (!videoPlayer || !videoPlayer->isPlaying()) return;
   auto& tweens = world().Service<engine::Tweens>();
   if (engine::GameObject* badge = obcrossinstall.get()) {
     badge->SetActive(true);
@@ -120,7 +124,6 @@ void TQcrossinstall::ShowStep() {
     if (crossAdsOverlay && crossAdsOverlay->curveIn) scale.SetEase(crossAdsOverlay->curveIn);
   }
   if (tvcg) tweens.Fade(*tvcg, 1, kPopInSeconds).SetEase(engine::Ease::InQuad);
-  if (videoPlayer) videoPlayer->Play();
   if (txtShowName) txtShowName->text = input ? input->NameGame : "";
 }
 
