@@ -4,7 +4,7 @@
 // decoder thread runs as it would in the game; only the frame's own work is timed. The counters
 // give the median and the 95th percentile of the frames, and how many frames uploaded a new
 // picture; the "hidden" run is the same scene with the overlay switched off and the player
-// paused, for comparison.
+// paused, for comparison. The one-off opening of the file at each reveal is measured apart.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -143,6 +143,25 @@ void BM_OverlayHidden_Update(benchmark::State& state) { Run(state, false, false)
 // The whole frame, the scene's drawing included.
 void BM_OverlayPlaying_UpdateAndDraw(benchmark::State& state) { Run(state, true, true); }
 
+// Opening the cached file when the overlay is revealed (once per show): the demuxer, the
+// stream probe and the decoder thread's start.
+void BM_OpenPromotion(benchmark::State& state) {
+  Scene scene;
+  if (!scene.ready) {
+    state.SkipWithError("the ffmpeg command is not installed");
+    return;
+  }
+  auto* player = scene.cross->videoPlayer.get();
+  player->url = scene.cross->GetCachePath(game::AdsInfor(7, "", "", ""));
+  for (auto _ : state) {
+    player->Play();
+    state.PauseTiming();
+    player->Stop();
+    state.ResumeTiming();
+  }
+}
+
+BENCHMARK(BM_OpenPromotion)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OverlayPlaying_Update)
     ->UseManualTime()
     ->Iterations(300)
