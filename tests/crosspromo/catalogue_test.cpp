@@ -224,6 +224,25 @@ TEST_F(CatalogueTest, CatalogueBuiltOnTheMainThreadWhenAskedFromAnother) {
   EXPECT_EQ(cross.listCrossInfo.size(), 1u);
 }
 
+TEST_F(CatalogueTest, RandomEntryOfTheCatalogueAndClearingASlot) {
+  TQcrossinstall& cross = NewRun();
+  EXPECT_FALSE(cross.DownloadAdsInfor());  // no catalogue, no current entry
+  cross.listCrossInfo = {game::AdsInfor(0, "v", "g", "Zero")};
+  EXPECT_FALSE(cross.DownloadAdsInfor());  // ID 0 is no promotion
+  EXPECT_EQ(cross.input->NameGame, "Zero");
+  cross.listCrossInfo = {game::AdsInfor(5, "v", "g", "Five"), game::AdsInfor(6, "v", "g", "Six")};
+  std::set<int> seen;
+  for (int i = 0; i < 100; ++i) seen.insert(cross.DownloadAdsInfor()->ID);
+  EXPECT_EQ(seen, (std::set<int>{5, 6}));
+
+  cross.AdsInfor_Save(cross.listCrossInfo[0], 2);
+  EXPECT_EQ(cross.AdsInfo_Load(2)->ID, 5);
+  cross.ClearAdsInfo(cross.listCrossInfo[0], 2);
+  EXPECT_FALSE(cross.AdsInfo_Load(2));
+  EXPECT_TRUE(engine::Prefs::HasKey("adsInfor2"));
+  EXPECT_FALSE(log->Contains("cant load Ads infor"));  // "" is no record, not a broken one
+}
+
 struct UnreadableRecord {
   const char* text;
 };
