@@ -97,18 +97,18 @@ std::shared_ptr<VideoTexture> VideoTextures::Get(std::string_view resourcePath) 
   std::ifstream in(file);
   auto document = nlohmann::json::parse(in, nullptr, false);
   if (document.is_discarded()) return fail("malformed JSON");
-  auto spec = document.is_object() ? document.find("renderTexture") : document.end();
-  if (!document.is_object() || spec == document.end() || !spec->is_object())
+  auto fields = document.is_object() ? document.find("renderTexture") : document.end();
+  if (!document.is_object() || fields == document.end() || !fields->is_object())
     return fail("no \"renderTexture\" object");
   auto side = [&](const char* key) {
-    auto it = spec->find(key);
-    return it != spec->end() && it->is_number_integer() ? it->get<int>() : 0;
+    auto it = fields->find(key);
+    return it != fields->end() && it->is_number_integer() ? it->get<int>() : 0;
   };
   int width = side("width"), height = side("height");
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
     return fail("\"width\" and \"height\" must be whole numbers from 1 to 4096");
   Color background = Color::Black();
-  if (auto it = spec->find("background"); it != spec->end()) {
+  if (auto it = fields->find("background"); it != fields->end()) {
     if (!it->is_string() || !Color::FromHex(it->get<std::string>().c_str(), background))
       return fail("\"background\" must be \"#rrggbb\" or \"#rrggbbaa\"");
   }
