@@ -9,6 +9,7 @@
 #include "backends/desktop/remote_config/desktop_remote_config.h"
 #include "backends/desktop/remote_config/desktop_sdk_core.h"
 #include "backends/desktop/remote_config/remote_settings.h"
+#include "backends/desktop/share/desktop_share_sheet.h"
 #include "backends/desktop/url/desktop_url_opener.h"
 #include "backends/headless/audio/silent_audio_device.h"
 #include "backends/sdl/audio/sdl_audio_device.h"
@@ -122,6 +123,20 @@ Services::Services(engine::World& world, const AppContext& context) : world_(wor
         std::make_shared<backends::desktop::DesktopReachability>());
     engine::RegisterVideoComponents(registry);
     game::RegisterCrossPromoComponents(registry);
+  }
+
+  // Share sheet: a shared picture is kept in the player's pictures folder and shown with the
+  // system's viewer. A headless run, or one with its own data folder, keeps the pictures in that
+  // folder instead, and a headless run opens no viewer.
+  {
+    backends::desktop::ShareSheetSettings share;
+    if (context.headless || !context.options.dataDir.empty())
+      share.picturesDir = std::filesystem::path(context.paths->persistentDataPath()) / "pictures";
+    else
+      share.picturesDir = backends::desktop::UserPicturesFolder();
+    if (context.headless) share.viewer.clear();
+    world.Service<engine::Devices>().Set<platform::ShareSheet>(
+        std::make_shared<backends::desktop::DesktopShareSheet>(std::move(share)));
   }
 }
 

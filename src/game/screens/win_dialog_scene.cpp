@@ -195,8 +195,9 @@ engine::ParticleSystem* Sparkles(engine::World& world, Transform& parent) {
   fx->radius = 330;
   fx->startLifetime = {0.6f, 1};
   fx->startSpeed = {10, 40};
-  fx->startSize = {26, 48};
+  fx->startSize = {34, 60};
   fx->startColor = {{1, 1, 1, 1}, {1, 0.95f, 0.7f, 1}};
+  fx->colorOverLifetimeEnd = {1, 1, 1, 0};
   fx->sizeOverLifetimeEnd = 0;
   fx->sprite = "ui/win/sparkle";
   fx->randomSeed = 23;
@@ -234,7 +235,7 @@ WinPopup* BuildWinPopup(engine::World& world, Transform& canvas) {
                                 "", 60, kWhite);
   popup->tittleRandoms = kTitles;
 
-  GameObject* next = Button(world, root, "NextButton", "ui/btn_next", kBottom, {110, 345},
+  GameObject* next = Button(world, root, "NextButton", "ui/win/btn_next", kBottom, {110, 345},
                             {320, 126}, On(popup, &WinPopup::OnClickNextLevel));
   ShadowedLabel(world, next->transform(), "Label", kCentre, {-30, 6}, {220, 90}, "NEXT", 54,
                 kWhite);
@@ -244,12 +245,12 @@ WinPopup* BuildWinPopup(engine::World& world, Transform& canvas) {
          On(popup, &WinPopup::OnClickSelectLevel));
   Button(world, root, "ReplayButton", "ui/btn_restart", kBottom, {120, 180}, kRoundButton,
          On(popup, &WinPopup::OnClickReplayLevel));
-  GameObject* share = Button(world, root, "ShareButton", "ui/btn_share", kBottom, {260, 180},
+  GameObject* share = Button(world, root, "ShareButton", "ui/win/btn_share", kBottom, {260, 180},
                              kRoundButton, On(popup, &WinPopup::OnClickShare));
   share->transform().SetLocalScale({0, 0, 0});
   popup->shareButton = share;
 
-  GameObject* slot = Box(world, root, "CrossAds", kBottom, {-235, 225}, {216, 384});
+  GameObject* slot = Box(world, root, "CrossAds", kBottom, {-235, 225}, {180, 320});
   popup->crossAds = slot->AddComponent<CrossAdsEvent>();
   popup->crossAds->container = &engine::RectTransform::Of(*slot);
 
