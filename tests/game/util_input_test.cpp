@@ -72,23 +72,28 @@ TEST_F(InputTest, OnlyDontDrawElementsUnderOneTouchBlockDrawing) {
   }
 }
 
-TEST_F(InputTest, WithoutExactlyOneTouchTheLayerTestLooksAtTheScreenOrigin) {
+TEST_F(InputTest, WithTwoFingersTheLayerTestLooksAtTheScreenOrigin) {
   Element("blocker", {100, 100}, {100, 100}, "DontDraw");
   world.input().multiTouchEnabled = true;
   world.input().TouchDown(1, {100, 100});
   world.input().TouchDown(2, {110, 110});
   EXPECT_FALSE(InputUtil::IsPointerOverUIElement(world)) << "both fingers lie on the blocker";
   EXPECT_TRUE(InputUtil::CheckTouchUI(world)) << "the primary finger does";
-  world.input().TouchUp(1, {100, 100});
-  world.input().TouchUp(2, {110, 110});
-  Frame();
-  world.input().MouseDown({100, 100});  // a mouse is no touch either
-  EXPECT_FALSE(InputUtil::IsPointerOverUIElement(world));
-  EXPECT_TRUE(InputUtil::CheckTouchUI(world));
 
   Element("corner", {20, 20}, {60, 60}, "DontDraw");
   EXPECT_TRUE(InputUtil::IsPointerOverUIElement(world));
   EXPECT_EQ(InputUtil::GetEventSystemRaycastResults(world).front().gameObject->name, "corner");
+}
+
+TEST_F(InputTest, WithoutAnyTouchTheMouseStandsInForTheTouch) {
+  Element("blocker", {100, 100}, {100, 100}, "DontDraw");
+  Element("corner", {20, 20}, {60, 60}, "DontDraw");
+  world.input().MouseDown({100, 100});
+  EXPECT_TRUE(InputUtil::IsPointerOverUIElement(world));
+  world.input().MouseUp({100, 100});
+  Frame();
+  world.input().MouseDown({300, 300});  // the corner's element blocks no stroke elsewhere
+  EXPECT_FALSE(InputUtil::IsPointerOverUIElement(world));
 }
 
 class InputManagerTest : public InputTest {

@@ -9,6 +9,10 @@ std::vector<engine::RaycastResult> InputUtil::GetEventSystemRaycastResults(engin
   const engine::InputState& input = world.input();
   engine::Vec2 position{0, 0};
   if (input.touchCount() == 1) position = input.GetTouch(0).position;
+  // A desktop mouse is no touch: with no finger on the screen it stands in for the one touch.
+  // Looking at the origin instead would let any "DontDraw" element in the lower-left corner (the
+  // banner) block every stroke drawn with a mouse.
+  if (input.touchCount() == 0) position = input.mousePosition();
   return world.Service<engine::EventSystem>().RaycastAll(position);
 }
 
