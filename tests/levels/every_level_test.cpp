@@ -2,7 +2,8 @@
 // stroke test and the level model use, in the visibility they expect at load; its own solution
 // stroke (the template's "meta"), played as a finger at 60 frames a second on a 720 x 1280
 // screen, wins it and advances the progress; the same stroke stopped before it reaches its last
-// checkpoint, straight strokes across the whole picture and the template's careless strokes lose.
+// checkpoint, straight strokes across the whole picture and the template's careless strokes are
+// taken by the stroke capture and lose.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -149,6 +150,7 @@ class EveryLevel : public ::testing::TestWithParam<int> {
 
   void ExpectLoses(const std::vector<Vec2>& stroke) {
     const Outcome r = Play(stroke);
+    EXPECT_GT(r.samples, 2u) << "the stroke is taken and judged";
     EXPECT_STREQ(Name(r.stateAfter), "Play") << "won with " << r;
     EXPECT_EQ(r.lineAfter, 0) << "the stroke is cleared";
     EXPECT_EQ(SectionSettings::CurrentLevel(), number) << "a lost stroke stores nothing";
