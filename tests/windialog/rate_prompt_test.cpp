@@ -59,7 +59,9 @@ TEST_F(RatePromptTest, ThePromptIsDueAtEachMilestoneUntilThePlayerRates) {
     if (c.rateValue) store->SetInt(RateController::HasRateKey, *c.rateValue);
     Build();
     scene->WinLevel(c.won);
-    scene->Seconds(0.25f + 2 / 60.f);
+    scene->Seconds(0.2f);
+    EXPECT_EQ(RateController::RateLevel(), c.rateLevel) << "not checked before 0.25 s";
+    scene->Seconds(0.05f + 2 / 60.f);
     EXPECT_EQ(RateController::RateLevel(), c.rateLevelAfter) << "stored at the check";
     EXPECT_FALSE(PromptShown()) << "not before 0.75 s";
     scene->Seconds(0.45f);

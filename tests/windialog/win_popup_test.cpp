@@ -48,6 +48,10 @@ class WinPopupTest : public WinDialogTest {
 TEST_F(WinPopupTest, TheTimelineRevealsTheButtonsOneAfterTheOther) {
   scene->WinLevel(5);
   const double opened = Now();
+  int jingles = 0;
+  for (const auto& e : scene->audio->EventsOf(0, backends::headless::AudioCall::OneShot))
+    for (const auto& clip : scene->sound->listDialogWin) jingles += e.clip == clip->file();
+  EXPECT_EQ(jingles, 1) << "a jingle as the dialog opens";
   engine::Transform& level = scene->controller->currentLevel->transform();
   const engine::Vec3 focus = scene->controller->currentLevel->focusWin->position();
   const engine::Vec3 board = popup().boardShowLevel->position();
