@@ -82,6 +82,15 @@ class ServiceControlTest : public ::testing::Test {
 
   bool Logged(const std::string& text) { return log->Contains(text); }
 
+  // Runs until the fetch has ended and the messaging set-up has given up (no client here), so
+  // no SDK thread writes to the log any more.
+  void RunUntilSettled() {
+    Run(server.Url("/config.json"), [&] {
+      return Logged("Messaging is not available on this device") &&
+             (Logged("Fetch completed successfully!") || Logged("Fetch encountered an error."));
+    });
+  }
+
   engine::ScopedLogCapture log;
   test::LoopbackServer server;
   std::mutex mutex;
@@ -141,6 +150,7 @@ TEST_F(ServiceControlTest, MalformedDocumentAppliesNothing) {
 }
 
 struct WalkCase {
+  const char* name;
   const char* document;
   bool catalogueApplied;
 };
@@ -162,12 +172,15 @@ TEST_P(AddurationWalkTest, ValueThatIsNoWholeNumberEndsTheWalkThere) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AddurationWalkTest,
     ::testing::Values(
-        WalkCase{R"({"ad_inhouse": "3-http://127.0.0.1:1/a.mp4-http://s/a-Owls"})", true},
-        WalkCase{R"({"adduration": "2x", "ad_inhouse": "3-http://h/a.mp4-http://s/a-Owls"})",
-                 false}));
+        WalkCase{"Missing", R"({"ad_inhouse": "3-http://127.0.0.1:1/a.mp4-http://s/a-Owls"})",
+                 true},
+        WalkCase{"NotANumber",
+                 R"({"adduration": "2x", "ad_inhouse": "3-http://h/a.mp4-http://s/a-Owls"})",
+                 false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ServiceControlTest, PushMessageGivesItsEightLines) {
-  Run(server.Url("/config.json"), [] { return true; });
+  RunUntilSettled();
   log->Clear();
   platform::PushMessage message;
   message.notification = platform::PushNotification{"Hi", "New levels"};
@@ -181,7 +194,7 @@ TEST_F(ServiceControlTest, PushMessageGivesItsEightLines) {
 }
 
 TEST_F(ServiceControlTest, TokenRefreshReachesAttributionInTheNextFrameUnlogged) {
-  Run(server.Url("/config.json"), [] { return true; });
+  RunUntilSettled();
   std::thread sdk([&] { control->OnTokenReceived("", "secret-token-123"); });
   sdk.join();
   EXPECT_TRUE(attribution->tokens.empty());
