@@ -7,6 +7,8 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config clang-format
   # window, rendering, input, text, pictures, audio
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-quicksand
+  # opening store pages and shared pictures with the desktop's own handlers
+  xdg-utils
   # promotion video
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   # HTTP, storage, JSON, command line, easing

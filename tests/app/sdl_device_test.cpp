@@ -62,15 +62,30 @@ TEST_F(SdlDeviceTest, SvgIsRasterisedAtTheAskedSizeAndCached) {
   EXPECT_TRUE(Near(p.at(32, 4), kBlack));  // outside the rectangle
 }
 
-TEST_F(SdlDeviceTest, ImageSizeMeasuresAnSvgOnce) {
-  const std::string svg = Fixture("pictures/halves.svg");
-  auto size = device_->ImageSize(svg);
-  EXPECT_EQ(size.width, 100);
-  EXPECT_EQ(size.height, 50);
-  device_->ImageSize(svg);
-  EXPECT_EQ(device_->stats().svgMeasurements, 1);
+TEST_F(SdlDeviceTest, ImageSizeReadsAnSvgsSizeWithoutRasterisingIt) {
+  struct Case {
+    const char* file;
+    int width, height;
+  } cases[] = {{"pictures/halves.svg", 100, 50}, {"pictures/viewbox_only.svg", 80, 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    auto size = device_->ImageSize(Fixture(c.file));
+    EXPECT_EQ(size.width, c.width);
+    EXPECT_EQ(size.height, c.height);
+  }
+  EXPECT_EQ(device_->stats().svgMeasurements, 0);
   EXPECT_EQ(device_->stats().svgRasterisations, 0);
   EXPECT_EQ(device_->cachedBytes(), 0u);  // measuring keeps no texture
+}
+
+TEST_F(SdlDeviceTest, ImageSizeMeasuresAnSvgInOtherUnitsOnceByRasterising) {
+  const std::string svg = Fixture("pictures/inches.svg");
+  auto size = device_->ImageSize(svg);
+  EXPECT_GT(size.width, 0);
+  EXPECT_EQ(size.width, 2 * size.height);
+  device_->ImageSize(svg);
+  EXPECT_EQ(device_->stats().svgMeasurements, 1);
+  EXPECT_EQ(device_->cachedBytes(), 0u);
 }
 
 TEST_F(SdlDeviceTest, UnreadablePicturesGiveAnEmptyTextureAndOneErrorLine) {

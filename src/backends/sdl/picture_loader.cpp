@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
 
 namespace backends::sdl {
 namespace {
@@ -32,6 +36,42 @@ bool IsSvgFile(const std::string& file) {
   std::transform(ext.begin(), ext.end(), ext.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return ext == ".svg";
+}
+
+bool ReadSvgSize(const std::string& file, int& width, int& height) {
+  std::ifstream in(file, std::ios::binary);
+  std::string head(4096, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<size_t>(in.gcount()));
+  size_t start = head.find("<svg");
+  size_t end = start == std::string::npos ? start : head.find('>', start);
+  if (end == std::string::npos) return false;
+  std::string root = head.substr(start, end - start);
+  auto attribute = [&](const char* name) -> std::string {
+    std::smatch m;
+    std::regex pattern(std::string("\\s") + name + "\\s*=\\s*[\"']([^\"']*)[\"']");
+    return std::regex_search(root, m, pattern) ? m[1].str() : std::string();
+  };
+  // Plain numbers or pixels only: other units would need the rasteriser's own conversion.
+  auto pixels = [](const std::string& text, float& out) {
+    char* rest = nullptr;
+    out = std::strtof(text.c_str(), &rest);
+    return rest != text.c_str() && (*rest == 0 || std::string(rest) == "px") && out > 0;
+  };
+  float w = 0, h = 0;
+  std::string widthText = attribute("width"), heightText = attribute("height");
+  if (!widthText.empty() || !heightText.empty()) {
+    if (!pixels(widthText, w) || !pixels(heightText, h)) return false;
+  } else {
+    float box[4];
+    std::istringstream view(attribute("viewBox"));
+    if (!(view >> box[0] >> box[1] >> box[2] >> box[3]) || box[2] <= 0 || box[3] <= 0) return false;
+    w = box[2];
+    h = box[3];
+  }
+  width = static_cast<int>(w + 0.5f);
+  height = static_cast<int>(h + 0.5f);
+  return width > 0 && height > 0;
 }
 
 SDL_Surface* LoadPictureSurface(const std::string& file, int widthPx, int heightPx,

@@ -8,6 +8,10 @@ namespace backends::sdl {
 
 bool IsSvgFile(const std::string& file);
 
+// The natural size of an SVG picture from its root element's width and height (or viewBox),
+// read from the file's text without rasterising it; false when the file does not say.
+bool ReadSvgSize(const std::string& file, int& width, int& height);
+
 // A new surface (the caller frees it), or nullptr with the reason in `error`.
 // SVGs are rasterised to fit widthPx x heightPx (either may be 0 to keep the picture's aspect;
 // both 0: its natural size); other pictures ignore the size.

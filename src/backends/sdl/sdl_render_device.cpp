@@ -184,6 +184,7 @@ TextureSize SdlRenderDevice::ImageSize(const std::string& file) {
   if (!IsSvgFile(file)) return SizeOf(LoadImage(file));
   auto it = svgSizes_.find(file);
   if (it != svgSizes_.end()) return it->second;
+  if (int w = 0, h = 0; ReadSvgSize(file, w, h)) return svgSizes_[file] = {w, h};
   std::string error;
   SDL_Surface* surface = LoadPictureSurface(file, 0, 0, error);
   ++stats_.svgMeasurements;
