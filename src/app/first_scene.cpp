@@ -36,6 +36,7 @@
 #include "game/screens/level_cell_view.h"
 #include "game/screens/level_row_cell_view.h"
 #include "game/screens/list_level.h"
+#include "game/screens/screen_cover.h"
 #include "game/screens/ui_controller.h"
 #include "game/screens/win_dialog_scene.h"
 
@@ -52,6 +53,7 @@ constexpr Color kWhite = Color::White();
 constexpr Vec2 kRoundButton{150, 158};
 constexpr Vec2 kSmallRoundButton{120, 126};
 constexpr Vec2 kPillButton{380, 150};
+constexpr Vec2 kItemWinSize{164, 164};  // a level's picture in its grid cell
 
 // Anchor points of the parent's rectangle.
 constexpr Vec2 kCentre{0.5f, 0.5f};
@@ -225,12 +227,12 @@ game::LevelCellView* BuildLevelCell(Ui& ui, Transform& row, int column, int colu
   cell->spriteNotPass = "ui/cell_locked";
   cell->spritePlaying = "ui/cell_current";
   cell->itemLevelIdText =
-      Ui::Label(*ui.Region(content->transform(), "Number", {0, 0.03f}, {1, 0.27f}), "", 46, kInk);
+      Ui::Label(*ui.Region(content->transform(), "Number", {0, 0.06f}, {1, 0.29f}), "", 46, kInk);
   GameObject* marker = ui.Box(content->transform(), "Playing", {0.5f, 0.62f}, {0, 0}, {112, 116});
   Ui::Picture(*marker, "ui/marker_current");
   cell->playingObj = marker;
-  cell->itemWinAnchorMin = {0.08f, 0.3f};
-  cell->itemWinAnchorMax = {0.92f, 0.95f};
+  cell->itemWinAnchor = {0.5f, 0.63f};
+  cell->itemWinSize = kItemWinSize;
   game::BaseButton* feel =
       Ui::Press(*o, "", On(cell, [](game::LevelCellView& c) { c.OnLevelButtonClick(); }));
   // The card (the background) takes the presses for the cell's button.
@@ -240,17 +242,29 @@ game::LevelCellView* BuildLevelCell(Ui& ui, Transform& row, int column, int colu
 }
 
 // The level list: its header with the back button, and the grid with its two row templates.
-game::ListLevel* BuildListLevel(Ui& ui, Transform& canvas, game::UIController& controller) {
+// Makes `screen`, a screen of opaque pictures over the whole screen, switch off `covered` while
+// it is shown. Call it while `screen` is inactive.
+void Covers(GameObject& screen, GameObject& covered) {
+  screen.AddComponent<game::ScreenCover>()->covered = {&covered};
+}
+
+game::ListLevel* BuildListLevel(Ui& ui, Transform& canvas, game::UIController& controller,
+                                GameObject& gameBackground) {
   GameObject* screen = ui.Fill(canvas, "ListLevel");
   auto* list = screen->AddComponent<game::ListLevel>();
   GameObject* container = ui.Fill(screen->transform(), "Container");
+  container->SetActive(false);
+  Covers(*container, gameBackground);
   list->container = container;
   Transform& root = container->transform();
   Ui::Picture(*ui.Fill(root, "Background"), "ui/list_background", true);
+  GameObject* warmUp = ui.Box(root, "PictureWarmUp", kCentre, {0, 0}, kItemWinSize);
+  list->pictureWarmUp = Ui::Picture(*warmUp, "");
+  warmUp->SetActive(false);
 
   GameObject* viewport = ui.Fill(root, "Scroller");
   auto& area = engine::RectTransform::Of(*viewport);
-  area.SetOffsetMin({20, 0});
+  area.SetOffsetMin({20, 110});  // above the banner
   area.SetOffsetMax({-20, -170});
   auto* scroller = viewport->AddComponent<engine::ListView>();
   scroller->paddingTop = 16;
@@ -285,7 +299,6 @@ game::ListLevel* BuildListLevel(Ui& ui, Transform& canvas, game::UIController& c
   ui.Button(root, "BackButton", "ui/btn_back", kTopLeft, {80, -70}, kSmallRoundButton,
             On(list, [](game::ListLevel& l) { l.OnClickBackToMainMenu(); }));
   controller.listLevel = list;
-  container->SetActive(false);
   return list;
 }
 
@@ -311,8 +324,11 @@ game::BaseButton* SettingButton(Ui& ui, Transform& parent, std::string name,
 
 // The main menu: title, play, the level list, and the settings group with music, sound and the
 // privacy policy.
-void BuildMenu(Ui& ui, Transform& canvas, game::UIController& controller) {
+void BuildMenu(Ui& ui, Transform& canvas, game::UIController& controller,
+               GameObject& gameBackground) {
   GameObject* menu = ui.Fill(canvas, "MainMenu");
+  menu->SetActive(false);
+  Covers(*menu, gameBackground);
   controller.menuObj = menu;
   Transform& root = menu->transform();
   Ui::Picture(*ui.Fill(root, "Background"), "ui/menu_background", true);
@@ -353,6 +369,7 @@ void BuildMenu(Ui& ui, Transform& canvas, game::UIController& controller) {
   controller.soundImage = sound->GetComponent<engine::Image>();
   controller.soundEnableSprite = "ui/btn_sound_on";
   controller.soundDisableSprite = "ui/btn_sound_off";
+  menu->SetActive(true);
 }
 
 }  // namespace
@@ -373,11 +390,12 @@ void BuildFirstScene(engine::World& world, const AppContext&) {
   GameObject* canvas = BuildCanvas(world, "GameCanvas", 0);
   Transform& root = canvas->transform();
   gameController->canvasScaler = canvas->GetComponent<engine::CanvasScaler>();
-  Ui::Picture(*ui.Fill(root, "Background"), "ui/game_background");
+  GameObject* background = ui.Fill(root, "Background");
+  Ui::Picture(*background, "ui/game_background");
   gameController->levelParent = &ui.Fill(root, "LevelParent")->transform();
   BuildGamePlay(ui, root, *controller, *gameController);
-  BuildListLevel(ui, root, *controller);
-  BuildMenu(ui, root, *controller);
+  BuildListLevel(ui, root, *controller, *background);
+  BuildMenu(ui, root, *controller, *background);
   GameObject* panel = ui.Fill(root, "PanelPopup");
   controller->panelPopup = Ui::Picture(*panel, "", true);
   controller->panelPopup->SetColor(Color::Clear());

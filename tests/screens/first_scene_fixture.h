@@ -109,6 +109,7 @@ class FirstSceneTest : public ::testing::Test {
   }
 
   engine::World& world() { return *world_; }
+  backends::headless::RecordingRenderDevice& device() { return device_; }
   game::UIController& ui() { return *game::UIController::instance; }
   GameController& gc() { return *GameController::instance; }
   game::ListLevel& list() { return *ui().listLevel; }

@@ -205,6 +205,40 @@ TEST_F(LevelListTest, DraggingTheListPlaysThePageTurnOnceWhileItSounds) {
   EXPECT_EQ(audio->Count(0, AudioCall::Play), plays) << "not restarted while it plays";
 }
 
+TEST_F(LevelListTest, PicturesOfPassedLevelsAreMadeAheadOneAFrameNearestTheHighestFirst) {
+  Launch({.biggest = 6});
+  // The launch frame made the first; the cell pictures are 164 reference pixels square, drawn 1:1.
+  auto made = [&] {
+    std::vector<int> levels;
+    for (const auto& load : device().loads)
+      for (int id = 1; id <= 140; ++id)
+        if (load.file.ends_with("/ItemWin/lv_" + std::to_string(id) + ".svg")) {
+          EXPECT_EQ(load.width, 164);
+          EXPECT_EQ(load.height, 164);
+          levels.push_back(id);
+        }
+    return levels;
+  };
+  EXPECT_EQ(made(), (std::vector<int>{5}));
+  Frames(9);
+  EXPECT_EQ(made(), (std::vector<int>{5, 4, 3, 2, 1})) << "passed levels only, each once";
+}
+
+TEST_F(LevelListTest, TheGamesBackgroundIsOffWhileAnOpaqueScreenCoversIt) {
+  Launch();
+  engine::GameObject& background = *Find("GameCanvas/Background");
+  EXPECT_FALSE(background.activeSelf()) << "under the main menu";
+  ui().OnClickSelectLevel();
+  Seconds(1);
+  EXPECT_FALSE(background.activeSelf()) << "under the level list";
+  Tap(*Find("GameCanvas/ListLevel/Container/BackButton"));
+  Seconds(1);
+  EXPECT_FALSE(background.activeSelf()) << "back under the menu";
+  ui().OnPlayButtonClick();
+  Seconds(1);
+  EXPECT_TRUE(background.activeSelf()) << "behind the level";
+}
+
 // One cell on its own in an asset folder without pictures.
 TEST(LevelCellWithoutPicture, GetsAnEmptyPlaceholderAndRefillsDestroyThePreviousOneAtOnce) {
   const auto empty = std::filesystem::temp_directory_path() / "screens_test_no_pictures";

@@ -259,3 +259,36 @@ TEST(ListViewWithoutDelegate, StaysEmptyAndSaysWhy) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ListViewNotYetActive, IsFilledBeforeItsObjectFirstShowsAndShowsTheRowsThen) {
+  World world;
+  world.screen() = {720, 1280, 96};
+  GameObject* canvas = world.CreateObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  canvas->AddComponent<CanvasScaler>();
+  GameObject* viewport = world.CreateObject("Viewport", &canvas->transform());
+  RectTransform::Of(*viewport).SetSizeDelta({600, 400});
+  viewport->SetActive(false);
+  auto* list = viewport->AddComponent<ListView>();
+  struct Rows : ListViewDelegate {
+    ListRowTemplate row{"row", [](World& w, Transform& parent) -> ListRowView* {
+                          return w.CreateObject("Row", &parent)->AddComponent<ListRowView>();
+                        }};
+    int GetNumberOfCells(ListView&) override { return 10; }
+    float GetCellViewSize(ListView&, int) override { return 150; }
+    ListRowView* GetCellView(ListView& scroller, int, int) override {
+      return scroller.GetCellView(row);
+    }
+  } rows;
+  list->SetDelegate(&rows);
+  list->ReloadData(1);
+  EXPECT_EQ(list->visibleDataIndices(), (std::vector<int>{7, 8, 9}));
+  viewport->SetActive(true);
+  world.Frame(1 / 60.f);
+  EXPECT_EQ(list->visibleDataIndices(), (std::vector<int>{7, 8, 9}));
+  EXPECT_TRUE(list->GetCellViewAtDataIndex(9)->gameObject().activeInHierarchy());
+}
+
+}  // namespace

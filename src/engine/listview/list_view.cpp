@@ -21,16 +21,24 @@ constexpr float kRestingSpeed = 1;        // units per second below which a flin
 }  // namespace
 
 void ListView::Awake() {
-  RectTransform::Of(gameObject());
   if (!GetComponent<RectMask2D>()) gameObject().AddComponent<RectMask2D>();
   // Something to catch the pointer between rows, drawn fully transparent.
   if (!GetComponent<Graphic>()) gameObject().AddComponent<Image>()->SetColor(Color::Clear());
-  GameObject* content = world().CreateObject("Content", &transform());
-  RectTransform& rect = RectTransform::Of(*content);
-  rect.SetAnchors({0, 1}, {1, 1});
-  rect.SetPivot({0.5f, 1});
-  rect.SetSizeDelta({0, 0});
-  content_ = content;
+  content();
+}
+
+Transform& ListView::content() const {
+  // Made on first use: the list may be filled before its object has been active.
+  if (!content_) {
+    RectTransform::Of(gameObject());
+    GameObject* made = world().CreateObject("Content", &transform());
+    RectTransform& rect = RectTransform::Of(*made);
+    rect.SetAnchors({0, 1}, {1, 1});
+    rect.SetPivot({0.5f, 1});
+    rect.SetSizeDelta({0, 0});
+    content_ = made;
+  }
+  return content_->transform();
 }
 
 void ListView::SetDelegate(ListViewDelegate* listDelegate) {
@@ -49,8 +57,6 @@ ListViewDelegate* ListView::delegate() const {
   }
   return delegate_;
 }
-
-Transform& ListView::content() const { return content_->transform(); }
 
 float ListView::viewportSize() const {
   // The viewport's height follows the canvas, which may not have been laid out yet this frame.
@@ -81,7 +87,7 @@ void ListView::ReloadData(float scrollPositionFactor) {
     Log::Error("ListView: no delegate on " + gameObject().name + ", the list is empty");
   }
   layout_.Build(std::move(sizes), spacing, paddingTop, paddingBottom);
-  RectTransform::Of(*content_).SetSizeDelta({0, layout_.contentSize()});
+  RectTransform::Of(content().gameObject()).SetSizeDelta({0, layout_.contentSize()});
   scrollPosition_ = std::clamp(scrollPositionFactor, 0.0f, 1.0f) * scrollSize();
   MoveContent();
   Refresh();
@@ -167,7 +173,7 @@ size_t ListView::pooledCount() const {
 }
 
 void ListView::MoveContent() {
-  RectTransform::Of(*content_).SetAnchoredPosition({0, scrollPosition_});
+  RectTransform::Of(content().gameObject()).SetAnchoredPosition({0, scrollPosition_});
 }
 
 void ListView::Place(ListRowView& view, int dataIndex) {

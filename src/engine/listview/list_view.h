@@ -100,7 +100,7 @@ class ListView : public Component, public DragHandler, public ScrollHandler {
 
   ListViewDelegate* delegate_ = nullptr;
   std::weak_ptr<const Object> delegateLife_;  // when the delegate is a scene object
-  Ref<GameObject> content_;
+  mutable Ref<GameObject> content_;
   ListLayout layout_;
   std::vector<Shown> shown_;
   std::map<std::string, std::vector<Ref<ListRowView>>, std::less<>> pool_;

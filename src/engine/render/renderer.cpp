@@ -33,6 +33,34 @@ int RasterSize(float pixels) {
   return std::clamp(static_cast<int>(std::lround(pixels)), 1, kMaxRasterPixels);
 }
 
+// The part of `r` a picture covers: all of it, or with preserveAspect the fitted part.
+Rect PictureRect(platform::RenderDevice& device, const Image& image, const RectTransform& rt,
+                 Rect r, const std::string& file) {
+  if (!image.preserveAspect) return r;
+  platform::TextureSize natural = device.ImageSize(file);
+  if (natural.width <= 0 || natural.height <= 0) return r;
+  float aspect = static_cast<float>(natural.width) / natural.height;
+  Vec2 pivot = rt.pivot();
+  if (r.width / r.height > aspect) {
+    float w = r.height * aspect;
+    r.x += (r.width - w) * pivot.x;
+    r.width = w;
+  } else {
+    float h = r.width / aspect;
+    r.y += (r.height - h) * pivot.y;
+    r.height = h;
+  }
+  return r;
+}
+
+Texture LoadPicture(platform::RenderDevice& device, const Image& image, const RectTransform& rt,
+                    Rect& r, float scale) {
+  const std::string& file = image.spriteFile();
+  if (file.empty()) return {};
+  r = PictureRect(device, image, rt, r, file);
+  return device.LoadImage(file, RasterSize(r.width * scale), RasterSize(r.height * scale));
+}
+
 // One camera's (or the default view's) drawing into the current target.
 class CameraPass {
  public:
@@ -137,26 +165,7 @@ class CameraPass {
       Quad(m, r, c, {});
       return;
     }
-    const std::string& file = image.spriteFile();
-    if (file.empty()) return;
-    if (image.preserveAspect) {
-      platform::TextureSize natural = device_.ImageSize(file);
-      if (natural.width > 0 && natural.height > 0) {
-        float aspect = static_cast<float>(natural.width) / natural.height;
-        Vec2 pivot = rt.pivot();
-        if (r.width / r.height > aspect) {
-          float w = r.height * aspect;
-          r.x += (r.width - w) * pivot.x;
-          r.width = w;
-        } else {
-          float h = r.width / aspect;
-          r.y += (r.height - h) * pivot.y;
-          r.height = h;
-        }
-      }
-    }
-    Texture texture =
-        device_.LoadImage(file, RasterSize(r.width * scale), RasterSize(r.height * scale));
+    Texture texture = LoadPicture(device_, image, rt, r, scale);
     if (texture) Quad(m, r, c, texture);
   }
 
@@ -302,6 +311,19 @@ void Renderer::RenderCamera(Camera& camera, platform::RenderDevice& device) {
   camera.world().Service<RenderContext>().device = &device;
   camera.world().Service<UiLayout>().Apply();
   DrawCamera(camera, device);
+}
+
+bool Renderer::Prepare(const Image& image) {
+  World& world = image.world();
+  platform::RenderDevice* device = world.Service<RenderContext>().device;
+  const RectTransform* rt = image.rectTransform();
+  Canvas* canvas = image.canvas();
+  if (!device || image.sprite.empty() || !rt || !canvas) return false;
+  Canvas* root = canvas->rootCanvas();
+  root->Place();
+  Rect r = rt->rect();
+  if (r.width <= 0 || r.height <= 0) return false;
+  return static_cast<bool>(LoadPicture(*device, image, *rt, r, root->scaleFactor()));
 }
 
 }  // namespace engine

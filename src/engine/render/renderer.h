@@ -13,6 +13,7 @@
 namespace engine {
 
 class Camera;
+class Image;
 
 class Renderer {
  public:
@@ -23,6 +24,10 @@ class Renderer {
   static void Render(World& world, platform::RenderDevice& device);
   // Draws one camera (enabled or not) into its target or onto the screen.
   static void RenderCamera(Camera& camera, platform::RenderDevice& device);
+  // Has the device make `image`'s picture at the size it is drawn at (also while the image is
+  // hidden), so that the frame that first shows it finds it in the device's cache. False when
+  // there is nothing to make: no device, picture, layout or canvas, or a picture that fails.
+  static bool Prepare(const Image& image);
 };
 
 }  // namespace engine

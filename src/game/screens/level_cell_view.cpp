@@ -74,11 +74,10 @@ void LevelCellView::MakeItemWin() {
   // A level without a picture keeps an empty placeholder in its place.
   if (!world().Service<engine::Assets>().PictureFile(path).empty()) {
     engine::RectTransform& rect = engine::RectTransform::Of(*item);
-    rect.SetAnchors(itemWinAnchorMin, itemWinAnchorMax);
-    rect.SetSizeDelta({0, 0});
+    rect.SetAnchors(itemWinAnchor, itemWinAnchor);
+    rect.SetSizeDelta(itemWinSize);
     auto* picture = item->AddComponent<engine::Image>();
     picture->sprite = path;
-    picture->preserveAspect = true;
     picture->raycastTarget = false;
   }
   currentItemWin = item;

@@ -32,9 +32,10 @@ class LevelCellView : public engine::Component {
   engine::Ref<engine::GameObject> playingObj;      // the current level's marker
   engine::Ref<engine::Button> button;              // plays the level
   engine::Ref<engine::GameObject> currentItemWin;  // the level's picture, made by SetData
-  // The part of `container` that the level's picture fills (anchors).
-  engine::Vec2 itemWinAnchorMin{0, 0};
-  engine::Vec2 itemWinAnchorMax{1, 1};
+  // Where the level's picture sits in `container`: its centre (a point of the container given as
+  // fractions) and its size. The pictures are square and drawn at this size as they are.
+  engine::Vec2 itemWinAnchor{0.5f, 0.5f};
+  engine::Vec2 itemWinSize{100, 100};
 
   // Shows level `idCell`; `data` is not used.
   void SetData(const ListData& data, int idCell);

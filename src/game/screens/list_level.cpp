@@ -1,12 +1,16 @@
 #include "game/screens/list_level.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/canvas.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/game_controller.h"
 #include "game/persistence/section_settings.h"
 #include "game/screens/game_play.h"
+#include "game/screens/level_cell_view.h"
 #include "game/screens/level_row_cell_view.h"
 #include "game/screens/ui_controller.h"
 
@@ -35,6 +39,31 @@ void ListLevel::Prepare() {
   for (int32_t row = 1; row <= RowCount; ++row) rows.push_back(std::make_shared<RowData>(row));
   rows.push_back(std::make_shared<FooterData>());
   _data = std::move(rows);
+}
+
+void ListLevel::Update() { WarmUpPicture(); }
+
+void ListLevel::WarmUpPicture() {
+  engine::Image* probe = pictureWarmUp.get();
+  engine::Canvas* canvas = probe ? probe->canvas() : nullptr;
+  if (!canvas) return;
+  const float scale = canvas->rootCanvas()->scaleFactor();
+  if (scale != warmedScale_) {  // the pictures are drawn at another size now
+    warmed_.assign(SectionSettings::TotalLevel() + 1, false);
+    warmedScale_ = scale;
+  }
+  // Pictures show on passed levels; the nearest to the highest level reached come first, as the
+  // list opens there.
+  const int32_t biggest = SectionSettings::BiggestPlayLevel();
+  const int32_t passed = SectionSettings::IsWinAll() ? SectionSettings::TotalLevel() : biggest - 1;
+  int32_t next = 0;
+  for (int32_t level = 1; level <= passed && level <= SectionSettings::TotalLevel(); ++level)
+    if (!warmed_[level] && (!next || std::abs(level - biggest) < std::abs(next - biggest)))
+      next = level;
+  if (!next) return;
+  warmed_[next] = true;
+  probe->sprite = std::string(LevelCellView::ItemWinPath) + std::to_string(next);
+  engine::Renderer::Prepare(*probe);
 }
 
 int ListLevel::GetNumberOfCells(engine::ListView&) { return static_cast<int>(_data.size()); }

@@ -3,11 +3,13 @@
 // cross-promotion row. It owns the row data, answers the list view as its delegate, opens the
 // list at the row that matters to the caller and closes it again.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/listview/list_view.h"
+#include "engine/ui/image.h"
 #include "game/screens/data.h"
 
 namespace game {
@@ -25,6 +27,9 @@ class ListLevel : public engine::Component, public engine::ListViewDelegate {
   int32_t numberOfCellsPerRow = 3;
   bool showing = false;
   static inline ListLevel* instance = nullptr;
+  // A hidden picture of a cell's picture size: through it the pictures of passed levels are made
+  // ahead, one a frame, so that rows scrolled into view find them ready.
+  engine::Ref<engine::Image> pictureWarmUp;
 
   // The list view's questions.
   int GetNumberOfCells(engine::ListView& scroller) override;
@@ -52,9 +57,14 @@ class ListLevel : public engine::Component, public engine::ListViewDelegate {
  protected:
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
+  void WarmUpPicture();
+  std::vector<bool> warmed_;  // by level, for the canvas scale below
+  float warmedScale_ = 0;
+
   // The delegate and the row data, once; the launch may open the list before this list's start.
   void Prepare();
   bool prepared_ = false;

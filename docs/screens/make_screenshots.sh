@@ -1,0 +1,64 @@
+#!/bin/sh
+# Makes the screenshots of this folder with the headless game:
+#   docs/screens/make_screenshots.sh build/debug/game
+# Each screen is reached as a player reaches it, by scripted taps; saved progress is set in the
+# run's preference store (prefs.db) beforehand. The banner is left out (GAME_ADS_FILL_RATE=0).
+set -eu
+game=$(realpath "${1:-build/debug/game}")
+out=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export GAME_ADS_FILL_RATE=0
+
+# A data folder past the first run, with the given highest level reached and win-all flag.
+progress() {  # folder biggest current winall
+  "$game" --headless --frames 1 --data-dir "$work/$1" >/dev/null 2>&1
+  python3 - "$work/$1/prefs.db" "$2" "$3" "$4" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+for key, value in (("BiggestPlayLevelKey", sys.argv[2]), ("CurrentLevelKey", sys.argv[3]),
+                   ("WinAllKey", sys.argv[4])):
+    db.execute("INSERT OR REPLACE INTO prefs VALUES (?, ?)", (key, int(value)))
+db.commit()
+PY
+}
+run() {  # folder frames script-lines...
+  folder=$1 frames=$2
+  shift 2
+  printf '%s\n' "$@" >"$work/script"
+  "$game" --headless --frames "$frames" --script "$work/script" --data-dir "$work/$folder" \
+    >/dev/null 2>&1
+}
+
+# The first run: straight into level 1, which shows its own hint.
+run first 90 "1.4 screenshot $out/first_run.png"
+
+# Main menu, its settings group, and the curtain of the move to the level grid.
+progress fresh 1 1 0
+run fresh 200 "0.6 screenshot $out/main_menu.png" \
+  "1.0 down 110 1055" "1.05 up 110 1055" "1.8 screenshot $out/settings.png" \
+  "2.0 down 610 1055" "2.05 up 610 1055" "2.56 screenshot $out/curtain.png" \
+  "3.2 screenshot $out/level_grid_fresh.png"
+
+# The grid half way, opened from the menu at the row of level 50; then level 50 in play.
+progress half 50 50 0
+run half 200 "0.5 down 610 1055" "0.55 up 610 1055" "1.6 screenshot $out/level_grid_50.png" \
+  "1.8 down 360 660" "1.85 up 360 660" "2.8 screenshot $out/in_game.png"
+
+# Level 7 won with its solution stroke: the win dialog.
+stroke=$(python3 - "$out/../../assets/Levels/Level_7.json" <<'PY'
+import json, sys
+points = json.load(open(sys.argv[1]))["meta"]["solution"]
+step = max(1, len(points) // 60)
+print(" ".join(f"{x + 360:.1f} {640 - y:.1f}" for x, y in points[::step] + [points[-1]]))
+PY
+)
+progress won 7 7 0
+run won 500 "0.5 down 360 765" "0.55 up 360 765" "1.8 drag 1.5 $stroke" \
+  "7.8 screenshot $out/win_dialog.png"
+
+# Every level won: the launch at level 140 opens the grid at its first row; its end.
+progress all 140 140 1
+run all 200 "1.0 screenshot $out/level_grid_all_won.png" "1.1 move 360 640" "1.2 scroll -200" \
+  "2.6 screenshot $out/level_grid_end.png"
+echo "screenshots written to $out"
