@@ -119,8 +119,7 @@ Services::Services(engine::World& world, const AppContext& context) : world_(wor
     devices.Set<platform::VideoPlayerFactory>(
         std::make_shared<backends::sdl::FfmpegVideoPlayerFactory>());
     devices.Set<platform::UrlOpener>(std::make_shared<backends::desktop::DesktopUrlOpener>());
-    devices.Set<platform::Reachability>(
-        std::make_shared<backends::desktop::DesktopReachability>());
+    devices.Set<platform::Reachability>(std::make_shared<backends::desktop::DesktopReachability>());
     engine::RegisterVideoComponents(registry);
     game::RegisterCrossPromoComponents(registry);
   }

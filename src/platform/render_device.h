@@ -22,9 +22,9 @@ struct TextureSize {
 };
 
 struct Vertex {
-  float x = 0, y = 0;              // target pixels
+  float x = 0, y = 0;                // target pixels
   float r = 1, g = 1, b = 1, a = 1;  // multiplied with the texture (or the colour when untextured)
-  float u = 0, v = 0;              // texture coordinates, 0..1
+  float u = 0, v = 0;                // texture coordinates, 0..1
 };
 
 enum class TextureKind { Static, Streaming, Target };
