@@ -260,6 +260,7 @@ game::ListLevel* BuildListLevel(Ui& ui, Transform& canvas, game::UIController& c
   Ui::Picture(*ui.Fill(root, "Background"), "ui/list_background", true);
   GameObject* warmUp = ui.Box(root, "PictureWarmUp", kCentre, {0, 0}, kItemWinSize);
   list->pictureWarmUp = Ui::Picture(*warmUp, "");
+  list->pictureWarmUp->preserveAspect = true;  // as the cells show them
   warmUp->SetActive(false);
 
   GameObject* viewport = ui.Fill(root, "Scroller");

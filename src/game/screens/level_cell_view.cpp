@@ -78,6 +78,7 @@ void LevelCellView::MakeItemWin() {
     rect.SetSizeDelta(itemWinSize);
     auto* picture = item->AddComponent<engine::Image>();
     picture->sprite = path;
+    picture->preserveAspect = true;
     picture->raycastTarget = false;
   }
   currentItemWin = item;

@@ -33,7 +33,7 @@ class LevelCellView : public engine::Component {
   engine::Ref<engine::Button> button;              // plays the level
   engine::Ref<engine::GameObject> currentItemWin;  // the level's picture, made by SetData
   // Where the level's picture sits in `container`: its centre (a point of the container given as
-  // fractions) and its size. The pictures are square and drawn at this size as they are.
+  // fractions) and the box it is fitted into, keeping its shape.
   engine::Vec2 itemWinAnchor{0.5f, 0.5f};
   engine::Vec2 itemWinSize{100, 100};
 
