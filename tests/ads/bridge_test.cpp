@@ -2,6 +2,9 @@
 // events, the two hops of a reward back to the caller, and the single live bridge.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "ads_support.h"
 #include "engine/core/log.h"
 #include "engine/ui/canvas.h"
@@ -27,7 +30,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, LevelLabel,
                          ::testing::Values(LabelCase{0, "00"}, LabelCase{5, "05"},
                                            LabelCase{9, "09"}, LabelCase{10, "10"},
                                            LabelCase{99, "99"}, LabelCase{100, "100"},
-                                           LabelCase{140, "140"}, LabelCase{-3, "0-3"}));
+                                           LabelCase{140, "140"}, LabelCase{-3, "0-3"}),
+                         [](const auto& info) {
+                           int lv = info.param.lv;
+                           return (lv < 0 ? "LevelMinus" : "Level") + std::to_string(std::abs(lv));
+                         });
 
 TEST(BridgeLoadLevel, SendsTheEventAndUserPropertyAtTheNextUpdate) {
   AdsScene scene;

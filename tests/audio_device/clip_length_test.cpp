@@ -4,6 +4,7 @@
 #include <string>
 
 #include "backends/headless/audio/clip_length.h"
+#include "support/case_name.h"
 
 using backends::headless::ReadClipLength;
 
@@ -37,6 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ClipLengthTest,
                                          LengthCase{"tone_500ms.wav", 0.5, ""},
                                          LengthCase{"not_audio.ogg", -1, "neither"},
                                          LengthCase{"truncated.ogg", -1, "Vorbis"},
-                                         LengthCase{"missing.ogg", -1, "cannot open"}));
+                                         LengthCase{"missing.ogg", -1, "cannot open"}),
+                         [](const auto& info) { return test::CaseName(info.param.file); });
 
 }  // namespace

@@ -244,6 +244,7 @@ TEST_F(CatalogueTest, RandomEntryOfTheCatalogueAndClearingASlot) {
 }
 
 struct UnreadableRecord {
+  const char* name;
   const char* text;
 };
 
@@ -263,13 +264,15 @@ TEST_P(UnreadableRecordTest, CountsAsNoRecordSoTheEntryIsDownloadedAgain) {
   EXPECT_EQ(ReadFile(Cache(1)), Videos().at("red.mp4"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, UnreadableRecordTest,
-                         ::testing::Values(UnreadableRecord{"{not json"},
-                                           UnreadableRecord{"[1, 2]"},
-                                           UnreadableRecord{R"({"ID": "1"})"},
-                                           UnreadableRecord{R"({"GameUrl": "x"})"},
-                                           UnreadableRecord{R"({"ID": 1, "NameGame": 3})"},
-                                           UnreadableRecord{R"({"ID": 99999999999})"}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, UnreadableRecordTest,
+    ::testing::Values(UnreadableRecord{"NotJson", "{not json"},
+                      UnreadableRecord{"NotAnObject", "[1, 2]"},
+                      UnreadableRecord{"IdAsText", R"({"ID": "1"})"},
+                      UnreadableRecord{"NoId", R"({"GameUrl": "x"})"},
+                      UnreadableRecord{"NameAsNumber", R"({"ID": 1, "NameGame": 3})"},
+                      UnreadableRecord{"IdTooLarge", R"({"ID": 99999999999})"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct BadText {
   const char* name;

@@ -14,6 +14,7 @@
 #include "backends/desktop/reachability/desktop_reachability.h"
 #include "backends/desktop/url/desktop_url_opener.h"
 #include "crosspromo_support.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -47,7 +48,11 @@ INSTANTIATE_TEST_SUITE_P(
         UrlCase{"https:///path", false}, UrlCase{"http://:80/x", false},
         UrlCase{"https://user@/x", false}, UrlCase{"https://[]/x", false},
         UrlCase{"https://exa mple.com", false}, UrlCase{"https://example.com/\n--x", false},
-        UrlCase{"https://example.com/\t", false}, UrlCase{"https://example.com/\x7f", false}));
+        UrlCase{"https://example.com/\t", false}, UrlCase{"https://example.com/\x7f", false}),
+    // Numbered, as some URLs differ only in characters a name cannot hold.
+    [](const auto& info) {
+      return std::to_string(info.index) + "_" + test::CaseName(info.param.url);
+    });
 
 class UrlOpenerTest : public ::testing::Test {
  protected:
@@ -122,6 +127,26 @@ struct ReachabilityCase {
   NetworkReachability expected;
 };
 
+// "eth0_Up_Running_Inet": the interface, its flags and its address family.
+std::string ReachabilityName(const ReachabilityCase& c) {
+  std::string name = c.name;
+  if (c.flags & IFF_UP) name += "_Up";
+  if (c.flags & IFF_RUNNING) name += "_Running";
+  if (c.flags & IFF_LOOPBACK) name += "_Loopback";
+  switch (c.family) {
+    case AF_INET:
+      return name + "_Inet";
+    case AF_INET6:
+      return name + "_Inet6";
+    case AF_PACKET:
+      return name + "_Packet";
+    case 0:
+      return name + "_NoAddress";
+    default:
+      return name + "_Family" + std::to_string(c.family);
+  }
+}
+
 class ReachabilityTest : public ::testing::TestWithParam<ReachabilityCase> {};
 
 TEST_P(ReachabilityTest, AnyNonLoopbackInterfaceUpWithAnAddressCounts) {
@@ -145,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
                          NetworkReachability::NotReachable},
         ReachabilityCase{"eth0", IFF_UP | IFF_RUNNING, 0, NetworkReachability::NotReachable},
         ReachabilityCase{"lo2", IFF_UP | IFF_RUNNING | IFF_LOOPBACK, AF_INET,
-                         NetworkReachability::NotReachable}));
+                         NetworkReachability::NotReachable}),
+    [](const auto& info) { return ReachabilityName(info.param); });
 
 TEST(DesktopReachabilityTest, NoInterfacesIsNotReachable) {
   EXPECT_EQ(DesktopReachability::FromInterfaces(nullptr), NetworkReachability::NotReachable);

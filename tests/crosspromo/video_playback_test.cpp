@@ -13,6 +13,7 @@
 #include "engine/video/video_player.h"
 #include "engine/video/video_texture.h"
 #include "overlay_scene.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -68,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadAsset{"crosspromo/too_wide", "\"width\" and \"height\""},
                       BadAsset{"crosspromo/fractional", "\"width\" and \"height\""},
                       BadAsset{"crosspromo/bad_background", "\"background\""},
-                      BadAsset{"../assets/CrossAds/CrossTVVertical", "no file"}));
+                      BadAsset{"../assets/CrossAds/CrossTVVertical", "no file"}),
+    [](const auto& info) { return test::CaseName(info.param.path); });
 
 TEST_F(VideoTextureTest, AssetLoadsOnceAndStartsOnItsBackground) {
   auto& textures = world.Service<engine::VideoTextures>();
@@ -109,11 +111,13 @@ TEST_P(FitTest, FrameIsFittedInsideWithItsAspectKept) {
   EXPECT_EQ(device.target(), platform::Texture{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, FitTest,
-                         ::testing::Values(FitCase{64, 48, {0, 111, 216, 162}},
-                                           FitCase{48, 96, {12, 0, 192, 384}},
-                                           FitCase{216, 384, {0, 0, 216, 384}},
-                                           FitCase{1080, 1920, {0, 0, 216, 384}}));
+INSTANTIATE_TEST_SUITE_P(
+    Frames, FitTest,
+    ::testing::Values(FitCase{64, 48, {0, 111, 216, 162}}, FitCase{48, 96, {12, 0, 192, 384}},
+                      FitCase{216, 384, {0, 0, 216, 384}}, FitCase{1080, 1920, {0, 0, 216, 384}}),
+    [](const auto& info) {
+      return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+    });
 
 TEST_F(VideoTextureTest, FrameWhosePlanesAreShortIsRefused) {
   auto tv = world.Service<engine::VideoTextures>().Get("crosspromo/tv");
