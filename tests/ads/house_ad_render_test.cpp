@@ -15,13 +15,12 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "support/offscreen.h"
 
 namespace ads_test {
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
+using testing_app::Rgb;
 
 class HouseAdRenderTest : public ::testing::Test {
  protected:
@@ -59,24 +58,20 @@ class HouseAdRenderTest : public ::testing::Test {
   Rgb Draw(int x, int y) {
     world_.Frame(kStep);
     engine::Renderer::Render(world_, *device_);
-    int w = 0, h = 0;
-    EXPECT_TRUE(device_->ReadPixels(pixels_, w, h));
+    EXPECT_TRUE(device_->ReadPixels(picture_.rgb, picture_.width, picture_.height));
     // An optional look at the picture: GAME_ADS_RENDER_PNG=/tmp/ad.png
     if (const char* out = std::getenv("GAME_ADS_RENDER_PNG"))
-      device_->WritePng(out, pixels_.data(), w, h);
+      device_->WritePng(out, picture_.rgb.data(), picture_.width, picture_.height);
     return At(x, y);
   }
-  Rgb At(int x, int y) const {  // top row first
-    size_t i = (size_t(y) * kWidth + x) * 3;
-    return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
-  }
+  Rgb At(int x, int y) const { return picture_.at(x, y); }
   static bool IsGreen(Rgb c) { return c.r < 30 && c.g > 220 && c.b < 30; }
 
   backends::sdl::SdlSystem sdl_{backends::sdl::VideoMode::Offscreen};
   std::unique_ptr<backends::sdl::SdlRenderDevice> device_;
   engine::World world_;
   std::shared_ptr<backends::desktop::HouseAdNetwork> network_;
-  std::vector<uint8_t> pixels_;
+  testing_app::Picture picture_;
 };
 
 TEST_F(HouseAdRenderTest, TheBannerDrawsAtTheBottomAboveTheGame) {

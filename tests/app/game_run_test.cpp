@@ -12,7 +12,7 @@
 
 #include "app/game_main.h"
 #include "engine/core/log.h"
-#include "offscreen.h"
+#include "support/offscreen.h"
 
 namespace {
 
@@ -30,30 +30,11 @@ int RunGame(std::vector<std::string> args) {
   return app::Main(static_cast<int>(argv.size()), argv.data());
 }
 
-// A PNG file's pixels, read through an offscreen device of its own.
+// A PNG file's pixels, with SDL running for the read.
 Picture ReadPng(const fs::path& file) {
-  Picture p;
   backends::sdl::SdlSystem sdl(backends::sdl::VideoMode::Offscreen);
-  if (!sdl.ok()) return p;
-  std::unique_ptr<backends::sdl::SdlRenderDevice> probe;
-  {
-    auto measure = backends::sdl::SdlRenderDevice::CreateOffscreen(1, 1);
-    auto size = measure->SizeOf(measure->LoadImage(file.string()));
-    if (size.width <= 0) return p;
-    probe = backends::sdl::SdlRenderDevice::CreateOffscreen(size.width, size.height);
-  }
-  auto texture = probe->LoadImage(file.string());
-  auto size = probe->SizeOf(texture);
-  float w = float(size.width), h = float(size.height);
-  platform::Vertex v[4] = {{0, 0, 1, 1, 1, 1, 0, 0},
-                           {w, 0, 1, 1, 1, 1, 1, 0},
-                           {w, h, 1, 1, 1, 1, 1, 1},
-                           {0, h, 1, 1, 1, 1, 0, 1}};
-  const int indices[6] = {0, 1, 2, 0, 2, 3};
-  probe->Clear(0, 0, 0, 1);
-  probe->DrawTriangles(texture, v, indices);
-  probe->ReadPixels(p.rgb, p.width, p.height);
-  return p;
+  if (!sdl.ok()) return {};
+  return testing_app::ReadPng(file.string());
 }
 
 int DarkPixels(const Picture& p, int fromRow, int toRow) {

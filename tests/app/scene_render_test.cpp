@@ -11,7 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "offscreen.h"
+#include "support/offscreen.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/fonts.h"
-#include "offscreen.h"
+#include "support/offscreen.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <numeric>
 
 #include "backends/sdl/software_geometry.h"
-#include "offscreen.h"
+#include "support/offscreen.h"
 
 namespace {
 

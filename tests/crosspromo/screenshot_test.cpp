@@ -9,49 +9,14 @@
 #include "backends/sdl/sdl_render_device.h"
 #include "backends/sdl/sdl_system.h"
 #include "overlay_scene.h"
+#include "support/offscreen.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Rgb {
-  int r = 0, g = 0, b = 0;
-};
-
-// 24-bit pixels of a PNG, read back through an offscreen device of their own.
-struct Picture {
-  std::vector<uint8_t> rgb;
-  int width = 0, height = 0;
-  Rgb at(int x, int y) const {
-    size_t i = (size_t(y) * width + x) * 3;
-    return {rgb[i], rgb[i + 1], rgb[i + 2]};
-  }
-};
-
-Picture ReadPng(const std::string& file, int width, int height) {
-  Picture p;
-  auto probe = backends::sdl::SdlRenderDevice::CreateOffscreen(width, height);
-  platform::Texture texture = probe->LoadImage(file);
-  float w = float(width), h = float(height);
-  platform::Vertex v[4] = {{0, 0, 1, 1, 1, 1, 0, 0},
-                           {w, 0, 1, 1, 1, 1, 1, 0},
-                           {w, h, 1, 1, 1, 1, 1, 1},
-                           {0, h, 1, 1, 1, 1, 0, 1}};
-  const int indices[6] = {0, 1, 2, 0, 2, 3};
-  probe->Clear(0, 0, 0, 1);
-  probe->DrawTriangles(texture, v, indices);
-  probe->ReadPixels(p.rgb, p.width, p.height);
-  return p;
-}
-
-::testing::AssertionResult Near(Rgb actual, Rgb expected, int tolerance) {
-  if (std::abs(actual.r - expected.r) <= tolerance &&
-      std::abs(actual.g - expected.g) <= tolerance && std::abs(actual.b - expected.b) <= tolerance)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "rgb(" << actual.r << "," << actual.g << "," << actual.b << ") is not near rgb("
-         << expected.r << "," << expected.g << "," << expected.b << ")";
-}
+using testing_app::Near;
+using testing_app::Picture;
 
 TEST(CrossPromoScreenshotTest, DecodedFrameOfTheCachedVideoAppearsInTheScreenshot) {
   if (crosstest::RedVideo().empty()) GTEST_SKIP() << "ffmpeg command not installed";
@@ -78,7 +43,7 @@ TEST(CrossPromoScreenshotTest, DecodedFrameOfTheCachedVideoAppearsInTheScreensho
 
     // The panel (180 x 320 reference pixels) sits at the centre; the 4:3 red video fills its
     // middle band, the render texture's background the bars above and below it.
-    Picture p = ReadPng(shot.string(), kWidth, kHeight);
+    Picture p = testing_app::ReadPng(shot.string());
     ASSERT_EQ(p.width, kWidth);
     EXPECT_TRUE(Near(p.at(180, 320), {255, 0, 0}, 40));
     EXPECT_TRUE(Near(p.at(150, 300), {255, 0, 0}, 40));

@@ -38,6 +38,36 @@ struct Picture {
   }
 };
 
+// An axis-aligned rectangle in target pixels, two triangles, with one colour.
+inline void DrawRect(platform::RenderDevice& device, platform::Texture texture, float x, float y,
+                     float w, float h, float r = 1, float g = 1, float b = 1, float a = 1) {
+  platform::Vertex v[4] = {{x, y, r, g, b, a, 0, 0},
+                           {x + w, y, r, g, b, a, 1, 0},
+                           {x + w, y + h, r, g, b, a, 1, 1},
+                           {x, y + h, r, g, b, a, 0, 1}};
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  device.DrawTriangles(texture, v, indices);
+}
+
+// A PNG file's pixels, read through an offscreen device of its own at the picture's size; empty
+// when the file cannot be read. SDL must be running.
+inline Picture ReadPng(const std::string& file) {
+  Picture p;
+  std::unique_ptr<backends::sdl::SdlRenderDevice> probe;
+  {
+    auto measure = backends::sdl::SdlRenderDevice::CreateOffscreen(1, 1);
+    auto size = measure->SizeOf(measure->LoadImage(file));
+    if (size.width <= 0) return p;
+    probe = backends::sdl::SdlRenderDevice::CreateOffscreen(size.width, size.height);
+  }
+  auto texture = probe->LoadImage(file);
+  auto size = probe->SizeOf(texture);
+  probe->Clear(0, 0, 0, 1);
+  DrawRect(*probe, texture, 0, 0, float(size.width), float(size.height));
+  probe->ReadPixels(p.rgb, p.width, p.height);
+  return p;
+}
+
 inline std::string Fixture(const std::string& name) {
   return std::string(GAME_TEST_FIXTURE_DIR) + "/" + name;
 }
@@ -59,15 +89,9 @@ class OffscreenTest : public ::testing::Test {
     return p;
   }
 
-  // An axis-aligned rectangle in target pixels, two triangles, with one colour.
   void DrawRect(platform::Texture texture, float x, float y, float w, float h, float r = 1,
                 float g = 1, float b = 1, float a = 1) {
-    platform::Vertex v[4] = {{x, y, r, g, b, a, 0, 0},
-                             {x + w, y, r, g, b, a, 1, 0},
-                             {x + w, y + h, r, g, b, a, 1, 1},
-                             {x, y + h, r, g, b, a, 0, 1}};
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    device_->DrawTriangles(texture, v, indices);
+    testing_app::DrawRect(*device_, texture, x, y, w, h, r, g, b, a);
   }
 
   backends::sdl::SdlSystem sdl_{backends::sdl::VideoMode::Offscreen};
