@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -47,6 +48,37 @@ class LoopbackServer {
   int port_ = 0;
   std::atomic<bool> released_{false};
   std::thread thread_;
+};
+
+// A loopback server whose "/config.json" answers with the reply a test last set (200 with an
+// empty body at first) and counts the requests. Add other handlers, then Start().
+class ConfigServer : public LoopbackServer {
+ public:
+  ConfigServer() {
+    server.Get("/config.json", [this](const httplib::Request&, httplib::Response& res) {
+      ++hits_;
+      std::lock_guard lock(mutex_);
+      res.status = status_;
+      if (!retryAfter_.empty()) res.set_header("Retry-After", retryAfter_);
+      res.set_content(body_, "application/json");
+    });
+  }
+  ~ConfigServer() { Stop(); }  // before the reply the handler reads goes
+
+  void Serve(int code, std::string text, std::string retryAfter = "") {
+    std::lock_guard lock(mutex_);
+    status_ = code;
+    body_ = std::move(text);
+    retryAfter_ = std::move(retryAfter);
+  }
+  std::string ConfigUrl() const { return Url("/config.json"); }
+  int hits() const { return hits_; }
+
+ private:
+  std::mutex mutex_;
+  int status_ = 200;
+  std::string body_, retryAfter_;
+  std::atomic<int> hits_{0};
 };
 
 }  // namespace test

@@ -1,7 +1,6 @@
 // The desktop remote-configuration client against a loopback server and the bundled document.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,29 +28,14 @@ const std::map<std::string, std::string> kDefaults = {{"adduration", ""}, {"ad_i
 
 class RemoteConfigTest : public ::testing::Test {
  protected:
-  // The server answers "/config.json" with whatever the test puts in `status`, `body` and
-  // `retryAfter`, and counts the requests; "/silent" never answers.
+  // The server answers "/config.json" with what the test serves; "/silent" never answers.
   void SetUp() override {
-    server.server.Get("/config.json", [this](const httplib::Request&, httplib::Response& res) {
-      ++hits;
-      std::lock_guard lock(mutex);
-      res.status = status;
-      if (!retryAfter.empty()) res.set_header("Retry-After", retryAfter);
-      res.set_content(body, "application/json");
-    });
     server.server.Get("/silent", [this](const httplib::Request&, httplib::Response& res) {
       while (server.Held()) {
       }
       res.set_content("{}", "application/json");
     });
     server.Start();
-  }
-
-  void Serve(int code, std::string text, std::string retry = "") {
-    std::lock_guard lock(mutex);
-    status = code;
-    body = std::move(text);
-    retryAfter = std::move(retry);
   }
 
   std::unique_ptr<DesktopRemoteConfig> Client(std::string url, std::string bundled = kBundled) {
@@ -61,7 +45,7 @@ class RemoteConfigTest : public ::testing::Test {
     client->SetDefaultsAsync(kDefaults);
     return client;
   }
-  std::unique_ptr<DesktopRemoteConfig> Client() { return Client(server.Url("/config.json")); }
+  std::unique_ptr<DesktopRemoteConfig> Client() { return Client(server.ConfigUrl()); }
 
   static platform::Task<void> Fetch(DesktopRemoteConfig& config) {
     auto task = config.FetchAsync(0s);
@@ -76,17 +60,13 @@ class RemoteConfigTest : public ::testing::Test {
   }
 
   engine::ScopedLogCapture log;
-  test::LoopbackServer server;
+  test::ConfigServer server;
   std::shared_ptr<platform::HttpClient> http =
       std::make_shared<backends::desktop::CurlHttpClient>();
-  std::mutex mutex;
-  int status = 200;
-  std::string body, retryAfter;
-  std::atomic<int> hits{0};
 };
 
 TEST_F(RemoteConfigTest, FetchThenActivateAppliesTheValuesInDocumentOrder) {
-  Serve(200, R"({"ad_inhouse": "1-https://v/1.mp4-https://g/1-Cats", "adduration": "30",
+  server.Serve(200, R"({"ad_inhouse": "1-https://v/1.mp4-https://g/1-Cats", "adduration": "30",
                  "extra": "x"})");
   auto config = Client();
 
@@ -117,7 +97,7 @@ TEST_F(RemoteConfigTest, FetchThenActivateAppliesTheValuesInDocumentOrder) {
 // Without "adduration" in the document, the key list still offers its default after the
 // fetched keys.
 TEST_F(RemoteConfigTest, KeysListDefaultsAfterFetchedKeys) {
-  Serve(200, R"({"ad_inhouse": "2-a-b-c"})");
+  server.Serve(200, R"({"ad_inhouse": "2-a-b-c"})");
   auto config = Client();
   Fetch(*config);
   Activate(*config);
@@ -126,20 +106,20 @@ TEST_F(RemoteConfigTest, KeysListDefaultsAfterFetchedKeys) {
 }
 
 TEST_F(RemoteConfigTest, CacheExpiryZeroAlwaysAsksTheServer) {
-  Serve(200, R"({"adduration": "20"})");
+  server.Serve(200, R"({"adduration": "20"})");
   auto config = Client();
   Fetch(*config);
   Fetch(*config);
-  EXPECT_EQ(hits, 2);
+  EXPECT_EQ(server.hits(), 2);
   auto cached = config->FetchAsync(1h);  // the last fetch is fresh enough
   ASSERT_TRUE(cached.Wait(kPatience));
   EXPECT_EQ(cached.Status(), platform::TaskStatus::Completed);
-  EXPECT_EQ(hits, 2);
+  EXPECT_EQ(server.hits(), 2);
 }
 
 // A document that is not an object of strings fails as invalid and loses nothing.
 TEST_F(RemoteConfigTest, InvalidDocumentFailsAndKeepsTheValues) {
-  Serve(200, R"({"adduration": "30"})");
+  server.Serve(200, R"({"adduration": "30"})");
   auto config = Client();
   Fetch(*config);
   Activate(*config);
@@ -147,7 +127,7 @@ TEST_F(RemoteConfigTest, InvalidDocumentFailsAndKeepsTheValues) {
   for (std::string bad : {"{\"adduration\": ", "<html>oops</html>", "[\"adduration\", \"45\"]",
                           "{\"adduration\": 45}", ""}) {
     SCOPED_TRACE(bad);
-    Serve(200, bad);
+    server.Serve(200, bad);
     auto task = Fetch(*config);
     EXPECT_TRUE(task.IsFaulted());
     auto info = config->Info();
@@ -180,7 +160,7 @@ TEST_F(RemoteConfigTest, TooManyRequestsThrottlesUntilRetryAfter) {
                          {"", 60s},
                          {"soon", 60s}}) {
     SCOPED_TRACE(header);
-    Serve(429, "{}", header);
+    server.Serve(429, "{}", header);
     auto config = Client();
     auto before = std::chrono::system_clock::now();
     auto task = Fetch(*config);
@@ -192,12 +172,12 @@ TEST_F(RemoteConfigTest, TooManyRequestsThrottlesUntilRetryAfter) {
                 double(wait.count()), 2.0);
 
     // Until then no fetch reaches the server.
-    int asked = hits;
-    Serve(200, R"({"adduration": "30"})");
+    int asked = server.hits();
+    server.Serve(200, R"({"adduration": "30"})");
     auto again = Fetch(*config);
     EXPECT_TRUE(again.IsFaulted());
     EXPECT_EQ(config->Info().lastFetchFailureReason, FetchFailureReason::Throttled);
-    EXPECT_EQ(hits, asked);
+    EXPECT_EQ(server.hits(), asked);
     EXPECT_NE(
         again.ErrorText().find("throttled until " + platform::TimeText(info.throttledEndTime)),
         std::string::npos)
@@ -206,7 +186,7 @@ TEST_F(RemoteConfigTest, TooManyRequestsThrottlesUntilRetryAfter) {
 }
 
 TEST_F(RemoteConfigTest, ServerErrorsAndRefusedConnectionsFailWithReasonError) {
-  Serve(500, "broken");
+  server.Serve(500, "broken");
   auto config = Client();
   EXPECT_TRUE(Fetch(*config).IsFaulted());
   EXPECT_EQ(config->Info().lastFetchFailureReason, FetchFailureReason::Error);
@@ -238,7 +218,7 @@ TEST_F(RemoteConfigTest, WithoutUrlTheBundledDocumentIsServed) {
   EXPECT_EQ(config->GetValue("adduration").stringValue, "15");
   EXPECT_EQ(config->GetValue("adduration").source, ValueSource::Remote);
   EXPECT_EQ(config->Keys(), (std::vector<std::string>{"adduration", "ad_inhouse"}));
-  EXPECT_EQ(hits, 0);
+  EXPECT_EQ(server.hits(), 0);
 }
 
 TEST_F(RemoteConfigTest, UnusableBundledDocumentFails) {

@@ -41,20 +41,7 @@ class ServiceControlTest : public ::testing::Test {
   void SetUp() override {
     GlobalVariable::timerad = 15;
     engine::Prefs::Install(engine::PreferenceStore::InMemory());
-    server.server.Get("/config.json", [this](const httplib::Request&, httplib::Response& res) {
-      std::lock_guard lock(mutex);
-      res.status = status;
-      if (!retryAfter.empty()) res.set_header("Retry-After", retryAfter);
-      res.set_content(body, "application/json");
-    });
     server.Start();
-  }
-
-  void Serve(int code, std::string text, std::string retry = "") {
-    std::lock_guard lock(mutex);
-    status = code;
-    body = std::move(text);
-    retryAfter = std::move(retry);
   }
 
   // Builds the controllers with the clients pointed at `url`, then runs frames until `done`.
@@ -85,17 +72,14 @@ class ServiceControlTest : public ::testing::Test {
   // Runs until the fetch has ended and the messaging set-up has given up (no client here), so
   // no SDK thread writes to the log any more.
   void RunUntilSettled() {
-    Run(server.Url("/config.json"), [&] {
+    Run(server.ConfigUrl(), [&] {
       return Logged("Messaging is not available on this device") &&
              (Logged("Fetch completed successfully!") || Logged("Fetch encountered an error."));
     });
   }
 
   engine::ScopedLogCapture log;
-  test::LoopbackServer server;
-  std::mutex mutex;
-  int status = 200;
-  std::string body, retryAfter;
+  test::ConfigServer server;
   std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("service-control-" + std::to_string(::getpid()));
   std::shared_ptr<backends::desktop::CurlHttpClient> http =
@@ -107,9 +91,10 @@ class ServiceControlTest : public ::testing::Test {
 };
 
 TEST_F(ServiceControlTest, SuccessfulFetchAppliesBothKeys) {
-  Serve(200,
-        R"({"adduration": "30", "ad_inhouse": "7-http://127.0.0.1:1/v.mp4-http://store/x-Cats"})");
-  Run(server.Url("/config.json"), [&] { return Logged("InitCrossAds"); });
+  server.Serve(
+      200,
+      R"({"adduration": "30", "ad_inhouse": "7-http://127.0.0.1:1/v.mp4-http://store/x-Cats"})");
+  Run(server.ConfigUrl(), [&] { return Logged("InitCrossAds"); });
   EXPECT_TRUE(Logged("Fetching data..."));
   EXPECT_TRUE(Logged("Fetch completed successfully!"));
   EXPECT_TRUE(Logged("key: adduration"));
@@ -121,7 +106,7 @@ TEST_F(ServiceControlTest, SuccessfulFetchAppliesBothKeys) {
 
 TEST_F(ServiceControlTest, NetworkOffLeavesEverythingAlone) {
   server.Stop();
-  Run(server.Url("/config.json"), [&] { return Logged("Fetch failed for unknown reason"); });
+  Run(server.ConfigUrl(), [&] { return Logged("Fetch failed for unknown reason"); });
   EXPECT_TRUE(Logged("Fetch encountered an error."));
   EXPECT_FALSE(Logged("key: "));
   EXPECT_FALSE(Logged("InitCrossAds"));
@@ -129,8 +114,8 @@ TEST_F(ServiceControlTest, NetworkOffLeavesEverythingAlone) {
 }
 
 TEST_F(ServiceControlTest, ThrottledFetchTellsUntilWhen) {
-  Serve(429, "{}", "120");
-  Run(server.Url("/config.json"), [&] { return Logged("Fetch throttled until "); });
+  server.Serve(429, "{}", "120");
+  Run(server.ConfigUrl(), [&] { return Logged("Fetch throttled until "); });
   auto texts = log->texts();
   auto line = std::find_if(texts.begin(), texts.end(),
                            [](auto& t) { return t.rfind("Fetch throttled until ", 0) == 0; });
@@ -141,8 +126,8 @@ TEST_F(ServiceControlTest, ThrottledFetchTellsUntilWhen) {
 }
 
 TEST_F(ServiceControlTest, MalformedDocumentAppliesNothing) {
-  Serve(200, R"({"adduration": "30",)");
-  Run(server.Url("/config.json"), [&] { return Logged("Fetch encountered an error."); });
+  server.Serve(200, R"({"adduration": "30",)");
+  Run(server.ConfigUrl(), [&] { return Logged("Fetch encountered an error."); });
   for (int i = 0; i < 10; ++i) world.Frame(1 / 60.f);
   EXPECT_FALSE(Logged("key: "));
   EXPECT_FALSE(Logged("Fetch failed for unknown reason"));  // reason invalid: nothing more
@@ -159,8 +144,8 @@ class AddurationWalkTest : public ServiceControlTest,
                            public ::testing::WithParamInterface<WalkCase> {};
 
 TEST_P(AddurationWalkTest, ValueThatIsNoWholeNumberEndsTheWalkThere) {
-  Serve(200, GetParam().document);
-  Run(server.Url("/config.json"), [&] { return Logged("key: adduration"); });
+  server.Serve(200, GetParam().document);
+  Run(server.ConfigUrl(), [&] { return Logged("key: adduration"); });
   for (int i = 0; i < 5; ++i) world.Frame(1 / 60.f);
   EXPECT_EQ(Logged("InitCrossAds"), GetParam().catalogueApplied);
   EXPECT_EQ(log->Count("\"adduration\" is not a whole number"), 1u);
