@@ -120,6 +120,20 @@ class PushMessagingTest : public ::testing::Test {
     return seen;
   }
 
+  // Waits for `task` and returns the messaging failure it faulted with; one of code None when it
+  // ended otherwise.
+  static platform::MessagingException Failure(const platform::Task<void>& task) {
+    EXPECT_TRUE(task.Wait(kPatience));
+    EXPECT_TRUE(task.IsFaulted());
+    try {
+      if (auto error = task.Exception()) std::rethrow_exception(error);
+    } catch (const platform::MessagingException& e) {
+      return e;
+    } catch (...) {
+    }
+    return {MessagingError::None, "no messaging failure"};
+  }
+
   static std::string Token(platform::PushMessaging& push) {
     auto task = push.GetTokenAsync();
     EXPECT_TRUE(task.Wait(kPatience));
@@ -224,28 +238,15 @@ TEST_F(PushMessagingTest, SubscriptionFailsWhenTheServerDoesNotSpeakTheStream) {
                          {"/missing", "HTTP 404"}}) {
     SCOPED_TRACE(path);
     auto push = Client(server.Url(path));
-    auto task = push->SubscribeAsync(kTopic);
-    ASSERT_TRUE(task.Wait(kPatience));
-    ASSERT_TRUE(task.IsFaulted());
-    try {
-      std::rethrow_exception(task.Exception());
-    } catch (const platform::MessagingException& e) {
-      EXPECT_EQ(e.code(), MessagingError::Network);
-      EXPECT_NE(std::string(e.what()).find(error), std::string::npos) << e.what();
-    }
+    auto failure = Failure(push->SubscribeAsync(kTopic));
+    EXPECT_EQ(failure.code(), MessagingError::Network);
+    EXPECT_NE(std::string(failure.what()).find(error), std::string::npos) << failure.what();
   }
 }
 
 TEST_F(PushMessagingTest, WithoutUrlSubscriptionFailsAndIsLogged) {
   auto push = Client("");
-  auto task = push->SubscribeAsync(kTopic);
-  ASSERT_TRUE(task.Wait(kPatience));
-  ASSERT_TRUE(task.IsFaulted());
-  try {
-    std::rethrow_exception(task.Exception());
-  } catch (const platform::MessagingException& e) {
-    EXPECT_EQ(e.code(), MessagingError::NotConfigured);
-  }
+  EXPECT_EQ(Failure(push->SubscribeAsync(kTopic)).code(), MessagingError::NotConfigured);
   ASSERT_EQ(log->Count("Push messaging: no server URL configured, cannot subscribe to topic "
                        "com.studio.onestroke"),
             1u);
@@ -254,13 +255,8 @@ TEST_F(PushMessagingTest, WithoutUrlSubscriptionFailsAndIsLogged) {
 
 TEST_F(PushMessagingTest, InvalidTopicAndPlainHttpElsewhereAreRefused) {
   auto push = Client();
-  auto badTopic = push->SubscribeAsync("a topic/with?odd&chars");
-  ASSERT_TRUE(badTopic.Wait(kPatience));
-  try {
-    std::rethrow_exception(badTopic.Exception());
-  } catch (const platform::MessagingException& e) {
-    EXPECT_EQ(e.code(), MessagingError::InvalidTopicName);
-  }
+  EXPECT_EQ(Failure(push->SubscribeAsync("a topic/with?odd&chars")).code(),
+            MessagingError::InvalidTopicName);
   auto insecure = Client("http://push.studio.example.com/events")->SubscribeAsync(kTopic);
   ASSERT_TRUE(insecure.Wait(kPatience));
   EXPECT_TRUE(insecure.IsFaulted());
