@@ -35,15 +35,15 @@ GameObject* TemplateBuilder::Build(const json& document, Transform* parent) {
   return root;
 }
 
-GameObject* TemplateBuilder::BuildObject(const json& spec, Transform* parent,
+GameObject* TemplateBuilder::BuildObject(const json& node, Transform* parent,
                                          const std::string& where) {
-  if (!spec.is_object()) {
+  if (!node.is_object()) {
     Fault("an object must be a JSON object at " +
           (where.empty() ? "the root" : "a child of " + where));
     return nullptr;
   }
   std::string name = "GameObject";
-  if (auto it = spec.find("name"); it != spec.end()) {
+  if (auto it = node.find("name"); it != node.end()) {
     if (!it->is_string()) {
       Fault("\"name\" must be a string at " + (where.empty() ? "the root" : "a child of " + where));
       return nullptr;
@@ -54,10 +54,10 @@ GameObject* TemplateBuilder::BuildObject(const json& spec, Transform* parent,
   // The root is built inactive: nothing below it wakes before the references are resolved.
   if (where.empty()) object->SetActive(false);
   std::string here = where.empty() ? name : where + "/" + name;
-  if (!ReadObjectFields(spec, *object, where.empty(), here)) return object;
-  if (auto it = spec.find("components"); it != spec.end() && !AddComponents(*it, *object, here))
+  if (!ReadObjectFields(node, *object, where.empty(), here)) return object;
+  if (auto it = node.find("components"); it != node.end() && !AddComponents(*it, *object, here))
     return object;
-  if (auto it = spec.find("children"); it != spec.end()) {
+  if (auto it = node.find("children"); it != node.end()) {
     if (!it->is_array()) {
       Fault("\"children\" must be an array at " + here);
       return object;
@@ -68,9 +68,9 @@ GameObject* TemplateBuilder::BuildObject(const json& spec, Transform* parent,
   return object;
 }
 
-bool TemplateBuilder::ReadObjectFields(const json& spec, GameObject& object, bool isRoot,
+bool TemplateBuilder::ReadObjectFields(const json& node, GameObject& object, bool isRoot,
                                        const std::string& here) {
-  for (const auto& [key, value] : spec.items()) {
+  for (const auto& [key, value] : node.items()) {
     if (key == "name" || key == "components" || key == "children") continue;
     if (key == "id") {
       if (!value.is_string() || value.get_ref<const std::string&>().empty()) {
@@ -110,13 +110,13 @@ bool TemplateBuilder::ReadObjectFields(const json& spec, GameObject& object, boo
   return true;
 }
 
-bool TemplateBuilder::ReadTransform(const json& spec, Transform& transform,
+bool TemplateBuilder::ReadTransform(const json& node, Transform& transform,
                                     const std::string& here) {
-  if (!spec.is_object()) {
+  if (!node.is_object()) {
     Fault("\"transform\" must be an object at " + here);
     return false;
   }
-  for (const auto& [key, value] : spec.items()) {
+  for (const auto& [key, value] : node.items()) {
     Vec3 v;
     if (key == "position" && ToVec3(value, 0, v)) {
       transform.SetLocalPosition(v);

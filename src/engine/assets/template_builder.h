@@ -34,10 +34,10 @@ class TemplateBuilder : public TemplateContext {
     std::string location;  // the component that asked for it, for fault lines
   };
 
-  GameObject* BuildObject(const nlohmann::json& spec, Transform* parent, const std::string& where);
-  bool ReadObjectFields(const nlohmann::json& spec, GameObject& object, bool isRoot,
+  GameObject* BuildObject(const nlohmann::json& node, Transform* parent, const std::string& where);
+  bool ReadObjectFields(const nlohmann::json& node, GameObject& object, bool isRoot,
                         const std::string& where);
-  bool ReadTransform(const nlohmann::json& spec, Transform& transform, const std::string& where);
+  bool ReadTransform(const nlohmann::json& node, Transform& transform, const std::string& where);
   bool AddComponents(const nlohmann::json& list, GameObject& object, const std::string& where);
   void RunSteps();
   // Records a fault with its full text; the first fault wins.
