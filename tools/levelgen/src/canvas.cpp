@@ -15,7 +15,7 @@ void Canvas::Add(const Path& p, const std::string& fill, const std::string& stro
                  double opacity, Show show) {
   Element e;
   e.fill = fill, e.stroke = stroke, e.width = width * widthScale_, e.opacity = opacity,
-  e.show = show;
+  e.show = show == Show::Both ? show_ : show;
   Path placed = p.Transformed(current());
   e.d = placed.Svg();
   placed.Bounds(e.x0, e.y0, e.x1, e.y1);
@@ -51,6 +51,27 @@ void Canvas::Part(int index, const Path& stroke, const std::function<void()>& no
   }
   solution_ = stroke.Transformed(current());
   Add(stroke, "none", kInk, kStroke, 1, Show::After);
+}
+
+void Canvas::FilledPart(int index, const Path& shape, const std::string& colour,
+                        const std::function<void()>& details) {
+  if (index != missing_) {
+    Fill(shape, colour);
+    if (details) details();
+    return;
+  }
+  PartDetail(index, [&] {
+    Flat(shape, colour);
+    if (details) details();
+  });
+  Part(index, shape);
+}
+
+void Canvas::PartDetail(int index, const std::function<void()>& draw) {
+  Show outer = show_;
+  if (index == missing_) show_ = Show::After;
+  draw();
+  show_ = outer;
 }
 
 std::string Canvas::Svg(Show which, double vx, double vy, double vw, double vh) const {

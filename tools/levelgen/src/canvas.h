@@ -46,6 +46,13 @@ class Canvas {
   // Otherwise `normal` draws the part (by default the stroke as an ordinary ink line).
   void Part(int index, const Path& stroke, const std::function<void()>& normal = {});
   bool IsMissing(int index) const { return index == missing_; }
+  // A filled shape that is part `index` (a loop): drawn with its ink outline; when missing, the
+  // solved picture shows its fill under the ink line and the unsolved one shows nothing.
+  void FilledPart(int index, const Path& shape, const std::string& colour,
+                  const std::function<void()>& details = {});
+  // Drawing that belongs to part `index` (its fill, its decorations): left out of the unsolved
+  // picture together with the part, kept in the solved one.
+  void PartDetail(int index, const std::function<void()>& draw);
 
   const std::optional<Path>& solution() const { return solution_; }
   const std::vector<Element>& elements() const { return elements_; }
@@ -61,6 +68,7 @@ class Canvas {
 
   int missing_;
   double widthScale_ = 1;
+  Show show_ = Show::Both;  // where drawing goes that names no picture of its own
   std::vector<Xform> stack_;
   std::vector<Element> elements_;
   std::optional<Path> solution_;

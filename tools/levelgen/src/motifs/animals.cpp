@@ -271,15 +271,17 @@ void Turtle(Canvas& c, Rng& r) {
   c.Fill(Path::Polygon({{-180, 90}, {-240, 110}, {-180, 118}}), skin);
   Path dome;
   dome.MoveTo({-190, 100}).CubicTo({-190, -110}, {190, -110}, {190, 100});
-  c.Flat(Path(dome).Close(), shell);
+  c.PartDetail(0, [&] { c.Flat(Path(dome).Close(), shell); });
   c.Line(Path::Polyline({{-190, 100}, {190, 100}}), kOutline);
   c.Part(0, dome, [&] { c.Line(dome, kOutline); });
   std::vector<Vec> pattern{{-150, 60}, {-110, 10}, {-60, 50}, {-20, -10},
                            {30, 50},   {70, 5},    {120, 55}};
-  c.Part(1, Path::Polyline(pattern),
-         [&] { c.Stroke(Path::Polyline(pattern), Darker(shell, 0.3), kLine); });
+  c.PartDetail(0, [&] {
+    c.Part(1, Path::Polyline(pattern),
+           [&] { c.Stroke(Path::Polyline(pattern), Darker(shell, 0.3), kLine); });
+  });
   c.Fill(Path::RoundRect(-200, 92, 400, 26, 13), Darker(shell, 0.15));
-  c.Shine(Path::Ellipse({-60, -30}, 40, 14));
+  c.PartDetail(0, [&] { c.Shine(Path::Ellipse({-60, -30}, 40, 14)); });
 }
 
 void Bee(Canvas& c, Rng& r) {

@@ -85,11 +85,13 @@ void Tent(Canvas& c, Rng& r) {
   c.Fill(Path::Polygon(body), cloth);
   c.Flat(Path::Polygon({{0, -190}, {220, 200}, {120, 200}}), Darker(cloth, 0.12));
   std::vector<Vec> door{{-70, 200}, {0, 20}, {70, 200}};
-  c.Flat(Path::Polygon(door), "#3d3d4e");
+  c.PartDetail(0, [&] { c.Flat(Path::Polygon(door), "#3d3d4e"); });
   c.Part(0, Path::Polyline(door), [&] { c.Line(Path::Polyline(door), kOutline); });
   Path flap;
   flap.MoveTo({0, 20}).QuadTo({-40, 130}, {-110, 200});
-  c.Part(2, flap, [&] { c.Fill(Path(flap).LineTo({-70, 200}).Close(), Lighter(cloth, 0.2)); });
+  c.PartDetail(0, [&] {
+    c.Part(2, flap, [&] { c.Fill(Path(flap).LineTo({-70, 200}).Close(), Lighter(cloth, 0.2)); });
+  });
   c.Line(Path::Polyline({{0, -190}, {0, -230}}), 10);
   c.Fill(Path::Polygon({{0, -232}, {50, -218}, {0, -204}}), "#ff595e");
 }
@@ -143,7 +145,7 @@ void Windmill(Canvas& c, Rng& r) {
     sail = sail.Transformed(turn);
     c.Line(Path::Polyline({hub, Polar(hub, 220, a)}), 10);
     if (i == 1) {
-      c.Part(0, sail, [&] { c.Fill(sail, "#ffffff"); });
+      c.FilledPart(0, sail, "#ffffff");
     } else {
       c.Fill(sail, "#ffffff");
     }
@@ -156,18 +158,20 @@ void Igloo(Canvas& c, Rng& r) {
   c.Fill(Path::Ellipse({0, 190}, 250, 34), "#ffffff");
   Path dome;
   dome.MoveTo({-210, 180}).CubicTo({-210, -120}, {210, -120}, {210, 180});
-  c.Flat(Path(dome).Close(), ice);
-  for (double y : {120.0, 60.0}) {
-    double half = y > 100 ? 204 : 188;
-    c.Stroke(Path::Polyline({{-half, y}, {half, y}}), "#9ecbe8", kThin);
-  }
-  Path course;
-  course.MoveTo({-145, 12}).QuadTo({0, -6}, {145, 12});
-  c.Part(2, course, [&] { c.Stroke(course, "#9ecbe8", kThin); });
-  for (Vec v : {Vec{-120, 120}, Vec{-40, 60}, Vec{60, 60}, Vec{-90, 0}, Vec{10, 0}, Vec{110, 0},
-                Vec{-20, -50}}) {
-    c.Stroke(Path::Polyline({v, v + Vec{0, 60}}), "#9ecbe8", kThin);
-  }
+  c.PartDetail(0, [&] {
+    c.Flat(Path(dome).Close(), ice);
+    for (double y : {120.0, 60.0}) {
+      double half = y > 100 ? 204 : 188;
+      c.Stroke(Path::Polyline({{-half, y}, {half, y}}), "#9ecbe8", kThin);
+    }
+    Path course;
+    course.MoveTo({-145, 12}).QuadTo({0, -6}, {145, 12});
+    c.Part(2, course, [&] { c.Stroke(course, "#9ecbe8", kThin); });
+    for (Vec v : {Vec{-120, 120}, Vec{-40, 60}, Vec{60, 60}, Vec{-90, 0}, Vec{10, 0}, Vec{110, 0},
+                  Vec{-20, -50}}) {
+      c.Stroke(Path::Polyline({v, v + Vec{0, 60}}), "#9ecbe8", kThin);
+    }
+  });
   c.Part(0, dome, [&] { c.Line(dome, kOutline); });
   Path entrance = Arch(40, 170, 182, 110);
   c.Flat(Path(entrance).Close(), "#3d5a80");

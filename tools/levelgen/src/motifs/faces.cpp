@@ -9,8 +9,7 @@ namespace {
 void Smiley(Canvas& c, Rng& r) {
   std::string skin = r.Pick({"#ffd23f", "#ffb5a7", "#a0c4ff", "#caffbf", "#ffc6ff"});
   Path head = Path::Circle({0, 0}, 200);
-  c.Part(2, head, [&] { c.Fill(head, skin); });
-  if (c.IsMissing(2)) c.Flat(head, skin);
+  c.FilledPart(2, head, skin);
   Path brow;
   brow.MoveTo({-110, -110}).QuadTo({-70, -140}, {-30, -115});
   c.Part(1, brow, [&] { c.Line(brow, kLine); });

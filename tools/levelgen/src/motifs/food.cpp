@@ -43,12 +43,14 @@ void Cupcake(Canvas& c, Rng& r) {
   GroundShadow(c, {0, 222}, 120);
   // The wrapper: its fill and sides, its top edge a part.
   std::vector<Vec> wrapper{{-118, 30}, {118, 30}, {88, 210}, {-88, 210}};
-  c.Flat(Path::Polygon(wrapper), paper);
-  for (int i = 1; i < 6; ++i) {
-    double t = i / 6.0;
-    c.Stroke(Path::Polyline({Lerp(wrapper[0], wrapper[1], t), Lerp(wrapper[3], wrapper[2], t)}),
-             Darker(paper, 0.2), kThin);
-  }
+  c.PartDetail(1, [&] {
+    c.Flat(Path::Polygon(wrapper), paper);
+    for (int i = 1; i < 6; ++i) {
+      double t = i / 6.0;
+      c.Stroke(Path::Polyline({Lerp(wrapper[0], wrapper[1], t), Lerp(wrapper[3], wrapper[2], t)}),
+               Darker(paper, 0.2), kThin);
+    }
+  });
   c.Line(Path::Polyline({wrapper[1], wrapper[2], wrapper[3], wrapper[0]}), kOutline);
   Path frosting = Bumpy({0, -20}, 120, 62, 7, 22);
   c.Fill(frosting, cream);
@@ -79,8 +81,7 @@ void IceCream(Canvas& c, Rng& r) {
   }
   c.Part(0, Path::Polyline(hatch), [&] { c.Stroke(Path::Polyline(hatch), "#c98a3a", kThin); });
   c.Fill(Path::Circle({0, -20}, 100), scoopB);
-  c.Part(1, Bumpy({0, -135}, 84, 76, 7, 12), [&] {
-    c.Fill(Bumpy({0, -135}, 84, 76, 7, 12), scoopA);
+  c.FilledPart(1, Bumpy({0, -135}, 84, 76, 7, 12), scoopA, [&] {
     c.Shine(Path::Ellipse({-38, -170}, 18, 11));
   });
   c.Shine(Path::Ellipse({-50, -45}, 18, 11));
@@ -160,8 +161,7 @@ void Donut(Canvas& c, Rng& r) {
   for (int i = 0; i < 14; ++i)
     wavy.push_back(Polar({0, 0}, i % 2 == 0 ? 158 : 134, 360.0 * i / 14));
   Path icingEdge = Path::Smooth(wavy, true);
-  c.Part(1, icingEdge, [&] { c.Fill(icingEdge, icing); });
-  if (c.IsMissing(1)) c.Flat(Path::Circle({0, 0}, 120), icing);
+  c.FilledPart(1, icingEdge, icing);
   const std::vector<std::string> sprinkles{"#ffffff", "#ffd23f", "#4ecdc4", "#ff6f91", "#7bd389"};
   for (int i = 0; i < 10; ++i) {
     Vec at = Polar({0, 0}, 90 + (i % 3) * 12, 36.0 * i + 10);
@@ -208,10 +208,11 @@ void Carrot(Canvas& c, Rng& r) {
     c.Fill(Path::Polygon(tops), "#6cc551");
     c.Line(Path::Polyline({{0, -130}, {0, -195}}), kThin);
   });
-  c.Part(1, body, [&] { c.Fill(body, orange); });
-  c.Line(Path().MoveTo({-52, -20}).QuadTo({-20, -5}, {-6, -30}), kThin);
-  c.Line(Path().MoveTo({20, 50}).QuadTo({36, 64}, {44, 40}), kThin);
-  c.Line(Path().MoveTo({-30, 110}).QuadTo({-14, 122}, {-4, 100}), kThin);
+  c.FilledPart(1, body, orange, [&] {
+    c.Line(Path().MoveTo({-52, -20}).QuadTo({-20, -5}, {-6, -30}), kThin);
+    c.Line(Path().MoveTo({20, 50}).QuadTo({36, 64}, {44, 40}), kThin);
+    c.Line(Path().MoveTo({-30, 110}).QuadTo({-14, 122}, {-4, 100}), kThin);
+  });
 }
 
 void Burger(Canvas& c, Rng& r) {
@@ -235,13 +236,17 @@ void Burger(Canvas& c, Rng& r) {
   });
   Path dome;
   dome.MoveTo({-190, 40}).CubicTo({-180, -150}, {180, -150}, {190, 40});
-  c.Flat(Path(dome).LineTo({-190, 40}).Close(), bun);
-  c.Line(Path::Polyline({{-190, 40}, {190, 40}}), kOutline);
+  c.PartDetail(0, [&] {
+    c.Flat(Path(dome).LineTo({-190, 40}).Close(), bun);
+    c.Line(Path::Polyline({{-190, 40}, {190, 40}}), kOutline);
+  });
   c.Part(0, dome, [&] { c.Line(dome, kOutline); });
-  for (Vec at :
-       {Vec{-80, -40}, Vec{-20, -75}, Vec{50, -55}, Vec{100, -20}, Vec{-120, 0}, Vec{20, -15}}) {
-    c.Flat(Path::Ellipse(at, 10, 6), "#fff3d6");
-  }
+  c.PartDetail(0, [&] {
+    for (Vec at :
+         {Vec{-80, -40}, Vec{-20, -75}, Vec{50, -55}, Vec{100, -20}, Vec{-120, 0}, Vec{20, -15}}) {
+      c.Flat(Path::Ellipse(at, 10, 6), "#fff3d6");
+    }
+  });
 }
 
 }  // namespace

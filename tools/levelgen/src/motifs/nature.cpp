@@ -13,17 +13,24 @@ void Sun(Canvas& c, Rng& r) {
   for (int i = 0; i <= 24; ++i)
     rays.push_back(Polar({0, 0}, i % 2 == 0 ? 160 : 225, -90 + 15.0 * i));
   Path rayRing = Path::Polyline(rays);
-  c.Part(2, rayRing, [&] { c.Fill(Path::Polygon(rays), ray); });
+  c.Part(2, rayRing, [&] {
+    for (int i = 1; i < 24; i += 2) {  // each point from under the disc's edge
+      c.Fill(Path::Polygon({Polar({0, 0}, 140, -90 + 15.0 * (i - 1)), rays[i],
+                            Polar({0, 0}, 140, -90 + 15.0 * (i + 1))}),
+             ray);
+    }
+  });
   Path disc = Path::Circle({0, 0}, 150);
-  c.Part(0, disc, [&] { c.Fill(disc, face); });
-  if (c.IsMissing(0)) c.Flat(Path::Circle({0, 0}, 150), face);
-  DotEye(c, {-50, -30}, 15);
-  DotEye(c, {50, -30}, 15);
-  Path smile;
-  smile.MoveTo({-70, 30}).QuadTo({0, 100}, {70, 30});
-  c.Part(1, smile, [&] { c.Line(smile, kLine); });
-  Cheek(c, {-88, 22}, 20);
-  Cheek(c, {88, 22}, 20);
+  c.FilledPart(0, disc, face);
+  c.PartDetail(0, [&] {
+    DotEye(c, {-50, -30}, 15);
+    DotEye(c, {50, -30}, 15);
+    Path smile;
+    smile.MoveTo({-70, 30}).QuadTo({0, 100}, {70, 30});
+    c.Part(1, smile, [&] { c.Line(smile, kLine); });
+    Cheek(c, {-88, 22}, 20);
+    Cheek(c, {88, 22}, 20);
+  });
 }
 
 void Tree(Canvas& c, Rng& r) {
@@ -36,7 +43,7 @@ void Tree(Canvas& c, Rng& r) {
     c.Stroke(branch, "#a0522d", 16);
   });
   Path crown = Bumpy({0, -80}, 170, 130, 9, 28);
-  c.Part(0, crown, [&] { c.Fill(crown, leaves); });
+  c.FilledPart(0, crown, leaves);
   for (Vec at : {Vec{-70, -110}, Vec{60, -60}, Vec{-10, -10}, Vec{80, -150}}) {
     c.Fill(Path::Circle(at, 18), "#ff595e");
     c.Shine(Path::Circle(at + Vec{-6, -6}, 5));
@@ -97,8 +104,7 @@ void StormCloud(Canvas& c, Rng& r) {
     c.Fill(drop.Close(), "#4cc9f0");
   }
   Path body = Bumpy({0, -80}, 190, 90, 8, 36);
-  c.Part(1, body, [&] { c.Fill(body, cloud); });
-  if (c.IsMissing(1)) c.Flat(Path::Ellipse({0, -80}, 180, 84), cloud);
+  c.FilledPart(1, body, cloud);
   DotEye(c, {-50, -90}, 12);
   DotEye(c, {50, -90}, 12);
   c.Line(Path().MoveTo({-30, -40}).QuadTo({0, -62}, {30, -40}), kThin + 1);
@@ -123,7 +129,7 @@ void Rainbow(Canvas& c, Rng& r) {
   }
   c.Fill(Bumpy({150, 150}, 80, 40, 6, 20), "#ffffff");
   Path cloud = Bumpy({-150, 150}, 80, 40, 6, 20);
-  c.Part(1, cloud, [&] { c.Fill(cloud, "#ffffff"); });
+  c.FilledPart(1, cloud, "#ffffff");
 }
 
 void Mushroom(Canvas& c, Rng& r) {
@@ -142,13 +148,15 @@ void Mushroom(Canvas& c, Rng& r) {
   c.Part(2, mouth, [&] { c.Line(mouth, kThin); });
   Path dome;
   dome.MoveTo({-220, 30}).CubicTo({-220, -230}, {220, -230}, {220, 30});
-  c.Flat(Path(dome).QuadTo({0, 60}, {-220, 30}).Close(), cap);
+  c.PartDetail(0, [&] { c.Flat(Path(dome).QuadTo({0, 60}, {-220, 30}).Close(), cap); });
   c.Part(0, dome, [&] { c.Line(dome, kOutline); });
-  c.Line(Path().MoveTo({-220, 30}).QuadTo({0, 60}, {220, 30}), kOutline);
-  Path spot = Path::Circle({60, -80}, 34);
-  for (Vec at : {Vec{-90, -60}, Vec{-10, -140}, Vec{140, -10}, Vec{-160, 0}})
-    c.Fill(Path::Circle(at, 22), "#ffffff");
-  c.Part(1, spot, [&] { c.Fill(spot, "#ffffff"); });
+  c.PartDetail(0, [&] {
+    c.Line(Path().MoveTo({-220, 30}).QuadTo({0, 60}, {220, 30}), kOutline);
+    Path spot = Path::Circle({60, -80}, 34);
+    for (Vec at : {Vec{-90, -60}, Vec{-10, -140}, Vec{140, -10}, Vec{-160, 0}})
+      c.Fill(Path::Circle(at, 22), "#ffffff");
+    c.FilledPart(1, spot, "#ffffff");
+  });
 }
 
 void Cactus(Canvas& c, Rng& r) {
@@ -215,8 +223,7 @@ void Moon(Canvas& c, Rng& r) {
       .CubicTo({-60, 240}, {100, 240}, {170, 130});
   crescent.CubicTo({40, 160}, {-70, 60}, {-40, -50}).CubicTo({-25, -140}, {0, -200}, {40, -220});
   crescent.Close();
-  c.Part(0, crescent, [&] { c.Fill(crescent, glow); });
-  if (c.IsMissing(0)) c.Flat(crescent, glow, 0.4);
+  c.FilledPart(0, crescent, glow);
   DotEye(c, {-110, 40}, 11);
   Smile(c, {-90, 90}, 20, 8, kThin);
   Path star = Star({140, -100}, 60, 26, 5);

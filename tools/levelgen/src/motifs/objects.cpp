@@ -22,8 +22,7 @@ void Balloon(Canvas& c, Rng& r) {
       .CubicTo({-130, -200}, {-60, -240}, {0, -240});
   body.CubicTo({60, -240}, {130, -200}, {140, -110}).CubicTo({150, -20}, {80, 60}, {0, 80});
   body.Close();
-  c.Part(1, body, [&] {
-    c.Fill(body, skin);
+  c.FilledPart(1, body, skin, [&] {
     c.Shine(Path::Ellipse({-70, -150}, 22, 40).Transformed(Xform::Rotate(25, {-70, -150})));
   });
   c.Fill(Path::Polygon({{0, 76}, {-18, 100}, {18, 100}}), Darker(skin, 0.1));
@@ -46,14 +45,17 @@ void Umbrella(Canvas& c, Rng& r) {
   Path whole = canopy;
   for (size_t i = xs.size() - 1; i > 0; --i)
     whole.QuadTo({(xs[i - 1] + xs[i]) / 2, -62}, {xs[i - 1], -20});
-  c.Flat(whole.Close(), cloth);
-  Path midPanel;
-  midPanel.MoveTo({0, -220})
-      .QuadTo({-60, -120}, {-115, -20})
-      .QuadTo({-57, -62}, {0, -20})
-      .QuadTo({57, -62}, {115, -20});
-  midPanel.QuadTo({60, -120}, {0, -220});
-  c.Flat(midPanel.Close(), stripe);
+  // The cloth is closed by its scalloped edge, so it goes with it.
+  c.PartDetail(1, [&] {
+    c.Flat(whole.Close(), cloth);
+    Path midPanel;
+    midPanel.MoveTo({0, -220})
+        .QuadTo({-60, -120}, {-115, -20})
+        .QuadTo({-57, -62}, {0, -20})
+        .QuadTo({57, -62}, {115, -20});
+    midPanel.QuadTo({60, -120}, {0, -220});
+    c.Flat(midPanel.Close(), stripe);
+  });
   c.Line(canopy, kOutline);
   c.Part(1, edge, [&] { c.Line(edge, kOutline); });
   Path rib;
@@ -162,8 +164,7 @@ void AlarmClock(Canvas& c, Rng& r) {
            body);
   }
   Path rim = Path::Circle({0, 0}, 175);
-  c.Part(1, rim, [&] { c.Fill(rim, body); });
-  if (c.IsMissing(1)) c.Flat(Path::Circle({0, 0}, 175), body, 0.35);
+  c.FilledPart(1, rim, body);
   c.Fill(Path::Circle({0, 0}, 140), "#fffdf5");
   for (int i = 0; i < 12; ++i) {
     Vec a = Polar({0, 0}, 120, 30.0 * i), b = Polar({0, 0}, i % 3 == 0 ? 100 : 110, 30.0 * i);

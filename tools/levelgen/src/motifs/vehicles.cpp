@@ -183,19 +183,23 @@ void HotAirBalloon(Canvas& c, Rng& r) {
       .CubicTo({-220, -10}, {-200, -240}, {0, -240})
       .CubicTo({200, -240}, {220, -10}, {60, 90});
   envelope.Close();
-  c.Flat(envelope, a);
-  Path stripe;
-  stripe.MoveTo({0, -240})
-      .CubicTo({-90, -190}, {-90, 10}, {-20, 90})
-      .LineTo({20, 90})
-      .CubicTo({90, 10}, {90, -190}, {0, -240});
-  c.Flat(stripe.Close(), b);
-  Path seam;
-  seam.MoveTo({0, -240}).CubicTo({-150, -180}, {-150, 20}, {-60, 90});
-  c.Part(2, seam, [&] { c.Line(seam, kThin); });
-  c.Line(Path().MoveTo({0, -240}).CubicTo({150, -180}, {150, 20}, {60, 90}), kThin);
+  c.PartDetail(0, [&] {
+    c.Flat(envelope, a);
+    Path stripe;
+    stripe.MoveTo({0, -240})
+        .CubicTo({-90, -190}, {-90, 10}, {-20, 90})
+        .LineTo({20, 90})
+        .CubicTo({90, 10}, {90, -190}, {0, -240});
+    c.Flat(stripe.Close(), b);
+    Path seam;
+    seam.MoveTo({0, -240}).CubicTo({-150, -180}, {-150, 20}, {-60, 90});
+    c.Part(2, seam, [&] { c.Line(seam, kThin); });
+    c.Line(Path().MoveTo({0, -240}).CubicTo({150, -180}, {150, 20}, {60, 90}), kThin);
+  });
   c.Part(0, envelope, [&] { c.Line(envelope, kOutline); });
-  c.Shine(Path::Ellipse({-90, -150}, 18, 34).Transformed(Xform::Rotate(30, {-90, -150})));
+  c.PartDetail(0, [&] {
+    c.Shine(Path::Ellipse({-90, -150}, 18, 34).Transformed(Xform::Rotate(30, {-90, -150})));
+  });
   Path rope = Path::Polyline({{-56, 96}, {-45, 170}});
   c.Part(1, rope, [&] { c.Line(rope, kThin); });
   c.Line(Path::Polyline({{56, 96}, {45, 170}}), kThin);
