@@ -87,9 +87,14 @@ class StrokeScene {
     index_ += step_;
     return path_[index_];
   }
-  void Frame() {
+  void Frame() { TimedFrame(); }
+  // One frame, returning the seconds its update took (the input's frame change not counted).
+  double TimedFrame() {
+    const auto start = std::chrono::steady_clock::now();
     world.Frame(1 / 60.f);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     world.input().BeginFrame();
+    return took.count();
   }
   // Ends the stroke and starts a new one where the finger is.
   void Restart() {
@@ -134,12 +139,9 @@ void BM_StrokeCaptureMovingFinger(benchmark::State& state) {
   for (auto _ : state) {
     scene.world.input().MouseMove(scene.NextPoint());
     const size_t before = scene.controller->pointsList.size();
-    const auto start = std::chrono::steady_clock::now();
-    scene.world.Frame(1 / 60.f);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    scene.world.input().BeginFrame();
-    seconds.push_back(took.count());
-    state.SetIterationTime(took.count());
+    const double took = scene.TimedFrame();
+    seconds.push_back(took);
+    state.SetIterationTime(took);
     added += scene.controller->pointsList.size() - before;
     if (scene.strokeFull()) scene.Restart();
   }
@@ -156,12 +158,9 @@ void BM_StrokeCaptureFingerHeldStill(benchmark::State& state) {
   }
   std::vector<double> seconds;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    scene.world.Frame(1 / 60.f);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    scene.world.input().BeginFrame();
-    seconds.push_back(took.count());
-    state.SetIterationTime(took.count());
+    const double took = scene.TimedFrame();
+    seconds.push_back(took);
+    state.SetIterationTime(took);
   }
   Report(state, seconds);
 }
