@@ -67,6 +67,11 @@ void Canvas::FilledPart(int index, const Path& shape, const std::string& colour,
   Part(index, shape);
 }
 
+void Canvas::PartAsDrawn(int index, const Path& stroke, const std::function<void()>& normal) {
+  if (index == missing_) solution_ = stroke.Transformed(current());
+  PartDetail(index, normal);
+}
+
 void Canvas::PartDetail(int index, const std::function<void()>& draw) {
   Show outer = show_;
   if (index == missing_) show_ = Show::After;

@@ -50,6 +50,9 @@ class Canvas {
   // solved picture shows its fill under the ink line and the unsolved one shows nothing.
   void FilledPart(int index, const Path& shape, const std::string& colour,
                   const std::function<void()>& details = {});
+  // A part whose look is no line (a band of colour): when missing, the solved picture draws it
+  // with `normal` instead of the ink line; `stroke` is still the solution.
+  void PartAsDrawn(int index, const Path& stroke, const std::function<void()>& normal);
   // Drawing that belongs to part `index` (its fill, its decorations): left out of the unsolved
   // picture together with the part, kept in the solved one.
   void PartDetail(int index, const std::function<void()>& draw);

@@ -7,6 +7,7 @@
 #include "compose.h"
 #include "json_writer.h"
 #include "kit.h"
+#include "win_art.h"
 
 namespace levelgen {
 
@@ -143,31 +144,6 @@ std::vector<CarelessStroke> CarelessStrokes(const Level& level) {
     keep("straight shortcut", ChordSample({sol.front(), sol.back()}, kSolutionSpacing));
   }
   return out;
-}
-
-// The overlay that lights up the drawn part at the win: a soft glow along it and twinkles.
-std::string WinOverlaySvg(const Level& level, const Path& solutionInPicture, Rng& rng) {
-  Canvas c(-1);
-  double glow = level.difficulty.bandWidth * 0.7;
-  c.Stroke(solutionInPicture, "#fff3a6", glow, 0.55);
-  c.Stroke(solutionInPicture, "#ffffff", glow * 0.35, 0.5);
-  double side = 1;
-  for (Vec dot : level.hintDots) {
-    Vec at = LevelToPicture(dot) +
-             Vec{rng.Uniform(-1, 1), rng.Uniform(-1, 1)}.Normalized() * (glow / 2 + 26) * side;
-    side = -side;
-    double size = rng.Uniform(14, 22);
-    c.Flat(Sparkle(at, size), "#ffc93c");
-    c.Flat(Sparkle(at, size * 0.45), "#ffffff");
-  }
-  for (int i = 0; i < 4; ++i) {
-    Vec at = OnEllipse({kPictureWidth / 2, kPictureHeight / 2}, 270, 300,
-                       45 + 90 * i + rng.Uniform(-15, 15));
-    double size = rng.Uniform(16, 26);
-    c.Flat(Sparkle(at, size), "#ffd75e");
-    c.Flat(Sparkle(at, size * 0.45), "#ffffff");
-  }
-  return c.Svg(Show::Both, 0, 0, kPictureWidth, kPictureHeight);
 }
 
 Json Pair(Vec v) { return Json::array({Round1(v.x), Round1(v.y)}); }
@@ -402,7 +378,9 @@ Level BuildLevel(const LevelSpec& spec) {
 
   level.beforeSvg = canvas.Svg(Show::Before, 0, 0, kPictureWidth, kPictureHeight);
   level.afterSvg = canvas.Svg(Show::After, 0, 0, kPictureWidth, kPictureHeight);
-  level.winSvg = WinOverlaySvg(level, solutionInPicture, rng);
+  std::vector<Vec> spots;
+  for (Vec dot : level.hintDots) spots.push_back(LevelToPicture(dot));
+  level.winSvg = WinOverlaySvg(solutionInPicture, spots, kPictureWidth, kPictureHeight, rng);
   double side = std::max(x1 - x0, y1 - y0) + 16;
   level.itemSvg = canvas.Svg(Show::After, (x0 + x1 - side) / 2, (y0 + y1 - side) / 2, side, side);
   level.templateJson = WriteJson(TemplateJson(level));

@@ -8,10 +8,12 @@
 #include <set>
 #include <sstream>
 
+#include "canvas.h"
 #include "geometry.h"
 #include "level.h"
 #include "output.h"
 #include "plan.h"
+#include "win_art.h"
 #include "win_model.h"
 
 namespace levelgen {
@@ -64,6 +66,78 @@ TEST(Geometry, NumbersAreWrittenShortAndStable) {
   for (auto [v, text] : cases) EXPECT_EQ(Num(v), text) << v;
   EXPECT_EQ(Num(0.455, 2), "0.46");
   EXPECT_EQ(Num(1.0, 2), "1");
+}
+
+// ---- pictures ---------------------------------------------------------------------------------
+
+// How often `colour` is used in the picture.
+int Uses(const std::string& svg, const std::string& colour) {
+  int n = 0;
+  for (size_t at = svg.find(colour); at != std::string::npos; at = svg.find(colour, at + 1)) ++n;
+  return n;
+}
+
+TEST(Canvas, WhatBelongsToTheMissingPartShowsOnlyInTheSolvedPicture) {
+  using Draw = std::function<void(Canvas&)>;
+  const Path shape = Path::Circle({50, 50}, 30);
+  struct Case {
+    const char* name;
+    Draw draw;
+    bool isPart = true;  // it names the stroke to draw
+  } cases[] = {
+      {"filled part", [&](Canvas& c) { c.FilledPart(0, shape, "#123456"); }},
+      {"filled part's details",
+       [&](Canvas& c) { c.FilledPart(0, shape, "#abcdef", [&] { c.Flat(shape, "#123456"); }); }},
+      {"detail", [&](Canvas& c) { c.PartDetail(0, [&] { c.Flat(shape, "#123456"); }); }, false},
+      {"part drawn as it is",
+       [&](Canvas& c) { c.PartAsDrawn(0, shape, [&] { c.Stroke(shape, "#123456", 18); }); }}};
+  for (const Case& k : cases) {
+    Canvas missing(0), present(1);
+    k.draw(missing);
+    k.draw(present);
+    EXPECT_EQ(Uses(missing.Svg(Show::Before, 0, 0, 100, 100), "#123456"), 0) << k.name;
+    EXPECT_EQ(Uses(missing.Svg(Show::After, 0, 0, 100, 100), "#123456"), 1) << k.name;
+    EXPECT_EQ(Uses(present.Svg(Show::Before, 0, 0, 100, 100), "#123456"), 1) << k.name;
+    EXPECT_EQ(Uses(present.Svg(Show::After, 0, 0, 100, 100), "#123456"), 1) << k.name;
+    EXPECT_EQ(missing.solution().has_value(), k.isPart) << k.name;
+    EXPECT_FALSE(present.solution()) << k.name;
+  }
+  // A part inside another part's details keeps its own rule when it is the missing one.
+  Canvas c(1);
+  c.PartDetail(0, [&] { c.FilledPart(1, shape, "#123456"); });
+  EXPECT_EQ(Uses(c.Svg(Show::Before, 0, 0, 100, 100), "#123456"), 0);
+  EXPECT_EQ(Uses(c.Svg(Show::After, 0, 0, 100, 100), "#123456"), 1);
+}
+
+TEST(WinArt, TheHaloRunsAroundTheLineWithoutTouchingIt) {
+  const double d = 19;
+  struct Case {
+    const char* name;
+    Path line;
+    size_t closedRings;  // runs that close on themselves
+    bool split;          // tight bends cut the outline
+  } cases[] = {
+      {"straight line", Path::Polyline({{100, 100}, {300, 100}}), 1, false},
+      {"circle", Path::Circle({200, 200}, 80), 2, false},
+      {"sharp zig-zag", Path::ZigZag({50, 200}, {350, 200}, 5, 60), 0, true},
+      {"loop tighter than the halo: its inside is left out", Path::Circle({200, 200}, 12), 1,
+       false},
+  };
+  for (const Case& k : cases) {
+    std::vector<Vec> line = k.line.Flatten(2).front();
+    auto runs = HaloAround(line, d);
+    ASSERT_FALSE(runs.empty()) << k.name;
+    size_t closed = 0;
+    for (const auto& run : runs) {
+      closed += (run.front() - run.back()).Length() < 1e-6 ? 1 : 0;
+      for (Vec p : run) {
+        EXPECT_GE(DistanceToPolyline(p, line), d - 1) << k.name;
+        EXPECT_LE(DistanceToPolyline(p, line), d + 1) << k.name;  // on both sides, not far off
+      }
+    }
+    EXPECT_EQ(closed, k.closedRings) << k.name;
+    EXPECT_EQ(runs.size() > k.closedRings, k.split) << k.name;
+  }
 }
 
 // ---- the win rule -----------------------------------------------------------------------------

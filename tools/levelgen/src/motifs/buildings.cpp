@@ -99,10 +99,13 @@ void Tent(Canvas& c, Rng& r) {
 void Lighthouse(Canvas& c, Rng& r) {
   std::string stripe = r.Pick({"#e63946", "#3a86ff", "#2ec4b6"});
   c.Stroke(Path::Wave({-240, 215}, {240, 215}, 8, 10), "#4cc9f0", 12);
+  // Two beams alike: a soft light edged in ink.
   std::vector<Vec> beam{{-240, -200}, {-20, -140}, {-240, -80}};
-  c.Flat(Path::Polygon(beam), "#fff3b0", 0.8);
-  c.Part(1, Path::Polyline(beam), [&] { c.Stroke(Path::Polyline(beam), "#ffca3a", kLine); });
-  c.Flat(Path::Polygon({{240, -200}, {20, -140}, {240, -80}}), "#fff3b0", 0.8);
+  c.PartDetail(1, [&] { c.Flat(Path::Polygon(beam), "#fff3b0", 0.8); });
+  c.Part(1, Path::Polyline(beam), [&] { c.Line(Path::Polyline(beam), kOutline); });
+  std::vector<Vec> otherBeam{{240, -200}, {20, -140}, {240, -80}};
+  c.Flat(Path::Polygon(otherBeam), "#fff3b0", 0.8);
+  c.Line(Path::Polyline(otherBeam), kOutline);
   std::vector<Vec> tower{{-70, -90}, {70, -90}, {100, 205}, {-100, 205}};
   c.Fill(Path::Polygon(tower), "#ffffff");
   c.Flat(Path::Polygon({{-78, -10}, {78, -10}, {85, 40}, {-85, 40}}), stripe);

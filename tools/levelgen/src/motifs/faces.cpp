@@ -12,8 +12,9 @@ void Smiley(Canvas& c, Rng& r) {
   c.FilledPart(2, head, skin);
   Path brow;
   brow.MoveTo({-110, -110}).QuadTo({-70, -140}, {-30, -115});
-  c.Part(1, brow, [&] { c.Line(brow, kLine); });
-  c.Line(Path().MoveTo({30, -115}).QuadTo({70, -140}, {110, -110}), kLine);
+  // Both brows as thick as the player's line, so that the drawn one matches the other.
+  c.Part(1, brow, [&] { c.Line(brow, kStroke); });
+  c.Line(Path().MoveTo({30, -115}).QuadTo({70, -140}, {110, -110}), kStroke);
   c.Fill(Path::Ellipse({-70, -50}, 24, 36), kInk);
   c.Fill(Path::Ellipse({70, -50}, 24, 36), kInk);
   c.Flat(Path::Circle({-78, -62}, 8), kWhite);

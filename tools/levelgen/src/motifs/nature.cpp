@@ -118,7 +118,7 @@ void Rainbow(Canvas& c, Rng& r) {
     Path arc;
     arc.Arc({0, 120}, radius, 180, 360);
     if (i == 3) {
-      c.Part(0, arc, [&] {
+      c.PartAsDrawn(0, arc, [&] {
         c.Stroke(arc, kInk, 26);
         c.Stroke(arc, bands[i], 18);
       });
