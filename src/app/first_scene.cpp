@@ -36,6 +36,7 @@
 #include "game/screens/level_cell_view.h"
 #include "game/screens/level_row_cell_view.h"
 #include "game/screens/list_level.h"
+#include "game/screens/scene_ui.h"
 #include "game/screens/screen_cover.h"
 #include "game/screens/ui_controller.h"
 #include "game/screens/win_dialog_scene.h"
@@ -47,106 +48,23 @@ using engine::Color;
 using engine::GameObject;
 using engine::Transform;
 using engine::Vec2;
+using game::kBottom;
+using game::kBottomLeft;
+using game::kBottomRight;
+using game::kCentre;
+using game::kInk;
+using game::kTop;
+using game::kTopLeft;
+using game::kTopRight;
+using game::kWhite;
 
-constexpr Color kInk{0.184f, 0.165f, 0.239f, 1};  // #2f2a3d, the outline of all the art
-constexpr Color kWhite = Color::White();
 constexpr Vec2 kRoundButton{150, 158};
 constexpr Vec2 kSmallRoundButton{120, 126};
 constexpr Vec2 kPillButton{380, 150};
 constexpr Vec2 kItemWinSize{164, 164};  // a level's picture in its grid cell
 
-// Anchor points of the parent's rectangle.
-constexpr Vec2 kCentre{0.5f, 0.5f};
-constexpr Vec2 kTop{0.5f, 1};
-constexpr Vec2 kBottom{0.5f, 0};
-constexpr Vec2 kTopLeft{0, 1};
-constexpr Vec2 kTopRight{1, 1};
-constexpr Vec2 kBottomLeft{0, 0};
-constexpr Vec2 kBottomRight{1, 0};
-
-// Small helpers that make UI elements.
-class Ui {
- public:
-  explicit Ui(engine::World& world) : world_(world) {}
-
-  // An element filling its parent.
-  GameObject* Fill(Transform& parent, std::string name) {
-    GameObject* o = world_.CreateObject(std::move(name), &parent);
-    engine::RectTransform::Of(*o).Stretch();
-    return o;
-  }
-  // An element of `size` whose centre sits at `position` from the parent's point `anchor`.
-  GameObject* Box(Transform& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size) {
-    GameObject* o = world_.CreateObject(std::move(name), &parent);
-    auto& rect = engine::RectTransform::Of(*o);
-    rect.SetAnchors(anchor, anchor);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return o;
-  }
-  // An element over the region [anchorMin, anchorMax] of its parent.
-  GameObject* Region(Transform& parent, std::string name, Vec2 anchorMin, Vec2 anchorMax) {
-    GameObject* o = world_.CreateObject(std::move(name), &parent);
-    auto& rect = engine::RectTransform::Of(*o);
-    rect.SetAnchors(anchorMin, anchorMax);
-    rect.SetSizeDelta({0, 0});
-    return o;
-  }
-
-  static engine::Image* Picture(GameObject& o, std::string sprite, bool raycastTarget = false) {
-    auto* image = o.AddComponent<engine::Image>();
-    image->sprite = std::move(sprite);
-    image->raycastTarget = raycastTarget;
-    return image;
-  }
-  static engine::Text* Label(GameObject& o, std::string text, int fontSize, Color color) {
-    auto* label = o.AddComponent<engine::Text>();
-    label->text = std::move(text);
-    label->fontSize = fontSize;
-    label->SetColor(color);
-    label->raycastTarget = false;
-    return label;
-  }
-  // A title with a soft shadow below it.
-  void Title(Transform& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
-             const std::string& text, int fontSize, Color color, Color shadow) {
-    Label(*Box(parent, name + "Shadow", anchor, position + Vec2{0, -6}, size), text, fontSize,
-          shadow);
-    Label(*Box(parent, name, anchor, position, size), text, fontSize, color);
-  }
-
-  // A press-animated button: the click pulses the button, then `action` runs.
-  game::BaseButton* Button(Transform& parent, std::string name, const std::string& sprite,
-                           Vec2 anchor, Vec2 position, Vec2 size, engine::Callback action) {
-    GameObject* o = Box(parent, std::move(name), anchor, position, size);
-    return Press(*o, sprite, std::move(action));
-  }
-  // Makes `o` a press-animated button showing `sprite` (none: a child's picture is pressed).
-  static game::BaseButton* Press(GameObject& o, const std::string& sprite,
-                                 engine::Callback action) {
-    if (!sprite.empty()) Picture(o, sprite, true);
-    auto* button = o.AddComponent<engine::Button>();
-    auto* feel = o.AddComponent<game::BaseButton>();
-    button->onClick.AddListener([feel = engine::Ref<game::BaseButton>(feel)] {
-      if (feel) feel->ButtonClick();
-    });
-    feel->completedAnimCallback.AddListener(std::move(action));
-    return feel;
-  }
-
-  engine::World& world() { return world_; }
-
- private:
-  engine::World& world_;
-};
-
-// Binds an action to a component that may be gone by the time it runs.
-template <class T, class Action>
-engine::Callback On(T* target, Action action) {
-  return [target = engine::Ref<T>(target), action] {
-    if (T* live = target.get()) action(*live);
-  };
-}
+using Ui = game::SceneUi;
+using game::On;
 
 // The controllers that outlive every screen: sound, ads, remote configuration, cross-promotion.
 void BuildServices(engine::World& world) {
@@ -295,8 +213,8 @@ game::ListLevel* BuildListLevel(Ui& ui, Transform& canvas, game::UIController& c
 
   GameObject* header = ui.Box(root, "Header", kTop, {0, -90}, {720, 180});
   Ui::Picture(*header, "ui/list_header", true);
-  ui.Title(root, "Title", kTop, {0, -68}, {400, 100}, "LEVELS", 64, kWhite,
-           {0.36f, 0.29f, 0.62f, 1});
+  ui.ShadowedLabel(root, "Title", kTop, {0, -68}, {400, 100}, "LEVELS", 64, kWhite,
+                   {0.36f, 0.29f, 0.62f, 1}, 6);
   ui.Button(root, "BackButton", "ui/btn_back", kTopLeft, {80, -70}, kSmallRoundButton,
             On(list, [](game::ListLevel& l) { l.OnClickBackToMainMenu(); }));
   controller.listLevel = list;
@@ -333,7 +251,7 @@ void BuildMenu(Ui& ui, Transform& canvas, game::UIController& controller,
   controller.menuObj = menu;
   Transform& root = menu->transform();
   Ui::Picture(*ui.Fill(root, "Background"), "ui/menu_background", true);
-  ui.Title(root, "Title", kTop, {0, -290}, {700, 160}, "One Stroke", 110, kInk, kWhite);
+  ui.ShadowedLabel(root, "Title", kTop, {0, -290}, {700, 160}, "One Stroke", 110, kInk, kWhite, 6);
   Ui::Label(*ui.Box(root, "Subtitle", kTop, {0, -390}, {680, 60}),
             "Finish every picture with one line", 34, kInk);
 

@@ -19,6 +19,7 @@
 #include "game/screens/image_capturing.h"
 #include "game/screens/rate_controller.h"
 #include "game/screens/rate_popup.h"
+#include "game/screens/scene_ui.h"
 #include "game/screens/ui_controller.h"
 #include "game/screens/win_popup.h"
 
@@ -30,17 +31,8 @@ using engine::GameObject;
 using engine::Transform;
 using engine::Vec2;
 
-constexpr Color kInk{0.184f, 0.165f, 0.239f, 1};  // #2f2a3d, the outline of all the art
-constexpr Color kWhite = Color::White();
 constexpr Color kShadow{0.184f, 0.165f, 0.239f, 0.45f};
 constexpr Color kBackdrop{0.25f, 0.2f, 0.4f, 0.6f};
-
-constexpr Vec2 kCentre{0.5f, 0.5f};
-constexpr Vec2 kTop{0.5f, 1};
-constexpr Vec2 kBottom{0.5f, 0};
-constexpr Vec2 kBottomLeft{0, 0};
-constexpr Vec2 kBottomRight{1, 0};
-constexpr Vec2 kTopRight{1, 1};
 
 constexpr Vec2 kRoundButton{130, 137};
 constexpr Vec2 kBoardCentre{0, 150};  // from the screen's centre
@@ -54,73 +46,26 @@ const std::vector<std::string> kTitles = {
     "Fantastic!", "Superb!",    "Perfect!",   "You did it!", "Wonderful!",
 };
 
-GameObject* Fill(engine::World& world, Transform& parent, std::string name) {
-  GameObject* o = world.CreateObject(std::move(name), &parent);
-  engine::RectTransform::Of(*o).Stretch();
-  return o;
-}
-
-// An element of `size` whose centre sits at `position` from the parent's point `anchor`.
-GameObject* Box(engine::World& world, Transform& parent, std::string name, Vec2 anchor,
-                Vec2 position, Vec2 size) {
-  GameObject* o = world.CreateObject(std::move(name), &parent);
-  auto& rect = engine::RectTransform::Of(*o);
-  rect.SetAnchors(anchor, anchor);
-  rect.SetSizeDelta(size);
-  rect.SetAnchoredPosition(position);
-  return o;
-}
-
-engine::Image* Picture(GameObject& o, std::string sprite, bool raycastTarget = false) {
-  auto* image = o.AddComponent<engine::Image>();
-  image->sprite = std::move(sprite);
-  image->raycastTarget = raycastTarget;
-  return image;
-}
-
-engine::Text* Label(GameObject& o, std::string text, int fontSize, Color color) {
-  auto* label = o.AddComponent<engine::Text>();
-  label->text = std::move(text);
-  label->fontSize = fontSize;
-  label->SetColor(color);
-  label->raycastTarget = false;
-  return label;
-}
-
-// A label with a soft shadow below it; returns the label.
+// A label with the dialog's soft shadow below it; returns the label.
 engine::Text* ShadowedLabel(engine::World& world, Transform& parent, const std::string& name,
-                            Vec2 anchor, Vec2 position, Vec2 size, std::string text, int fontSize,
-                            Color color) {
-  Label(*Box(world, parent, name + "Shadow", anchor, position + Vec2{0, -5}, size), text, fontSize,
-        kShadow);
-  return Label(*Box(world, parent, name, anchor, position, size), std::move(text), fontSize, color);
+                            Vec2 anchor, Vec2 position, Vec2 size, const std::string& text,
+                            int fontSize, Color color) {
+  return SceneUi(world).ShadowedLabel(parent, name, anchor, position, size, text, fontSize, color,
+                                      kShadow, 5);
 }
 
-// A press-animated button: the click pulses it, then `action` runs.
-GameObject* Button(engine::World& world, Transform& parent, std::string name, std::string sprite,
-                   Vec2 anchor, Vec2 position, Vec2 size, engine::Callback action) {
-  GameObject* o = Box(world, parent, std::move(name), anchor, position, size);
-  Picture(*o, std::move(sprite), true);
-  auto* button = o->AddComponent<engine::Button>();
-  auto* feel = o->AddComponent<BaseButton>();
-  button->onClick.AddListener([feel = engine::Ref<BaseButton>(feel)] {
-    if (feel) feel->ButtonClick();
-  });
-  feel->completedAnimCallback.AddListener(std::move(action));
-  return o;
-}
-
-// Binds a handler to a component that may be gone by the time it runs.
-template <class T>
-engine::Callback On(T* target, void (T::*handler)()) {
-  return [target = engine::Ref<T>(target), handler] {
-    if (T* live = target.get()) (live->*handler)();
-  };
+// A press-animated button; returns its object.
+GameObject* Button(engine::World& world, Transform& parent, std::string name,
+                   const std::string& sprite, Vec2 anchor, Vec2 position, Vec2 size,
+                   engine::Callback action) {
+  return &SceneUi(world)
+              .Button(parent, std::move(name), sprite, anchor, position, size, std::move(action))
+              ->gameObject();
 }
 
 engine::ParticleSystem* Effect(engine::World& world, Transform& parent, std::string name,
                                Vec2 anchor, Vec2 position) {
-  GameObject* o = Box(world, parent, std::move(name), anchor, position, {10, 10});
+  GameObject* o = SceneUi(world).Box(parent, std::move(name), anchor, position, {10, 10});
   auto* fx = o->AddComponent<engine::ParticleSystem>();
   fx->playOnAwake = false;
   fx->loop = false;
@@ -214,23 +159,23 @@ void Turn(engine::World& world, Transform& rays) {
 
 WinPopup* BuildWinPopup(engine::World& world, Transform& canvas) {
   // Built inactive, so that nothing in it wakes (the effects would play) before it opens.
-  GameObject* dialog = Fill(world, canvas, "WinPopup");
+  GameObject* dialog = SceneUi(world).Fill(canvas, "WinPopup");
   dialog->SetActive(false);
   auto* popup = dialog->AddComponent<WinPopup>();
   popup->container = dialog->AddComponent<engine::CanvasGroup>();
   popup->container->SetAlpha(0);
   Transform& root = dialog->transform();
 
-  Picture(*Fill(world, root, "Backdrop"), "", true)->SetColor(kBackdrop);
-  GameObject* rays = Box(world, root, "Rays", kCentre, kBoardCentre, {1100, 1100});
-  Picture(*rays, "ui/win/rays");
+  SceneUi::Picture(*SceneUi(world).Fill(root, "Backdrop"), "", true)->SetColor(kBackdrop);
+  GameObject* rays = SceneUi(world).Box(root, "Rays", kCentre, kBoardCentre, {1100, 1100});
+  SceneUi::Picture(*rays, "ui/win/rays");
   Turn(world, rays->transform());
-  GameObject* board = Box(world, root, "Board", kCentre, kBoardCentre, {620, 676});
-  Picture(*board, "ui/win/board");
+  GameObject* board = SceneUi(world).Box(root, "Board", kCentre, kBoardCentre, {620, 676});
+  SceneUi::Picture(*board, "ui/win/board");
   popup->boardShowLevel = &board->transform();
 
-  GameObject* ribbon = Box(world, root, "Ribbon", kTop, {0, -108}, {640, 190});
-  Picture(*ribbon, "ui/win/ribbon");
+  GameObject* ribbon = SceneUi(world).Box(root, "Ribbon", kTop, {0, -108}, {640, 190});
+  SceneUi::Picture(*ribbon, "ui/win/ribbon");
   popup->tittle = ShadowedLabel(world, ribbon->transform(), "Title", kCentre, {0, 12}, {420, 90},
                                 "", 60, kWhite);
   popup->tittleRandoms = kTitles;
@@ -250,7 +195,7 @@ WinPopup* BuildWinPopup(engine::World& world, Transform& canvas) {
   share->transform().SetLocalScale({0, 0, 0});
   popup->shareButton = share;
 
-  GameObject* slot = Box(world, root, "CrossAds", kBottom, {-235, 225}, {180, 320});
+  GameObject* slot = SceneUi(world).Box(root, "CrossAds", kBottom, {-235, 225}, {180, 320});
   popup->crossAds = slot->AddComponent<CrossAdsEvent>();
   popup->crossAds->container = &engine::RectTransform::Of(*slot);
 
@@ -261,18 +206,20 @@ WinPopup* BuildWinPopup(engine::World& world, Transform& canvas) {
 }
 
 RatePopup* BuildRatePopup(engine::World& world, Transform& canvas) {
-  GameObject* dialog = Fill(world, canvas, "RatePopup");
+  GameObject* dialog = SceneUi(world).Fill(canvas, "RatePopup");
   dialog->SetActive(false);
   auto* popup = dialog->AddComponent<RatePopup>();
-  GameObject* box = Box(world, dialog->transform(), "Box", kCentre, {0, 40}, {600, 660});
-  Picture(*box, "ui/win/rate_box", true);
+  GameObject* box = SceneUi(world).Box(dialog->transform(), "Box", kCentre, {0, 40}, {600, 660});
+  SceneUi::Picture(*box, "ui/win/rate_box", true);
   Transform& root = box->transform();
-  Label(*Box(world, root, "Heading", kCentre, {0, 70}, {540, 80}), "Enjoying One Stroke?", 46,
-        kInk);
-  engine::Text* message = Label(*Box(world, root, "Message", kCentre, {0, -15}, {480, 100}),
-                                "Your stars help other puzzle fans find this game!", 32, kInk);
+  SceneUi::Label(*SceneUi(world).Box(root, "Heading", kCentre, {0, 70}, {540, 80}),
+                 "Enjoying One Stroke?", 46, kInk);
+  engine::Text* message =
+      SceneUi::Label(*SceneUi(world).Box(root, "Message", kCentre, {0, -15}, {480, 100}),
+                     "Your stars help other puzzle fans find this game!", 32, kInk);
   message->wrap = true;
-  Picture(*Box(world, root, "Stars", kCentre, {0, -120}, {420, 91}), "ui/win/rate_stars");
+  SceneUi::Picture(*SceneUi(world).Box(root, "Stars", kCentre, {0, -120}, {420, 91}),
+                   "ui/win/rate_stars");
   GameObject* rate = Button(world, root, "RateButton", "ui/win/btn_rate", kCentre, {0, -235},
                             {300, 115}, On(popup, &RatePopup::OnRateButtonClick));
   ShadowedLabel(world, rate->transform(), "Label", kCentre, {0, 8}, {260, 90}, "RATE", 54, kWhite);
@@ -304,12 +251,13 @@ void BuildCapture(engine::World& world, WinDialogScene& scene, GameController& c
   scaler->matchWidthOrHeight =
       controller.canvasScaler ? controller.canvasScaler->matchWidthOrHeight : 1;
   Transform& root = canvas->transform();
-  Picture(*Box(world, root, "Backdrop", kCentre, {0, 0}, {720, 1280}), "ui/win/share_backdrop");
+  SceneUi::Picture(*SceneUi(world).Box(root, "Backdrop", kCentre, {0, 0}, {720, 1280}),
+                   "ui/win/share_backdrop");
   ShadowedLabel(world, root, "Name", kTop, {0, -100}, {680, 110}, "One Stroke", 84, kWhite);
-  GameObject* parent = Box(world, root, "CaptureParent", kCentre, {0, -20}, {720, 1280});
+  GameObject* parent = SceneUi(world).Box(root, "CaptureParent", kCentre, {0, -20}, {720, 1280});
   parent->transform().SetLocalScale({0.88f, 0.88f, 1});
-  Label(*Box(world, root, "Caption", kBottom, {0, 150}, {680, 70}), "Solved in one stroke!", 44,
-        kInk);
+  SceneUi::Label(*SceneUi(world).Box(root, "Caption", kBottom, {0, 150}, {680, 70}),
+                 "Solved in one stroke!", 44, kInk);
 
   scene.imageCapturing = capturing;
   scene.captureCamera = camera;
