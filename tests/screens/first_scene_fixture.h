@@ -36,6 +36,7 @@
 #include "game/screens/list_level.h"
 #include "game/screens/ui_controller.h"
 #include "platform/ad_sdk.h"
+#include "support/counting_ad_sdk.h"
 
 namespace screens_test {
 
@@ -44,20 +45,7 @@ using game::GameController;
 using game::SectionSettings;
 using State = game::GameController::State;
 
-// Counts what the game asks of the ad SDK; shows nothing, so no ad ever covers the screens.
-class CountingAdSdk : public platform::AdSdk {
- public:
-  int interstitialShows = 0;
-  void LoadInterstitial() override {}
-  bool IsInterstitialReady() const override { return true; }
-  void ShowInterstitial() override { ++interstitialShows; }
-  void ShowRewardedVideo() override {}
-  bool IsRewardedVideoAvailable() const override { return false; }
-  void LoadBanner(platform::BannerSize, platform::BannerPosition) override {}
-  void DisplayBanner() override {}
-  void HideBanner() override {}
-  void OnApplicationPause(bool) override {}
-};
+using test::CountingAdSdk;
 
 // Saved progress to start from; unset fields keep the fresh-install defaults.
 struct Progress {

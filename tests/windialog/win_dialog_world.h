@@ -56,6 +56,7 @@
 #include "platform/files.h"
 #include "platform/share_sheet.h"
 #include "platform/url_opener.h"
+#include "support/counting_ad_sdk.h"
 
 namespace windialog_test {
 
@@ -63,19 +64,7 @@ namespace fs = std::filesystem;
 using game::GameController;
 using game::SectionSettings;
 
-class CountingAdSdk : public platform::AdSdk {
- public:
-  int interstitialShows = 0;
-  void LoadInterstitial() override {}
-  bool IsInterstitialReady() const override { return true; }
-  void ShowInterstitial() override { ++interstitialShows; }
-  void ShowRewardedVideo() override {}
-  bool IsRewardedVideoAvailable() const override { return false; }
-  void LoadBanner(platform::BannerSize, platform::BannerPosition) override {}
-  void DisplayBanner() override {}
-  void HideBanner() override {}
-  void OnApplicationPause(bool) override {}
-};
+using test::CountingAdSdk;
 
 class RecordingShareSheet : public platform::ShareSheet {
  public:

@@ -1,0 +1,22 @@
+#pragma once
+// An ad SDK for scene tests: counts the interstitials asked for, always has one ready, offers no
+// rewarded video and shows nothing, so no ad ever covers the screens under test.
+#include "platform/ad_sdk.h"
+
+namespace test {
+
+class CountingAdSdk : public platform::AdSdk {
+ public:
+  int interstitialShows = 0;
+  void LoadInterstitial() override {}
+  bool IsInterstitialReady() const override { return true; }
+  void ShowInterstitial() override { ++interstitialShows; }
+  void ShowRewardedVideo() override {}
+  bool IsRewardedVideoAvailable() const override { return false; }
+  void LoadBanner(platform::BannerSize, platform::BannerPosition) override {}
+  void DisplayBanner() override {}
+  void HideBanner() override {}
+  void OnApplicationPause(bool) override {}
+};
+
+}  // namespace test
