@@ -25,20 +25,17 @@
 #include "engine/assets/templates.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/physics/physics_components.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
-#include "engine/render/render_components.h"
 #include "engine/render/render_context.h"
 #include "engine/render/renderer.h"
 #include "engine/storage/preference_store.h"
 #include "engine/storage/prefs.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_components.h"
 #include "game/ads/bridge.h"
-#include "game/core/core_components.h"
 #include "game/core/game_controller.h"
+#include "game/game_components.h"
 #include "game/persistence/section_settings.h"
 
 namespace {
@@ -56,10 +53,7 @@ class LoadScene {
     world.Service<engine::Assets>().SetRoot(GAME_BENCH_ASSET_DIR);
     world.Service<engine::RenderContext>().device = device.get();
     auto& registry = world.Service<engine::Templates>().registry();
-    engine::RegisterUiComponents(registry);
-    engine::RegisterPhysicsComponents(registry);
-    engine::RegisterRenderComponents(registry);
-    game::RegisterCoreComponents(registry);
+    game::RegisterGameComponents(registry);
 
     engine::GameObject* camera = world.CreateObject("Main Camera");
     camera->tag = "MainCamera";

@@ -21,18 +21,15 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "engine/physics/physics_components.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
-#include "engine/render/render_components.h"
 #include "engine/storage/preference_store.h"
 #include "engine/storage/prefs.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_components.h"
 #include "game/ads/bridge.h"
-#include "game/core/core_components.h"
 #include "game/core/game_controller.h"
+#include "game/game_components.h"
 
 namespace {
 
@@ -49,10 +46,7 @@ class StrokeScene {
     world.screen() = {720, 1280, 96};
     world.Service<engine::Assets>().SetRoot(GAME_BENCH_ASSET_DIR);
     auto& registry = world.Service<engine::Templates>().registry();
-    engine::RegisterUiComponents(registry);
-    engine::RegisterPhysicsComponents(registry);
-    engine::RegisterRenderComponents(registry);
-    game::RegisterCoreComponents(registry);
+    game::RegisterGameComponents(registry);
 
     engine::GameObject* camera = world.CreateObject("Main Camera");
     camera->tag = "MainCamera";

@@ -17,33 +17,19 @@
 #include "engine/assets/assets.h"
 #include "engine/assets/templates.h"
 #include "engine/audio/audio.h"
-#include "engine/audio/audio_components.h"
 #include "engine/core/app_events.h"
 #include "engine/core/devices.h"
 #include "engine/core/log.h"
-#include "engine/physics/physics_components.h"
-#include "engine/render/render_components.h"
 #include "engine/render/render_context.h"
 #include "engine/storage/prefs.h"
-#include "engine/ui/ui_components.h"
-#include "engine/video/video_components.h"
-#include "game/ads/ads_components.h"
-#include "game/audio/sound_components.h"
-#include "game/core/core_components.h"
-#include "game/crosspromo/crosspromo_components.h"
+#include "game/game_components.h"
 
 namespace app {
 
 Services::Services(engine::World& world, const AppContext& context) : world_(world) {
   // Assets: templates and pictures by resource path, and the component types templates name.
   world.Service<engine::Assets>().SetRoot(context.assetDir);
-  {
-    auto& registry = world.Service<engine::Templates>().registry();
-    engine::RegisterPhysicsComponents(registry);
-    engine::RegisterUiComponents(registry);
-    engine::RegisterRenderComponents(registry);
-    game::RegisterCoreComponents(registry);
-  }
+  game::RegisterGameComponents(world.Service<engine::Templates>().registry());
 
   // Saved settings and progress: the preference store in the data folder, and the game's files.
   engine::Prefs::Install(
@@ -69,9 +55,6 @@ Services::Services(engine::World& world, const AppContext& context) : world_(wor
     audio = backends::sdl::SdlAudioDevice::Open();
   if (!audio) audio = std::make_shared<backends::headless::SilentAudioDevice>();
   world.Service<engine::Audio>().SetDevice(std::move(audio));
-  auto& registry = world.Service<engine::Templates>().registry();
-  engine::RegisterAudioComponents(registry);
-  game::RegisterSoundComponents(registry);
 
   // Ads, analytics, attribution and the social SDK: the house-ad network, and the event log in
   // the data folder, uploaded when GAME_ANALYTICS_URL names a collector.
@@ -93,7 +76,6 @@ Services::Services(engine::World& world, const AppContext& context) : world_(wor
     ads.catalogue =
         backends::desktop::LoadHouseAdCatalogue(context.assetDir / "ads" / "house_ads.json");
     devices.Set<platform::AdSdk>(backends::desktop::HouseAdNetwork::Create(world, std::move(ads)));
-    game::RegisterAdsComponents(registry);
   }
 
   // Remote configuration, push messaging and the SDK core's dependency check. With no URL the
@@ -120,8 +102,6 @@ Services::Services(engine::World& world, const AppContext& context) : world_(wor
         std::make_shared<backends::sdl::FfmpegVideoPlayerFactory>());
     devices.Set<platform::UrlOpener>(std::make_shared<backends::desktop::DesktopUrlOpener>());
     devices.Set<platform::Reachability>(std::make_shared<backends::desktop::DesktopReachability>());
-    engine::RegisterVideoComponents(registry);
-    game::RegisterCrossPromoComponents(registry);
   }
 
   // Share sheet: a shared picture is kept in the player's pictures folder and shown with the

@@ -20,10 +20,8 @@
 #include "engine/core/devices.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "engine/physics/physics_components.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
-#include "engine/render/render_components.h"
 #include "engine/storage/preference_store.h"
 #include "engine/storage/prefs.h"
 #include "engine/ui/button.h"
@@ -32,13 +30,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_components.h"
 #include "game/ads/bridge.h"
 #include "game/ads/show_ads.h"
 #include "game/audio/sound_manager.h"
-#include "game/core/core_components.h"
 #include "game/core/game_controller.h"
 #include "game/core/level.h"
+#include "game/game_components.h"
 #include "game/screens/game_play.h"
 #include "game/screens/ui_controller.h"
 #include "game/screens/win_popup.h"
@@ -119,10 +116,7 @@ class PuzzleScene {
     world.screen() = {options.screenWidth, options.screenHeight, 96};
     world.Service<engine::Assets>().SetRoot(assetRoot);
     auto& registry = world.Service<engine::Templates>().registry();
-    engine::RegisterUiComponents(registry);
-    engine::RegisterPhysicsComponents(registry);
-    engine::RegisterRenderComponents(registry);
-    game::RegisterCoreComponents(registry);
+    game::RegisterGameComponents(registry);
     world.Service<engine::Devices>().Set<platform::AdSdk>(ads);
 
     engine::GameObject* cameraObject = world.CreateObject("Main Camera");

@@ -19,15 +19,12 @@
 #include "engine/assets/assets.h"
 #include "engine/assets/templates.h"
 #include "engine/audio/audio.h"
-#include "engine/audio/audio_components.h"
 #include "engine/core/devices.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "engine/physics/physics_components.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
-#include "engine/render/render_components.h"
 #include "engine/render/render_context.h"
 #include "engine/render/renderer.h"
 #include "engine/storage/preference_store.h"
@@ -36,13 +33,11 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_components.h"
 #include "game/ads/bridge.h"
 #include "game/ads/show_ads.h"
-#include "game/audio/sound_components.h"
 #include "game/audio/sound_manager.h"
-#include "game/core/core_components.h"
 #include "game/core/game_controller.h"
+#include "game/game_components.h"
 #include "game/persistence/section_settings.h"
 #include "game/screens/game_play.h"
 #include "game/screens/image_capturing.h"
@@ -130,12 +125,7 @@ class WinDialogWorld {
     world.screen() = {width, height, 96};
     world.Service<engine::Assets>().SetRoot(folder.assets());
     auto& registry = world.Service<engine::Templates>().registry();
-    engine::RegisterUiComponents(registry);
-    engine::RegisterPhysicsComponents(registry);
-    engine::RegisterRenderComponents(registry);
-    engine::RegisterAudioComponents(registry);
-    game::RegisterCoreComponents(registry);
-    game::RegisterSoundComponents(registry);
+    game::RegisterGameComponents(registry);
     world.Service<engine::RenderContext>().device = &device;
     world.Service<engine::Audio>().SetDevice(audio);
     auto& devices = world.Service<engine::Devices>();
