@@ -183,7 +183,7 @@ Json At(Vec p) { return {{"position", Pair(p)}}; }
 std::string Ref(const std::string& id) { return "#" + id; }
 
 Json TemplateJson(const Level& level) {
-  const int n = level.spec.number;
+  const int n = level.plan.number;
   const std::string art = "Levels/art/lv_" + std::to_string(n);
   const Vec centre = kPictureCentreInLevel, size{kPictureWidth, kPictureHeight};
 
@@ -275,10 +275,10 @@ Json TemplateJson(const Level& level) {
     careless.push_back({{"name", s.name}, {"stroke", Points(s.stroke)}});
   }
   Json meta = {{"generator", "tools/levelgen"},
-               {"motif", level.spec.motif->name},
-               {"category", level.spec.motif->category},
-               {"part", level.spec.motif->parts[level.spec.part].name},
-               {"kind", KindName(level.spec.motif->parts[level.spec.part].kind)},
+               {"motif", level.plan.motif->name},
+               {"category", level.plan.motif->category},
+               {"part", level.plan.motif->parts[level.plan.part].name},
+               {"kind", KindName(level.plan.motif->parts[level.plan.part].kind)},
                {"closed", level.closed},
                {"length", Round1(level.length)},
                {"bandWidth", Round1(level.difficulty.bandWidth)},
@@ -289,9 +289,9 @@ Json TemplateJson(const Level& level) {
 
 void Require(bool ok, const Level& level, const std::string& what) {
   if (!ok) {
-    throw std::runtime_error("level " + std::to_string(level.spec.number) + " (" +
-                             level.spec.motif->name + "/" +
-                             level.spec.motif->parts[level.spec.part].name + "): " + what);
+    throw std::runtime_error("level " + std::to_string(level.plan.number) + " (" +
+                             level.plan.motif->name + "/" +
+                             level.plan.motif->parts[level.plan.part].name + "): " + what);
   }
 }
 
@@ -312,12 +312,12 @@ Difficulty DifficultyFor(int number, double strokeLength, bool closed) {
   return d;
 }
 
-Level BuildLevel(const LevelSpec& spec) {
+Level BuildLevel(const LevelPlan& plan) {
   Level level;
-  level.spec = spec;
-  Rng rng(Seed(spec.motif->name, spec.number));
-  Canvas canvas(spec.part);
-  Placement place = Compose(canvas, *spec.motif, rng);
+  level.plan = plan;
+  Rng rng(Seed(plan.motif->name, plan.number));
+  Canvas canvas(plan.part);
+  Placement place = Compose(canvas, *plan.motif, rng);
   Require(canvas.solution().has_value(), level, "the motif drew no such part");
   const Path& solutionInPicture = *canvas.solution();
 
@@ -333,7 +333,7 @@ Level BuildLevel(const LevelSpec& spec) {
   if (solutionInPicture.closed()) solutionInLevel.Close();
   level.closed = solutionInPicture.closed();
   level.length = PolylineLength(stroke);
-  level.difficulty = DifficultyFor(spec.number, level.length, level.closed);
+  level.difficulty = DifficultyFor(plan.number, level.length, level.closed);
   level.solution = Round1(ChordSample(stroke, kSolutionSpacing));
 
   level.shape.band = Round1(Resample(stroke, kBandSpacing));

@@ -19,7 +19,7 @@ struct Difficulty {
 };
 Difficulty DifficultyFor(int number, double strokeLength, bool closed);
 
-struct LevelSpec {
+struct LevelPlan {
   int number = 0;
   const Motif* motif = nullptr;
   int part = 0;
@@ -31,7 +31,7 @@ struct CarelessStroke {
 };
 
 struct Level {
-  LevelSpec spec;
+  LevelPlan plan;
   Difficulty difficulty;
   bool closed = false;
   double length = 0;
@@ -47,6 +47,6 @@ struct Level {
 
 // Builds the level; throws std::runtime_error when the result breaks a rule of the game
 // (the solution must win, the picture must fit the screen).
-Level BuildLevel(const LevelSpec& spec);
+Level BuildLevel(const LevelPlan& plan);
 
 }  // namespace levelgen

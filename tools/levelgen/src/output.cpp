@@ -33,8 +33,8 @@ std::string Credits(const std::vector<Level>& levels) {
       "| `Levels/common/hint_dot.svg`, `hand.svg` | hint marker and tutorial hand |\n\n"
       "## Levels\n\n| Level | Motif | Missing part | Stroke |\n|---|---|---|---|\n";
   for (const Level& l : levels) {
-    const MotifPart& part = l.spec.motif->parts[l.spec.part];
-    s += "| " + std::to_string(l.spec.number) + " | " + l.spec.motif->name + " | " + part.name +
+    const MotifPart& part = l.plan.motif->parts[l.plan.part];
+    s += "| " + std::to_string(l.plan.number) + " | " + l.plan.motif->name + " | " + part.name +
          " | " + KindName(part.kind) + ", " + std::to_string(static_cast<int>(l.length)) +
          " px |\n";
   }
@@ -46,9 +46,9 @@ std::string Credits(const std::vector<Level>& levels) {
 FileList GenerateAll() {
   FileList files;
   std::vector<Level> levels;
-  for (const LevelSpec& spec : PlanLevels()) {
-    Level level = BuildLevel(spec);
-    std::string n = std::to_string(spec.number);
+  for (const LevelPlan& plan : PlanLevels()) {
+    Level level = BuildLevel(plan);
+    std::string n = std::to_string(plan.number);
     files.push_back({"Levels/Level_" + n + ".json", level.templateJson});
     files.push_back({"Levels/art/lv_" + n + "_before.svg", level.beforeSvg});
     files.push_back({"Levels/art/lv_" + n + "_after.svg", level.afterSvg});

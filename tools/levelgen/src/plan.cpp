@@ -43,7 +43,7 @@ std::vector<Candidate> Candidates() {
   return out;
 }
 
-std::vector<LevelSpec> PlanLevels() {
+std::vector<LevelPlan> PlanLevels() {
   std::vector<Candidate> pool = Candidates();
   if (pool.size() < kLevelCount) {
     throw std::runtime_error("only " + std::to_string(pool.size()) + " motif parts for " +
@@ -65,7 +65,7 @@ std::vector<LevelSpec> PlanLevels() {
   std::stable_sort(pool.begin(), pool.end(),
                    [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
 
-  std::vector<LevelSpec> plan;
+  std::vector<LevelPlan> plan;
   std::vector<bool> used(pool.size(), false);
   for (size_t i = 0; i < kOpeners.size(); ++i) {
     auto it =

@@ -17,6 +17,6 @@ std::vector<Candidate> Candidates();
 double StrokeScore(const Path& stroke);
 // The levels 1 to 140: each part used once, difficulty rising, and the same motif never within
 // a few levels of itself.
-std::vector<LevelSpec> PlanLevels();
+std::vector<LevelPlan> PlanLevels();
 
 }  // namespace levelgen

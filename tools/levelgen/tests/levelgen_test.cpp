@@ -175,7 +175,7 @@ TEST(WinModel, EightyFivePercentInsideAndEveryCheckpointWins) {
 class Levels : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    for (const LevelSpec& spec : PlanLevels()) levels_.push_back(BuildLevel(spec));
+    for (const LevelPlan& plan : PlanLevels()) levels_.push_back(BuildLevel(plan));
   }
   static std::vector<Level> levels_;
 };
@@ -186,13 +186,13 @@ TEST_F(Levels, ThereAre140FromManyMotifsNoPartTwice) {
   std::set<std::pair<std::string, int>> parts;
   std::set<std::string> motifs;
   for (size_t i = 0; i < levels_.size(); ++i) {
-    const LevelSpec& s = levels_[i].spec;
+    const LevelPlan& s = levels_[i].plan;
     EXPECT_EQ(s.number, static_cast<int>(i) + 1);
     EXPECT_TRUE(parts.insert({s.motif->name, s.part}).second)
         << s.motif->name << " part " << s.part;
     motifs.insert(s.motif->name);
     for (size_t j = i >= 5 ? i - 5 : 0; j < i; ++j) {
-      EXPECT_NE(levels_[j].spec.motif, s.motif) << "levels " << j + 1 << " and " << i + 1;
+      EXPECT_NE(levels_[j].plan.motif, s.motif) << "levels " << j + 1 << " and " << i + 1;
     }
   }
   EXPECT_GE(motifs.size(), 40u);
@@ -200,7 +200,7 @@ TEST_F(Levels, ThereAre140FromManyMotifsNoPartTwice) {
 
 TEST_F(Levels, EveryKindOfStrokeIsThere) {
   std::map<std::string, int> kinds;
-  for (const Level& l : levels_) ++kinds[KindName(l.spec.motif->parts[l.spec.part].kind)];
+  for (const Level& l : levels_) ++kinds[KindName(l.plan.motif->parts[l.plan.part].kind)];
   for (const char* k : {"line", "curve", "arc", "loop", "zigzag"}) EXPECT_GE(kinds[k], 10) << k;
 }
 
@@ -227,7 +227,7 @@ TEST_F(Levels, DifficultyRises) {
 
 TEST_F(Levels, TheSolutionWinsAndCarelessStrokesLose) {
   for (const Level& l : levels_) {
-    SCOPED_TRACE("level " + std::to_string(l.spec.number));
+    SCOPED_TRACE("level " + std::to_string(l.plan.number));
     StrokeResult r = Judge(l.shape, CaptureStroke(l.solution));
     EXPECT_TRUE(r.wins);
     EXPECT_EQ(r.inside, r.samples);
@@ -246,7 +246,7 @@ TEST_F(Levels, TheSolutionWinsAndCarelessStrokesLose) {
 
 TEST_F(Levels, CheckpointsAndMarkersLieOnTheStrokeInsideTheBand) {
   for (const Level& l : levels_) {
-    SCOPED_TRACE("level " + std::to_string(l.spec.number));
+    SCOPED_TRACE("level " + std::to_string(l.plan.number));
     EXPECT_GE(l.difficulty.checkpoints, 1);
     EXPECT_LE(l.difficulty.checkpoints, 6);
     EXPECT_EQ(l.shape.checkpoints.size(), static_cast<size_t>(l.difficulty.checkpoints));
