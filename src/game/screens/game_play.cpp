@@ -45,32 +45,26 @@ void GamePlay::OnClose() {
 void GamePlay::OnClickSelectLevel() {
   GameController* controller = GameController::instance;
   if (!controller || controller->currentState != GameController::State::Play) return;
-  UIController* ui = UIController::instance;
-  if (!ui) {
-    engine::Log::Error("GamePlay: no UIController to open the level list");
-    return;
-  }
-  ui->StartFadeScreen([self = engine::Ref<GamePlay>(this)] {
-    if (!self) return;
-    if (ListLevel* list = ListLevel::instance) list->OnOpen(false, false);
-    self->OnClose();
-    if (GameController* controller = GameController::instance) controller->DestroyLevel();
-    InterstitialOnLeaving(self->world());
-  });
-  PlayListMusic();
+  LeaveForLevelList(false);
 }
 
-void GamePlay::OnClickSelectLevelFromWinPopup() {
+void GamePlay::OnClickSelectLevelFromWinPopup() { LeaveForLevelList(true); }
+
+void GamePlay::LeaveForLevelList(bool fromWinPopup) {
   UIController* ui = UIController::instance;
   if (!ui) {
     engine::Log::Error("GamePlay: no UIController to open the level list");
     return;
   }
-  ui->StartFadeScreen([self = engine::Ref<GamePlay>(this)] {
+  ui->StartFadeScreen([self = engine::Ref<GamePlay>(this), fromWinPopup] {
     if (!self) return;
     if (ListLevel* list = ListLevel::instance) list->OnOpen(false, false);
-    if (UIController* ui = UIController::instance; ui && ui->winPopup) ui->winPopup->OnClose();
+    if (fromWinPopup)
+      if (UIController* ui = UIController::instance; ui && ui->winPopup) ui->winPopup->OnClose();
     self->OnClose();
+    // From the dialog the won level stays for the next load to replace.
+    if (!fromWinPopup)
+      if (GameController* controller = GameController::instance) controller->DestroyLevel();
     InterstitialOnLeaving(self->world());
   });
   PlayListMusic();

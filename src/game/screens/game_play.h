@@ -23,6 +23,10 @@ class GamePlay : public engine::Component {
   void OnClickSelectLevelFromWinPopup();
   // The skip button: the rewarded video that skips the level.
   void OnClickSkipLevel();
+
+ private:
+  // The curtained move to the level list that both level-list buttons make.
+  void LeaveForLevelList(bool fromWinPopup);
 };
 
 }  // namespace game
