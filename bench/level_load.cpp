@@ -37,6 +37,7 @@
 #include "game/core/game_controller.h"
 #include "game/game_components.h"
 #include "game/persistence/section_settings.h"
+#include "puzzle_scene.h"
 
 namespace {
 
@@ -49,29 +50,12 @@ class LoadScene {
   LoadScene() {
     engine::Log::ClearSinks();
     engine::Prefs::Install(engine::PreferenceStore::InMemory());
-    world.screen() = {720, 1280, 96};
     world.Service<engine::Assets>().SetRoot(GAME_BENCH_ASSET_DIR);
     world.Service<engine::RenderContext>().device = device.get();
     auto& registry = world.Service<engine::Templates>().registry();
     game::RegisterGameComponents(registry);
 
-    engine::GameObject* camera = world.CreateObject("Main Camera");
-    camera->tag = "MainCamera";
-    camera->transform().SetLocalPosition({0, 0, -10});
-    camera->AddComponent<engine::Camera>();
-    engine::GameObject* canvas = world.CreateObject("GameCanvas");
-    canvas->AddComponent<engine::Canvas>();
-    canvas->AddComponent<engine::CanvasScaler>();
-    engine::GameObject* levelParent = world.CreateObject("LevelParent", &canvas->transform());
-    engine::RectTransform::Of(*levelParent).Stretch();
-    world.CreateObject("Bridge")->AddComponent<game::Bridge>();
-
-    engine::GameObject* object = world.CreateObject("GameController");
-    object->SetActive(false);
-    controller = object->AddComponent<GameController>();
-    controller->line = world.CreateObject("Line")->AddComponent<engine::LineRenderer>();
-    controller->levelParent = &levelParent->transform();
-    object->SetActive(true);
+    controller = bench::BuildPuzzleScene(world, 0);
     DrawFrame();
   }
   ~LoadScene() {

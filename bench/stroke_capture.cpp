@@ -30,6 +30,7 @@
 #include "game/ads/bridge.h"
 #include "game/core/game_controller.h"
 #include "game/game_components.h"
+#include "puzzle_scene.h"
 
 namespace {
 
@@ -43,28 +44,11 @@ class StrokeScene {
   explicit StrokeScene(int levelNumber) : level_(levelNumber) {
     engine::Log::ClearSinks();
     engine::Prefs::Install(engine::PreferenceStore::InMemory());
-    world.screen() = {720, 1280, 96};
     world.Service<engine::Assets>().SetRoot(GAME_BENCH_ASSET_DIR);
     auto& registry = world.Service<engine::Templates>().registry();
     game::RegisterGameComponents(registry);
 
-    engine::GameObject* camera = world.CreateObject("Main Camera");
-    camera->tag = "MainCamera";
-    camera->transform().SetLocalPosition({0, 0, -10});
-    camera->AddComponent<engine::Camera>();
-    engine::GameObject* canvas = world.CreateObject("GameCanvas");
-    canvas->AddComponent<engine::Canvas>();
-    canvas->AddComponent<engine::CanvasScaler>()->matchWidthOrHeight = 1;
-    engine::GameObject* levelParent = world.CreateObject("LevelParent", &canvas->transform());
-    engine::RectTransform::Of(*levelParent).Stretch();
-    world.CreateObject("Bridge")->AddComponent<game::Bridge>();
-
-    engine::GameObject* object = world.CreateObject("GameController");
-    object->SetActive(false);
-    controller = object->AddComponent<GameController>();
-    controller->line = world.CreateObject("Line")->AddComponent<engine::LineRenderer>();
-    controller->levelParent = &levelParent->transform();
-    object->SetActive(true);
+    controller = bench::BuildPuzzleScene(world, 1);
     Frame();
 
     std::ifstream file(std::filesystem::path(GAME_BENCH_ASSET_DIR) / "Levels" /
