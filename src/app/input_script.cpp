@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -146,14 +147,27 @@ bool InputScript::Parse(std::string_view text, std::string_view source, InputScr
 }
 
 bool InputScript::Load(const std::string& file, InputScript& out, std::string& error) {
+  // Only a regular file of bounded size: a device or a pipe (/dev/zero) could be read for ever.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    error =
+        file + (std::filesystem::exists(file, ec) ? ": is not a regular file" : ": cannot be read");
+    return false;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = file + ": cannot be read";
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), file, out, error);
+  // One byte past the limit tells a file that grew after the check.
+  std::string text(kMaxBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > kMaxBytes) {
+    error = file + ": is larger than " + std::to_string(kMaxBytes / 1024) + " KiB";
+    return false;
+  }
+  return Parse(text, file, out, error);
 }
 
 }  // namespace app

@@ -11,6 +11,7 @@
 //   <seconds> back | scroll <amount> | screenshot <file.png>
 //
 // Coordinates are output pixels with the origin at the top-left corner, as in the screenshots.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,7 +39,9 @@ struct InputScript {
   // Parses a script; on a fault returns false with "<source>:<line>: <what is wrong>" in error.
   static bool Parse(std::string_view text, std::string_view source, InputScript& out,
                     std::string& error);
+  // Reads and parses a regular file of at most kMaxBytes; anything else is a fault.
   static bool Load(const std::string& file, InputScript& out, std::string& error);
+  static constexpr size_t kMaxBytes = 1 << 20;
 };
 
 }  // namespace app

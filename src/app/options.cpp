@@ -14,6 +14,16 @@ bool ParseNumber(std::string_view text, T& out) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
+// A number of seconds: NaN and infinity would make a run that never ends.
+const CLI::Validator FinitePositive(
+    [](std::string& text) -> std::string {
+      double value = 0;
+      if (!ParseNumber(std::string_view(text), value) || !std::isfinite(value) || value <= 0)
+        return "must be a finite number above 0: '" + text + "'";
+      return "";
+    },
+    "POSITIVE");
+
 }  // namespace
 
 bool ParseSize(std::string_view text, int& width, int& height, std::string& error) {
@@ -71,8 +81,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                "(the headless default)")
       ->excludes(frames);
   cli.add_option("--timeout", o.timeout,
-                 "Headless: seconds of game time after which a run that is not idle fails")
-      ->check(CLI::PositiveNumber);
+                 "Headless: seconds of game time by which every run ends; one not idle by then "
+                 "fails")
+      ->check(FinitePositive);
   cli.add_option("--screenshot", shots, "Write a PNG at a time: t=SECONDS:FILE.png (repeatable)");
   cli.add_option("--script", o.scriptFile, "Input script (docs/headless.md)")
       ->check(CLI::ExistingFile);
@@ -108,6 +119,15 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       return result;
     }
     o.screenshots.push_back(shot);
+  }
+  // The timeout bounds every headless run: frames that would outlast it are refused up front.
+  if (o.headless && o.frames > 0 && static_cast<double>(o.frames) / o.fps > o.timeout) {
+    std::ostringstream message;
+    message << "--frames: " << o.frames << " frames at " << o.fps
+            << " fps run past the --timeout of " << o.timeout << " s of game time\n";
+    result.exitCode = 2;
+    result.output = message.str();
+    return result;
   }
   if (o.headless && o.frames == 0) o.untilIdle = true;
   result.options = o;

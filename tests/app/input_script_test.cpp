@@ -1,6 +1,10 @@
 // Input scripts: what a line means, the fault each malformed line is reported with, and how a
 // script plays into the input state frame by frame.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "app/input_script.h"
 #include "app/script_player.h"
@@ -113,6 +117,34 @@ TEST(InputScriptParse, LoadNamesTheFileInItsFaults) {
   std::string error;
   EXPECT_FALSE(InputScript::Load("/nonexistent/input.script", script, error));
   EXPECT_EQ(error, "/nonexistent/input.script: cannot be read");
+}
+
+TEST(InputScriptParse, LoadTakesOnlyARegularFileOfBoundedSize) {
+  std::filesystem::path big =
+      std::filesystem::temp_directory_path() / ("big-" + std::to_string(::getpid()) + ".script");
+  {
+    std::ofstream out(big, std::ios::binary);
+    std::string comment = "# " + std::string(1022, 'x') + "\n";  // 1 KiB a line
+    for (size_t i = 0; i <= InputScript::kMaxBytes / comment.size(); ++i) out << comment;
+  }
+  struct Case {
+    std::string file, error;
+  } cases[] = {
+      {"/dev/zero", "/dev/zero: is not a regular file"},  // would be read for ever
+      {"/tmp", "/tmp: is not a regular file"},
+      {big.string(), big.string() + ": is larger than 1024 KiB"},
+  };
+  for (const Case& c : cases) {
+    InputScript script;
+    std::string error;
+    EXPECT_FALSE(InputScript::Load(c.file, script, error)) << c.file;
+    EXPECT_EQ(error, c.error);
+  }
+  std::filesystem::resize_file(big, InputScript::kMaxBytes);  // exactly the limit is fine
+  InputScript script;
+  std::string error;
+  EXPECT_TRUE(InputScript::Load(big.string(), script, error)) << error;
+  std::filesystem::remove(big);
 }
 
 // Plays a script at 10 frames a second on a 100-pixel-high screen, recording each frame's input.

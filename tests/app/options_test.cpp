@@ -53,6 +53,17 @@ TEST(CommandLine, HelpAndVersionPrintAndStop) {
   EXPECT_EQ(version.output, std::string("game ") + GAME_VERSION + "\n");
 }
 
+TEST(CommandLine, FramesWithinTheTimeoutRunAndAWindowHasNone) {
+  for (std::vector<const char*> args : {
+           std::vector<const char*>{"--headless", "--frames", "36000"},
+           {"--headless", "--frames", "36001", "--timeout", "700"},
+           {"--frames", "99999999999"},  // a window runs on real time, without a timeout
+       }) {
+    auto c = Parse(args);
+    EXPECT_TRUE(c.options) << c.output;
+  }
+}
+
 TEST(CommandLine, BadOptionsStopWithAMessage) {
   struct Case {
     std::vector<const char*> args;
@@ -68,6 +79,13 @@ TEST(CommandLine, BadOptionsStopWithAMessage) {
       {{"--screenshot", "t=-1:out.png"}, "--screenshot: screenshot must be"},
       {{"--screenshot", "t=1:"}, "--screenshot: screenshot has no file name"},
       {{"--script", "/nonexistent/file.script"}, "/nonexistent/file.script"},
+      {{"--timeout", "nan"}, "--timeout"},
+      {{"--timeout", "inf"}, "--timeout"},
+      {{"--timeout", "0"}, "--timeout"},
+      // 600 s of game time at 60 fps are 36,000 frames; one more outlasts the default timeout.
+      {{"--headless", "--frames", "36001"}, "--frames: 36001 frames at 60 fps run past"},
+      {{"--headless", "--frames", "99999999999"}, "run past the --timeout of 600 s"},
+      {{"--headless", "--fps", "10", "--frames", "51", "--timeout", "5"}, "run past"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
