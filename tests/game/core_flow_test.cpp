@@ -134,6 +134,22 @@ TEST_F(FlowTest, StoredProgressPicksTheLevelAtCreation) {
   EXPECT_EQ(gc().currentLevelID, 9);
 }
 
+TEST_F(FlowTest, ASavedLevelOutsideTheLevelsIsClampedAtCreation) {
+  struct Case {
+    int32_t saved, played;
+  } cases[] = {{0, 1}, {-7, 1}, {141, 140}, {2147483647, 140}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.saved);
+    scene.reset();
+    log->Clear();
+    SectionSettings::CurrentLevel(c.saved);
+    scene = std::make_unique<PuzzleScene>(levels.root());
+    EXPECT_EQ(gc().currentLevelID, c.played);
+    EXPECT_TRUE(log->Contains("Saved level " + std::to_string(c.saved) + " is outside 1 to 140"));
+    EXPECT_EQ(SectionSettings::CurrentLevel(), c.saved) << "the load writes nothing";
+  }
+}
+
 TEST_F(FlowTest, ASkipGrantedByTheVideoWinsTheLevel) {
   SectionSettings::BiggestPlayLevel(5);
   scene->Play(5);

@@ -1,6 +1,9 @@
 // GameController: creation, start, the stroke capture, the win test and the win sequence.
 #include "game/core/game_controller.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics2d.h"
@@ -31,6 +34,14 @@ void GameController::Awake() {
     SectionSettings::CurrentLevel(SectionSettings::TotalLevel());
   }
   currentLevelID = SectionSettings::CurrentLevel();
+  // A saved number outside the levels (a damaged or edited store) would open an empty level.
+  const int32_t playable = std::clamp(currentLevelID, 1, SectionSettings::TotalLevel());
+  if (playable != currentLevelID) {
+    engine::Log::Error("Saved level " + std::to_string(currentLevelID) + " is outside 1 to " +
+                       std::to_string(SectionSettings::TotalLevel()) + "; level " +
+                       std::to_string(playable) + " is played instead");
+    currentLevelID = playable;
+  }
 }
 
 void GameController::Start() {
