@@ -164,6 +164,34 @@ INSTANTIATE_TEST_SUITE_P(
                  false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct IntervalCase {
+  const char* name;
+  const char* adduration;
+  float timerad;  // after the walk, from 15
+  bool refused;
+};
+
+class AddurationRangeTest : public ServiceControlTest,
+                            public ::testing::WithParamInterface<IntervalCase> {};
+
+TEST_P(AddurationRangeTest, OnlyZeroToADayIsApplied) {
+  server.Serve(200, std::string(R"({"adduration": ")") + GetParam().adduration +
+                        R"(", "ad_inhouse": "3-http://127.0.0.1:1/a.mp4-http://s/a-Owls"})");
+  Run(server.ConfigUrl(), [&] { return Logged("key: ad_inhouse"); });
+  EXPECT_FLOAT_EQ(GlobalVariable::timerad, GetParam().timerad);
+  EXPECT_EQ(Logged(std::string("\"adduration\" ") + GetParam().adduration +
+                   " is outside 0 to 86400 s; the interval stays 15 s"),
+            GetParam().refused);
+  EXPECT_TRUE(Logged("InitCrossAds")) << "the walk goes on to the next key";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AddurationRangeTest,
+                         ::testing::Values(IntervalCase{"Negative", "-5", 15, true},
+                                           IntervalCase{"Zero", "0", 0, false},
+                                           IntervalCase{"ADay", "86400", 86400, false},
+                                           IntervalCase{"OverADay", "86401", 15, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ServiceControlTest, PushMessageGivesItsEightLines) {
   RunUntilSettled();
   log->Clear();

@@ -12,6 +12,12 @@
 #include "platform/attribution.h"
 
 namespace game {
+namespace {
+
+// The longest sane interval between two interstitials: a day.
+constexpr int32_t kMaxAdIntervalSeconds = 24 * 60 * 60;
+
+}  // namespace
 
 struct ServiceControl::Shared {
   std::mutex mutex;
@@ -224,6 +230,13 @@ void ServiceControl::WalkKeys() {
       // A value that is not a whole number ends the walk here, as an error of this action.
       if (!seconds)
         throw std::invalid_argument("\"adduration\" is not a whole number: \"" + text + "\"");
+      // A negative interval would switch the pacing off, a huge one the interstitials.
+      if (*seconds < 0 || *seconds > kMaxAdIntervalSeconds) {
+        engine::Log::Error("\"adduration\" " + std::to_string(*seconds) + " is outside 0 to " +
+                           std::to_string(kMaxAdIntervalSeconds) + " s; the interval stays " +
+                           std::to_string(static_cast<int>(GlobalVariable::timerad)) + " s");
+        continue;
+      }
       GlobalVariable::timerad = static_cast<float>(*seconds);
     } else if (key == "ad_inhouse") {
       std::string text = config->GetValue(key).stringValue;
