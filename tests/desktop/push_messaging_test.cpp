@@ -219,6 +219,57 @@ TEST_F(PushMessagingTest, LostStreamReconnectsFromTheLastEventId) {
                     "in 20 ms"));
 }
 
+// The waits of the first `count` "reopening" lines, in milliseconds, in the order logged.
+std::vector<std::string> ReopenWaits(engine::CaptureSink& log, size_t count) {
+  const std::string prefix = "Push messaging: reopening the stream of topic " + kTopic + " in ";
+  std::vector<std::string> waits;
+  auto deadline = std::chrono::steady_clock::now() + kPatience;
+  do {
+    waits.clear();
+    for (const auto& line : log.texts())
+      if (line.starts_with(prefix)) waits.push_back(line.substr(prefix.size()));
+    if (waits.size() >= count) break;
+    std::this_thread::sleep_for(5ms);
+  } while (std::chrono::steady_clock::now() < deadline);
+  waits.resize(std::min(waits.size(), count));
+  return waits;
+}
+
+TEST_F(PushMessagingTest, OnlyAStreamThatDeliversEndsTheBackOff) {
+  const std::string overLong = "data: " + std::string(70 << 10, 'x');  // over the 64 KiB limit
+  struct Case {
+    std::string name;
+    std::vector<Connection> script;
+    std::vector<std::string> waits;
+  } cases[] = {
+      // Accepted, then closed by the client for an event over the limit, every time.
+      {"over-long events", {{overLong}, {overLong}, {overLong}}, {"20 ms", "40 ms", "80 ms"}},
+      {"a message between hang-ups",
+       {{"", true}, {Event(R"({"messageId": "ok"})"), true}, {"", true}},
+       {"20 ms", "20 ms", "40 ms"}},
+      {"only malformed messages", {{Event("[]"), true}, {Event("[]"), true}}, {"20 ms", "40 ms"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log->Clear();
+    {
+      std::lock_guard lock(mutex);
+      script = c.script;
+      seen.clear();
+    }
+    auto push = Client();
+    push->SubscribeAsync(kTopic);
+    EXPECT_EQ(ReopenWaits(*log, c.waits.size()), c.waits);
+  }
+}
+
+TEST_F(PushMessagingTest, AServersRetryIsTakenOnlyFromOneSecondUp) {
+  script = {{"retry: 0\n: hello\n\n", true}};
+  auto push = Client();
+  push->SubscribeAsync(kTopic);
+  EXPECT_EQ(ReopenWaits(*log, 1), std::vector<std::string>{"1000 ms"});
+}
+
 TEST_F(PushMessagingTest, MalformedMessageIsSkippedAndTheStreamGoesOn) {
   script = {{Event("not json") + Event(R"({"data": {"k": 1}})") + Event(R"({"messageId": "ok"})")}};
   auto push = Client();

@@ -16,6 +16,8 @@ using platform::MessagingException;
 namespace {
 
 constexpr std::chrono::milliseconds kMaxReconnectWait = std::chrono::minutes(5);
+// The shortest wait a server's "retry:" can ask for: "retry: 0" would reconnect at once, for ever.
+constexpr std::chrono::milliseconds kMinServerRetry = std::chrono::seconds(1);
 
 bool IsTopicName(const std::string& topic) {
   return !topic.empty() && topic.size() <= 900 &&
@@ -267,7 +269,6 @@ void DesktopPushMessaging::OnAccepted(const std::string& topic, uint64_t connect
   if (it == subscriptions_.end() || it->second.connection != connection) return;
   auto& subscription = it->second;
   subscription.connected = true;
-  subscription.failures = 0;
   engine::Log::Info("Push messaging: subscribed to topic " + topic);
   for (auto& waiting : subscription.waiting) waiting.SetResult();
   subscription.waiting.clear();
@@ -280,7 +281,11 @@ void DesktopPushMessaging::OnData(const std::string& topic, uint64_t connection,
   auto& subscription = it->second;
   std::vector<StreamEvent> events;
   bool readable = subscription.parser.Feed(bytes, events);
-  for (const auto& event : events) Dispatch(event);
+  for (const auto& event : events) {
+    // Only a stream that delivers ends the back-off: one that is accepted and then fails at
+    // once (an over-long event, say) keeps doubling the wait.
+    if (Dispatch(event)) subscription.failures = 0;
+  }
   if (readable) return;
   engine::Log::Error("Push messaging: an event on topic " + topic +
                      " is larger than the limit; reopening the stream");
@@ -312,7 +317,8 @@ void DesktopPushMessaging::OnEnded(const std::string& topic, uint64_t connection
 }
 
 void DesktopPushMessaging::Reconnect(const std::string& topic, Subscription& subscription) {
-  auto wait = subscription.parser.retry().value_or(settings_.reconnectDelay);
+  auto retry = subscription.parser.retry();
+  auto wait = retry ? std::max(*retry, kMinServerRetry) : settings_.reconnectDelay;
   for (int i = 1; i < subscription.failures && wait < kMaxReconnectWait; ++i) wait *= 2;
   wait = std::min(wait, kMaxReconnectWait);
   engine::Log::Info("Push messaging: reopening the stream of topic " + topic + " in " +
@@ -329,15 +335,16 @@ void DesktopPushMessaging::CloseStream(Subscription& subscription) {
   }
 }
 
-void DesktopPushMessaging::Dispatch(const StreamEvent& event) {
-  if (event.type != "message") return;  // other event types are not messages
+bool DesktopPushMessaging::Dispatch(const StreamEvent& event) {
+  if (event.type != "message") return true;  // other event types are not messages
   platform::PushMessage message;
   std::string error;
   if (!ParsePushMessage(event.data, message, error)) {
     engine::Log::Error("Push messaging: skipped a malformed message: " + error);
-    return;
+    return false;
   }
   RaiseMessage(message);
+  return true;
 }
 
 void DesktopPushMessaging::RaiseMessage(const platform::PushMessage& message) {

@@ -2,7 +2,8 @@
 // The desktop push-messaging client: each subscribed topic is a long-lived GET of the configured
 // URL answered as a text/event-stream, whose "message" events carry one push message each (the
 // wire format is in docs/remote.md). A lost stream is reopened after a growing wait, resuming
-// from the last event id. The device token is kept in the data directory and sent with each
+// from the last event id; the wait starts again from its first value only once a stream has
+// delivered a valid event. The device token is kept in the data directory and sent with each
 // subscription; it is never written to the log.
 //
 // Every subscription, event and task completion happens on the client's worker thread.
@@ -46,7 +47,7 @@ class DesktopPushMessaging : public platform::PushMessaging {
     EventStreamParser parser;
     uint64_t connection = 0;  // numbers the streams, so late news of an old one is ignored
     bool connected = false;
-    int failures = 0;  // in a row, for the wait before reconnecting
+    int failures = 0;  // streams in a row that delivered no valid event, for the reconnect wait
   };
 
   // Worker thread only, from here on.
@@ -60,7 +61,8 @@ class DesktopPushMessaging : public platform::PushMessaging {
   void OnEnded(const std::string& topic, uint64_t connection, const std::string& error,
                bool canceled);
   void Reconnect(const std::string& topic, Subscription& subscription);
-  void Dispatch(const StreamEvent& event);
+  // Raises a message event; false for a malformed message.
+  bool Dispatch(const StreamEvent& event);
   void RaiseMessage(const platform::PushMessage& message);
   void RaiseToken(const std::string& token);
   void CloseStream(Subscription& subscription);
