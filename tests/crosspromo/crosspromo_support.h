@@ -4,6 +4,7 @@
 // with the desktop HTTP client, files and a SQLite preference store in a fresh folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -57,6 +58,25 @@ inline std::string MakeVideo(const fs::path& file, const std::string& color, dou
                     ":rate=10 -t " + std::to_string(seconds) +
                     " -c:v mpeg4 -pix_fmt yuv420p -f mp4 '" + file.string() + "'";
   return std::system(cmd.c_str()) == 0 ? file.string() : "";
+}
+
+// An H.264 MP4 whose header is sound (it opens, with its size) but whose pictures are zeros, so
+// no picture decodes; "" when the ffmpeg command cannot make one.
+inline std::string MakeUndecodableVideo(const fs::path& file) {
+  std::string cmd =
+      "ffmpeg -loglevel error -y -f lavfi -i color=c=red:size=64x48:rate=10 -t 0.5 "
+      "-c:v libx264 -pix_fmt yuv420p -f mp4 '" +
+      file.string() + "'";
+  if (std::system(cmd.c_str()) != 0) return "";
+  std::string bytes = ReadFile(file);
+  size_t box = bytes.find("mdat");
+  if (box == std::string::npos || box < 4) return "";
+  size_t size = 0;
+  for (size_t i = box - 4; i < box; ++i) size = size << 8 | static_cast<unsigned char>(bytes[i]);
+  if (size < 8 || box - 4 + size > bytes.size()) return "";
+  std::fill(bytes.begin() + box + 4, bytes.begin() + (box - 4 + size), '\0');
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+  return file.string();
 }
 
 // Serves GET /v/<name>. A held name makes its requests wait until released; a cut-off name

@@ -46,6 +46,19 @@ class OverlayTest : public ::testing::Test {
     return !device.DrawsOf(texture).empty();
   }
 
+  // Runs fixed steps until the panel has popped in: it waits for the decoder thread's first
+  // picture, so the frames leave the decoder real time.
+  bool UntilRevealed() {
+    return crosstest::RunUntil(scene->world, [&] { return Panel().activeSelf(); });
+  }
+  // Shows the overlay in `slot` and runs until its panel has fully popped in.
+  void ShowPoppedIn(engine::RectTransform* slot) {
+    cross->ShowCrossAds(slot, 0.5f);
+    scene->Frames(0.5f);
+    ASSERT_TRUE(UntilRevealed());
+    scene->Frames(0.4f);
+  }
+
   engine::ScopedLogCapture log;
   backends::headless::RecordingRenderDevice device{720, 1280};
   std::unique_ptr<crosstest::OverlayScene> scene;
@@ -137,19 +150,18 @@ TEST_F(OverlayTest, ShowMovesTheOverlayInAndPopsThePanelInAfterTheDelay) {
   EXPECT_FALSE(Panel().activeSelf());
   EXPECT_FALSE(cross->videoPlayer->isPlaying());
   scene->Frames(0.1f);
-  EXPECT_TRUE(Panel().activeSelf());
+  EXPECT_TRUE(cross->videoPlayer->isPlaying());
+  // The panel pops in once the decoder's first picture is in the texture.
+  ASSERT_TRUE(UntilRevealed());
+  EXPECT_GT(cross->videoPlayer->framesDrawn(), 0);
   EXPECT_TRUE(cross->obcrossinstall->activeSelf());
   EXPECT_EQ(cross->obcrossinstall->transform().localScale().x, 1);
   EXPECT_EQ(cross->txtShowName->text, "Cats");
-  EXPECT_TRUE(cross->videoPlayer->isPlaying());
   EXPECT_LT(cross->tvcg->alpha(), 1);
   scene->Frames(0.4f);
   EXPECT_FLOAT_EQ(PanelScale(), 1);
   EXPECT_FLOAT_EQ(cross->tvcg->alpha(), 1);
   EXPECT_TRUE(VideoDrawn());
-  // The decoder runs on its own thread: a picture reaches the texture within moments.
-  EXPECT_TRUE(
-      crosstest::RunUntil(scene->world, [&] { return cross->videoPlayer->framesDrawn() > 0; }));
 }
 
 TEST_F(OverlayTest, CachedFileThatIsNoVideoIsLoggedAndShowsNothing) {
@@ -164,11 +176,33 @@ TEST_F(OverlayTest, CachedFileThatIsNoVideoIsLoggedAndShowsNothing) {
   EXPECT_FALSE(VideoDrawn());
 }
 
+TEST_F(OverlayTest, CachedFileThatOpensButDecodesNoPictureShowsNothing) {
+  SetTotal(1);
+  game::AdsInfor cats = scene->Cache(0, 7, "Cats");
+  if (crosstest::MakeUndecodableVideo(cross->GetCachePath(cats)).empty())
+    GTEST_SKIP() << "ffmpeg cannot encode H.264";
+  cross->ShowCrossAds(scene->menuSlot, 0.5f);
+  scene->Frames(0.5f);
+  EXPECT_TRUE(cross->videoPlayer->isPlaying()) << "the file opens";
+  // The decoder gives up on it; the panel stays off the whole time.
+  bool everShown = false;
+  EXPECT_TRUE(crosstest::RunUntil(scene->world, [&] {
+    everShown |= Panel().activeSelf();
+    return log->Contains("Video could not be played: ");
+  }));
+  scene->Frames(1);
+  EXPECT_FALSE(everShown || Panel().activeSelf());
+  EXPECT_EQ(cross->videoPlayer->framesDrawn(), 0);
+  EXPECT_TRUE(Overlay().activeSelf());
+  EXPECT_FALSE(VideoDrawn());
+}
+
 TEST_F(OverlayTest, PopInOvershootsWithTheTemplatesCurve) {
   SetTotal(1);
   scene->Cache(0, 7, "Cats");
   cross->ShowCrossAds(scene->menuSlot, 0.5f);
   scene->Frames(0.5f);
+  ASSERT_TRUE(UntilRevealed());
   float largest = 0;
   for (int i = 0; i < 25; ++i) {
     scene->world.Frame(1 / 60.f);
@@ -193,8 +227,7 @@ TEST_F(OverlayTest, HideDuringTheDelayStillStartsThePlayerButShowsNothing) {
 TEST_F(OverlayTest, MenuThenWinDialogMovesTheOverlayAndPopsItInAgain) {
   SetTotal(1);
   scene->Cache(0, 7, "Cats");
-  cross->ShowCrossAds(scene->menuSlot, 0.5f);
-  scene->Frames(1);
+  ShowPoppedIn(scene->menuSlot);
   ASSERT_FLOAT_EQ(PanelScale(), 1);
   cross->HideAds();
   cross->ShowCrossAds(scene->winSlot, 0.5f);
@@ -211,8 +244,7 @@ TEST_F(OverlayTest, MenuThenWinDialogMovesTheOverlayAndPopsItInAgain) {
 TEST_F(OverlayTest, TapOpensTheStorePageOnlineAndSaysConnectInternetOffline) {
   SetTotal(1);
   game::AdsInfor cats = scene->Cache(0, 7, "Cats");
-  cross->ShowCrossAds(scene->menuSlot, 0.5f);
-  scene->Frames(1);
+  ShowPoppedIn(scene->menuSlot);
   scene->reachability->state = NetworkReachability::NotReachable;
   cross->crossAdsOverlay->ClickCross();
   EXPECT_EQ(cross->txtShowName->text, "Connect Internet!");
@@ -232,8 +264,7 @@ TEST_F(OverlayTest, TapOpensTheStorePageOnlineAndSaysConnectInternetOffline) {
 TEST_F(OverlayTest, TapOnTheScreenReachesTheStorePage) {
   SetTotal(1);
   game::AdsInfor cats = scene->Cache(0, 7, "Cats");
-  cross->ShowCrossAds(scene->menuSlot, 0.5f);
-  scene->Frames(1);
+  ShowPoppedIn(scene->menuSlot);
   engine::Vec3 at =
       engine::Camera::main(scene->world)->WorldToScreenPoint(Panel().transform().position());
   auto& input = scene->world.input();
@@ -278,8 +309,10 @@ TEST_F(OverlayTest, ScreenSlotsAskThroughTheBridge) {
   event->ShowCrossAds();
   EXPECT_TRUE(log->Contains("ShowCrossAds"));
   EXPECT_EQ(Overlay().transform().parent(), &scene->menuSlot->transform());
-  scene->Frames(0.55f);
-  EXPECT_TRUE(Panel().activeSelf());  // revealed 0.5 s later
+  scene->Frames(0.45f);
+  EXPECT_FALSE(Panel().activeSelf());
+  scene->Frames(0.1f);
+  EXPECT_TRUE(UntilRevealed());  // 0.5 s later, with the first picture
   event->HideCrossAds();
   EXPECT_FALSE(Overlay().activeSelf());
 

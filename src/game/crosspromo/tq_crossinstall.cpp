@@ -49,7 +49,10 @@ void TQcrossinstall::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-void TQcrossinstall::Update() { ExecuteOnMainThread.Drain(); }
+void TQcrossinstall::Update() {
+  ExecuteOnMainThread.Drain();
+  RevealOnceDrawn();
+}
 
 void TQcrossinstall::InitCrossAds(const std::string& item) {
   engine::Log::Info("InitCrossAds");

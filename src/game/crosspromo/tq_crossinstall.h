@@ -8,8 +8,9 @@
 // without any network.
 //
 // The display: the overlay is built once from templates, moved into whatever container a screen
-// offers, and revealed after a delay with a pop-in, playing one cached video picked at random
-// among the usable slots; a tap opens that game's store page, or says "Connect Internet!".
+// offers, and revealed after a delay with a pop-in once the video's first picture is drawn,
+// playing one cached video picked at random among the usable slots; a tap opens that game's store
+// page, or says "Connect Internet!".
 #include <optional>
 #include <random>
 #include <string>
@@ -86,8 +87,11 @@ class TQcrossinstall : public engine::Component {
   void BuildCatalogue(const std::string& text);
   void BuildOverlay();
   void ShowStep();
+  // Pops the panel in once the video player has drawn its first picture.
+  void RevealOnceDrawn();
 
-  float delayValue_ = 0;  // the number Delay tweens
+  float delayValue_ = 0;               // the number Delay tweens
+  bool awaitingFirstPicture_ = false;  // a show step waits for the player's first picture
   std::mt19937 random_{std::random_device{}()};
 };
 

@@ -85,6 +85,7 @@ void TQcrossinstall::ShowCrossAds(engine::RectTransform* containter, float delay
   panel->transform().SetLocalScale({0, 0, 0});
   if (tvcg) tvcg->SetAlpha(0);
   panel->transform().SetLocalPosition({0, 0, panel->transform().localPosition().z});
+  awaitingFirstPicture_ = false;  // an earlier reveal still waiting for its picture
   overlay->gameObject().SetActive(true);
 
   auto* files = world().Service<engine::Devices>().Get<platform::Files>();
@@ -110,9 +111,22 @@ void TQcrossinstall::ShowCrossAds(engine::RectTransform* containter, float delay
 
 void TQcrossinstall::ShowStep() {
   // A cached file that is no playable video (the player has logged why) leaves the overlay
-  // open but empty, as when no slot is usable.
+  // open but empty, as when no slot is usable. One that opens but yields no picture does too:
+  // the panel pops in only once the first picture has been drawn.
   if (videoPlayer) videoPlayer->Play();
   if (!videoPlayer || !videoPlayer->isPlaying()) return;
+  awaitingFirstPicture_ = true;
+  RevealOnceDrawn();
+}
+
+void TQcrossinstall::RevealOnceDrawn() {
+  if (!awaitingFirstPicture_) return;
+  if (!videoPlayer || !videoPlayer->isPlaying()) {
+    awaitingFirstPicture_ = false;
+    return;
+  }
+  if (videoPlayer->framesDrawn() == 0) return;  // asked again next frame
+  awaitingFirstPicture_ = false;
   auto& tweens = world().Service<engine::Tweens>();
   if (engine::GameObject* badge = obcrossinstall.get()) {
     badge->SetActive(true);
