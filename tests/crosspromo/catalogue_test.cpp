@@ -123,6 +123,32 @@ TEST_F(CatalogueTest, FreshInstallDownloadsAllAtOnceAndRecordsEachSlotAsItsOwnCo
   EXPECT_EQ(server.TotalRequests(), 3);
 }
 
+TEST_F(CatalogueTest, ALongCatalogueIsCutAndDownloadsAFewAtATime) {
+  server.Hold("red.mp4");
+  std::vector<std::string> entries;
+  for (int id = 1; id <= 60; ++id)
+    entries.push_back(Entry(id, "red.mp4", "G" + std::to_string(id)));
+  TQcrossinstall& cross = NewRun();
+  cross.InitCrossAds(Join(entries));
+  ASSERT_TRUE(RunUntil(world(), [&] { return server.Waiting() == TQcrossinstall::kMaxDownloads; }));
+  EXPECT_EQ(log->Count("Cross-promotion catalogue has 60 entries; only the first 50 are used"), 1u);
+  EXPECT_EQ(cross.listCrossInfo.size(), 50u);
+  EXPECT_EQ(engine::Prefs::GetInt("CROSS_TOTAL", 0), 50);
+  for (int i = 0; i < 30; ++i) {
+    world().Frame(1 / 60.f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(server.TotalRequests(), TQcrossinstall::kMaxDownloads) << "the rest wait their turn";
+
+  server.Release("red.mp4");
+  ASSERT_TRUE(
+      RunUntil(world(), [&] { return !Slot(49).empty() && log->Count("File Saved!") == 50; }));
+  EXPECT_EQ(server.TotalRequests(), 50);
+  EXPECT_EQ(Slot(50), "");
+  EXPECT_FALSE(fs::exists(Cache(51)));
+  EXPECT_EQ(world().routineCount(), 0u);
+}
+
 TEST_F(CatalogueTest, SameTextInTheNextRunDownloadsNothing) {
   std::string text = Join({Entry(1, "red.mp4", "Cats"), Entry(2, "green.mp4", "Owls")});
   DownloadAll(text, 2);

@@ -117,6 +117,37 @@ TEST_F(OverlayTest, PicksOnlySlotsWhoseFileExistsBelowTheTotal) {
   EXPECT_GT(picks[12], 100);
 }
 
+TEST_F(OverlayTest, AShowReadsNoSlotRecordsAndStillSeesFilesRemovedFromOutside) {
+  SetTotal(3);
+  engine::Prefs::SetString("adsInfor0", "{broken");
+  scene->Cache(1, 11, "B");
+  game::AdsInfor c = scene->Cache(2, 12, "C");
+  std::map<int, int> picks;
+  for (int i = 0; i < 40; ++i) {
+    cross->ShowCrossAds(scene->menuSlot, 0.5f);
+    ++picks[cross->input->ID];
+  }
+  // The records were read once, not at every show: the broken one is reported once.
+  EXPECT_EQ(log->Count("cant load Ads infor"), 1u);
+  EXPECT_GT(picks[11], 5);
+  EXPECT_GT(picks[12], 5);
+
+  std::filesystem::remove(cross->GetCachePath(c));
+  game::AdsInfor d = scene->Cache(2, 13, "D");  // a later download for the slot
+  picks.clear();
+  for (int i = 0; i < 40; ++i) {
+    cross->ShowCrossAds(scene->menuSlot, 0.5f);
+    ++picks[cross->input->ID];
+  }
+  EXPECT_EQ(picks.count(12), 0u);
+  EXPECT_GT(picks[13], 5);
+  std::filesystem::remove(cross->GetCachePath(d));
+  std::filesystem::remove(cross->GetCachePath(game::AdsInfor(11, "", "", "")));
+  cross->input.reset();
+  cross->ShowCrossAds(scene->menuSlot, 0.5f);
+  EXPECT_FALSE(cross->input) << "every file gone: open but empty";
+}
+
 TEST_F(OverlayTest, EveryCachedSlotHasAnEqualChanceEachShow) {
   SetTotal(3);
   for (int i = 0; i < 3; ++i) scene->Cache(i, 20 + i, "G" + std::to_string(i));

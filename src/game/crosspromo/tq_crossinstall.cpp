@@ -1,5 +1,6 @@
 #include "game/crosspromo/tq_crossinstall.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -51,6 +52,7 @@ void TQcrossinstall::OnDestroy() {
 
 void TQcrossinstall::Update() {
   ExecuteOnMainThread.Drain();
+  StartQueuedDownloads();
   RevealOnceDrawn();
 }
 
@@ -63,7 +65,14 @@ void TQcrossinstall::InitCrossAds(const std::string& item) {
 
 void TQcrossinstall::BuildCatalogue(const std::string& text) {
   if (text.empty()) return;
-  for (const std::string& piece : Split(text, ';')) {
+  std::vector<std::string> pieces = Split(text, ';');
+  if (pieces.size() > static_cast<size_t>(kMaxCatalogueEntries)) {
+    engine::Log::Error("Cross-promotion catalogue has " + std::to_string(pieces.size()) +
+                       " entries; only the first " + std::to_string(kMaxCatalogueEntries) +
+                       " are used");
+    pieces.resize(kMaxCatalogueEntries);
+  }
+  for (const std::string& piece : pieces) {
     std::vector<std::string> fields = Split(piece, '-');
     std::optional<int32_t> id = fields.empty() ? std::nullopt : ParseWholeNumber(fields[0]);
     if (!id || fields.size() < 4) {
@@ -84,7 +93,19 @@ void TQcrossinstall::BuildCatalogue(const std::string& text) {
     std::optional<AdsInfor> record = AdsInfo_Load(i);
     if (record && record->ID == entry.ID && cached) continue;  // the slot is current
     if (cached) files->Delete(cache);
-    StartRoutine(DownloadVideo(entry, i));
+    downloadQueue_.emplace_back(entry, i);
+  }
+  StartQueuedDownloads();
+}
+
+void TQcrossinstall::StartQueuedDownloads() {
+  while (*downloadsRunning_ < kMaxDownloads && !downloadQueue_.empty()) {
+    auto [entry, index] = std::move(downloadQueue_.front());
+    downloadQueue_.pop_front();
+    // The place is given back when the routine ends, also when it is dropped with its host.
+    ++*downloadsRunning_;
+    std::shared_ptr<void> place(nullptr, [running = downloadsRunning_](void*) { --*running; });
+    StartRoutine(Download(std::move(entry), index, std::move(place)));
   }
 }
 
@@ -102,11 +123,22 @@ std::optional<AdsInfor> TQcrossinstall::AdsInfo_Load(int index) const {
 void TQcrossinstall::AdsInfor_Save(const AdsInfor& adsInfor, int index) {
   engine::Prefs::SetString(SlotKey(index), adsInfor.ToJson());
   engine::Prefs::Flush();
+  if (index < slotsRead_) slotRecords_.insert_or_assign(index, adsInfor);
 }
 
 void TQcrossinstall::ClearAdsInfo(const AdsInfor&, int index) {
   engine::Prefs::SetString(SlotKey(index), "");
   engine::Prefs::Flush();
+  slotRecords_.erase(index);
+}
+
+const std::map<int, AdsInfor>& TQcrossinstall::SlotRecords() {
+  int total = std::min(CrossAdsTotal(), kMaxCatalogueEntries);
+  for (; slotsRead_ < total; ++slotsRead_) {
+    if (std::optional<AdsInfor> record = AdsInfo_Load(slotsRead_))
+      slotRecords_.insert_or_assign(slotsRead_, *record);
+  }
+  return slotRecords_;
 }
 
 std::string TQcrossinstall::videoCachePath() const {
@@ -121,6 +153,10 @@ std::string TQcrossinstall::GetCachePath(const AdsInfor& adsInfor) const {
 }
 
 engine::Routine TQcrossinstall::DownloadVideo(AdsInfor adsInfor, int index) {
+  return Download(std::move(adsInfor), index, nullptr);
+}
+
+engine::Routine TQcrossinstall::Download(AdsInfor adsInfor, int index, std::shared_ptr<void>) {
   if (adsInfor.videoUrl.empty()) co_return;
   auto* http = world().Service<engine::Devices>().Get<platform::HttpClient>();
   if (!http) {

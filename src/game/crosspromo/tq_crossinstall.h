@@ -11,6 +11,9 @@
 // offers, and revealed after a delay with a pop-in once the video's first picture is drawn,
 // playing one cached video picked at random among the usable slots; a tap opens that game's store
 // page, or says "Connect Internet!".
+#include <deque>
+#include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -45,6 +48,11 @@ class TQcrossinstall : public engine::Component {
   static constexpr const char* CROSS_INFO = "adsInfor";
   std::vector<AdsInfor> listCrossInfo;  // this run's catalogue, in the order of the remote text
 
+  // Entries read from a catalogue text; the rest are ignored with one error line.
+  static constexpr int kMaxCatalogueEntries = 50;
+  // Downloads that run at the same time; the others wait in a queue.
+  static constexpr int kMaxDownloads = 4;
+
   // The overlay's templates, by resource path.
   static constexpr const char* kRenderTexture = "CrossAds/CrossTVVertical";
   static constexpr const char* kCanvasTemplate = "CrossAds/CanvasTemplate";
@@ -57,6 +65,7 @@ class TQcrossinstall : public engine::Component {
   static void CrossAdsTotal(int32_t value);
   // The record of a slot; nothing when there is none or it cannot be read.
   std::optional<AdsInfor> AdsInfo_Load(int index) const;
+  // Also keep the slots the overlay picks from current.
   void AdsInfor_Save(const AdsInfor& adsInfor, int index);
   void ClearAdsInfo(const AdsInfor& adsInfor, int index);
   std::string videoCachePath() const;  // the data folder followed by "/cache{0}.mp4"
@@ -85,10 +94,22 @@ class TQcrossinstall : public engine::Component {
 
  private:
   void BuildCatalogue(const std::string& text);
+  // Starts queued downloads while fewer than kMaxDownloads run.
+  void StartQueuedDownloads();
+  // DownloadVideo holding one of the running downloads' places until it ends.
+  engine::Routine Download(AdsInfor adsInfor, int index, std::shared_ptr<void> place);
+  // The records of the slots below "CROSS_TOTAL" (at most kMaxCatalogueEntries), read from the
+  // store once and then kept by AdsInfor_Save and ClearAdsInfo, so a show reads no slot.
+  const std::map<int, AdsInfor>& SlotRecords();
   void BuildOverlay();
   void ShowStep();
   // Pops the panel in once the video player has drawn its first picture.
   void RevealOnceDrawn();
+
+  std::deque<std::pair<AdsInfor, int>> downloadQueue_;  // entries and their slots
+  std::shared_ptr<int> downloadsRunning_ = std::make_shared<int>(0);
+  std::map<int, AdsInfor> slotRecords_;
+  int slotsRead_ = 0;  // slotRecords_ holds every record below this slot number
 
   float delayValue_ = 0;               // the number Delay tweens
   bool awaitingFirstPicture_ = false;  // a show step waits for the player's first picture

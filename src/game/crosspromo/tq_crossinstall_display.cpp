@@ -88,16 +88,27 @@ void TQcrossinstall::ShowCrossAds(engine::RectTransform* containter, float delay
   awaitingFirstPicture_ = false;  // an earlier reveal still waiting for its picture
   overlay->gameObject().SetActive(true);
 
+  // A uniform pick among the slots below "CROSS_TOTAL" whose record and cache file exist: only
+  // the picked slots' files are looked at, and no record is read from the store.
   auto* files = world().Service<engine::Devices>().Get<platform::Files>();
-  std::vector<AdsInfor> candidates;
-  for (int i = 0; i < CrossAdsTotal(); ++i) {
-    std::optional<AdsInfor> record = AdsInfo_Load(i);
-    if (record && files && files->Exists(GetCachePath(*record))) candidates.push_back(*record);
+  const int total = CrossAdsTotal();
+  std::vector<const AdsInfor*> candidates;
+  for (const auto& [slot, record] : SlotRecords())
+    if (slot < total) candidates.push_back(&record);
+  std::optional<AdsInfor> picked;
+  while (files && !candidates.empty() && !picked) {
+    std::uniform_int_distribution<size_t> pick(0, candidates.size() - 1);
+    size_t at = pick(random_);
+    if (files->Exists(GetCachePath(*candidates[at]))) {
+      picked = *candidates[at];
+    } else {
+      candidates[at] = candidates.back();  // its file is gone: not a candidate
+      candidates.pop_back();
+    }
   }
-  if (candidates.empty()) return;  // open but empty until a download completes
+  if (!picked) return;  // open but empty until a download completes
 
-  std::uniform_int_distribution<size_t> pick(0, candidates.size() - 1);
-  input = candidates[pick(random_)];
+  input = std::move(picked);
   std::string file = GetCachePath(*input);
   if (files->Exists(file)) {
     if (videoPlayer) videoPlayer->url = file;
