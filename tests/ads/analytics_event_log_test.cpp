@@ -72,7 +72,7 @@ TEST_F(EventLogTest, RecordsAreJsonLinesWithIdAndTimeFirstAndTheirFieldsInOrder)
                                       "currency", "value"}));
   EXPECT_EQ(records[0]["params"]["value"], 0.004);
   EXPECT_EQ(records[0]["params"]["currency"], "USD");
-  EXPECT_TRUE(std::regex_match(records[0]["id"].get<std::string>(), std::regex("[0-9a-f]{16}")));
+  EXPECT_TRUE(std::regex_match(records[0]["id"].get<std::string>(), std::regex("[0-9a-f]{32}")));
   EXPECT_TRUE(std::regex_match(records[0]["time"].get<std::string>(),
                                std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)")));
   EXPECT_NE(records[0]["id"], records[1]["id"]);

@@ -1,6 +1,7 @@
 #include "backends/desktop/analytics/event_log.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <random>
 #include <system_error>
 
 #include "engine/core/log.h"
@@ -64,6 +66,32 @@ uint64_t CompleteLength(int fd, uint64_t size) {
   return 0;
 }
 
+// 128 random bits from the kernel, as 32 hex digits: unique across records, runs and devices,
+// so a collector can drop a record it has seen (a generator seeded with 32 bits repeats its ids
+// from one run or device to another).
+std::string RecordId() {
+  unsigned char bytes[16];
+  size_t got = 0;
+  while (got < sizeof bytes) {
+    ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      // No kernel randomness at all (practically never): fall back on the C++ device.
+      static std::random_device device;
+      for (; got < sizeof bytes; ++got) bytes[got] = static_cast<unsigned char>(device());
+      break;
+    }
+    got += static_cast<size_t>(n);
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string id;
+  for (unsigned char b : bytes) {
+    id.push_back(kHex[b >> 4]);
+    id.push_back(kHex[b & 15]);
+  }
+  return id;
+}
+
 }  // namespace
 
 std::shared_ptr<EventLog> EventLog::Open(const fs::path& file) {
@@ -102,7 +130,7 @@ std::shared_ptr<EventLog> EventLog::Open(const fs::path& file) {
 }
 
 EventLog::EventLog(fs::path path, int fd, uint64_t size)
-    : path_(std::move(path)), fd_(fd), size_(size), ids_(std::random_device{}()) {}
+    : path_(std::move(path)), fd_(fd), size_(size) {}
 
 EventLog::~EventLog() {
   if (fd_ >= 0) ::close(fd_);
@@ -110,9 +138,7 @@ EventLog::~EventLog() {
 
 bool EventLog::Append(const nlohmann::ordered_json& record) {
   std::lock_guard lock(mutex_);
-  char id[17];
-  std::snprintf(id, sizeof id, "%016llx", static_cast<unsigned long long>(ids_()));
-  nlohmann::ordered_json line = {{"id", id}, {"time", UtcNow()}};
+  nlohmann::ordered_json line = {{"id", RecordId()}, {"time", UtcNow()}};
   for (const auto& [key, value] : record.items()) line[key] = value;
   std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
-#include <random>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -23,8 +22,9 @@ class EventLog {
   EventLog(const EventLog&) = delete;
   EventLog& operator=(const EventLog&) = delete;
 
-  // Adds "id" (random, so a collector can drop a batch it receives twice) and "time" (UTC, ISO
-  // 8601) in front of the record's own fields and appends it durably. False after an error line;
+  // Adds "id" (128 random bits, stored with the record, so a collector can drop a record it
+  // receives twice) and "time" (UTC, ISO 8601) in front of the record's own fields and appends
+  // it durably. False after an error line;
   // the log is then as it was before the call.
   bool Append(const nlohmann::ordered_json& record);
 
@@ -49,7 +49,6 @@ class EventLog {
   std::filesystem::path path_;
   int fd_ = -1;
   uint64_t size_ = 0;
-  std::mt19937_64 ids_;
   mutable std::mutex mutex_;
 };
 
