@@ -4,7 +4,8 @@
 // decoder thread runs as it would in the game; only the frame's own work is timed. The counters
 // give the median and the 95th percentile of the frames, and how many frames uploaded a new
 // picture; the "hidden" run is the same scene with the overlay switched off and the player
-// paused, for comparison. The one-off opening of the file at each reveal is measured apart.
+// paused, for comparison. The one-off opening of the file at each reveal is measured apart, and
+// so is a show with a full catalogue.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -161,7 +162,40 @@ void BM_OpenPromotion(benchmark::State& state) {
   }
 }
 
+// Showing the overlay with a full catalogue: 50 usable slots in a SQLite store on disk. The
+// slot records are read from the store once, at the first show ("first_show_ms"); every show
+// after it picks among them in memory and looks only at the picked slot's file.
+void BM_ShowWithAFullCatalogue(benchmark::State& state) {
+  Scene scene;
+  if (!scene.ready) {
+    state.SkipWithError("the ffmpeg command is not installed");
+    return;
+  }
+  engine::Prefs::Install(engine::PreferenceStore::Open(scene.root / "prefs.db"));
+  std::string video = scene.cross->GetCachePath(game::AdsInfor(7, "", "", ""));
+  const int slots = game::TQcrossinstall::kMaxCatalogueEntries;
+  for (int i = 0; i < slots; ++i) {
+    game::AdsInfor entry(100 + i, "https://videos.example/v.mp4", "https://store.example/g",
+                         "Game " + std::to_string(i));
+    fs::create_hard_link(video, scene.cross->GetCachePath(entry));
+    scene.cross->AdsInfor_Save(entry, i);
+  }
+  game::TQcrossinstall::CrossAdsTotal(slots);
+  auto start = Clock::now();
+  scene.cross->ShowCrossAds(scene.slot, 0.5f);
+  state.counters["first_show_ms"] =
+      std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  for (auto _ : state) {
+    scene.cross->ShowCrossAds(scene.slot, 0.5f);
+    state.PauseTiming();
+    scene.world.Frame(1 / 60.f);  // the game's frame between two shows, untimed
+    state.ResumeTiming();
+  }
+  engine::Prefs::Install(engine::PreferenceStore::InMemory());
+}
+
 BENCHMARK(BM_OpenPromotion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowWithAFullCatalogue)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OverlayPlaying_Update)
     ->UseManualTime()
     ->Iterations(300)

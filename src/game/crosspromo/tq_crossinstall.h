@@ -65,7 +65,7 @@ class TQcrossinstall : public engine::Component {
   static void CrossAdsTotal(int32_t value);
   // The record of a slot; nothing when there is none or it cannot be read.
   std::optional<AdsInfor> AdsInfo_Load(int index) const;
-  // Also keep the slots the overlay picks from current.
+  // Store or clear a slot's record and flush; the overlay's copy of the records follows them.
   void AdsInfor_Save(const AdsInfor& adsInfor, int index);
   void ClearAdsInfo(const AdsInfor& adsInfor, int index);
   std::string videoCachePath() const;  // the data folder followed by "/cache{0}.mp4"

@@ -24,8 +24,7 @@ class EventLog {
 
   // Adds "id" (128 random bits, stored with the record, so a collector can drop a record it
   // receives twice) and "time" (UTC, ISO 8601) in front of the record's own fields and appends
-  // it durably. False after an error line;
-  // the log is then as it was before the call.
+  // it durably. False after an error line; the log is then as it was before the call.
   bool Append(const nlohmann::ordered_json& record);
 
   struct Chunk {
