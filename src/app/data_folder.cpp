@@ -19,6 +19,25 @@ std::filesystem::path MakeTemporaryFolder() {
   return pattern;
 }
 
+// ($XDG_STATE_HOME or ~/.local/state)/onestroke; empty when it cannot be made.
+std::filesystem::path PlayerStateFolder() {
+  std::filesystem::path base;
+  if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state == '/')
+    base = state;
+  else if (const char* home = std::getenv("HOME"); home && *home == '/')
+    base = std::filesystem::path(home) / ".local" / "state";
+  else
+    return {};
+  std::filesystem::path folder = base / backends::desktop::DesktopPaths::kAppFolder;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    engine::Log::Error("Cannot make the log folder " + folder.string() + ": " + ec.message());
+    return {};
+  }
+  return folder;
+}
+
 }  // namespace
 
 DataFolder::DataFolder(const Options& options) {
@@ -42,6 +61,8 @@ DataFolder::DataFolder(const Options& options) {
     return;
   }
   paths_ = paths;
+  if (options.dataDir.empty() && !options.headless) logDir_ = PlayerStateFolder();
+  if (logDir_.empty()) logDir_ = dataDir();
   ok_ = true;
 }
 
