@@ -273,6 +273,14 @@ TEST(GameProgram, WindowBuildStartsShowsFramesAndExitsCleanlyUnderXvfb) {
   EXPECT_NE(out.find("Window 450x800"), std::string::npos) << out;
   EXPECT_EQ(app::LoadWindowSettings(dir / "data/window.json"),
             (app::WindowSettings{450, 800, false}));
+  // Full screen is remembered with the size the window had before.
+  code = Shell("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " + kGame +
+                   " --fullscreen --frames 3 --data-dir " + (dir / "data").string(),
+               out);
+  EXPECT_EQ(code, 0) << out;
+  EXPECT_NE(out.find("drawing 1280x1024"), std::string::npos) << out;
+  EXPECT_EQ(app::LoadWindowSettings(dir / "data/window.json"),
+            (app::WindowSettings{450, 800, true}));
   Picture p = ReadPng(shot);
   ASSERT_GT(p.width, 0) << out;
   EXPECT_GT(p.height, p.width);  // portrait

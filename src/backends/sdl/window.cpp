@@ -8,12 +8,18 @@ namespace backends::sdl {
 
 std::unique_ptr<Window> Window::Open(const std::string& title, PixelSize size, bool fullscreen,
                                      PixelSize reference) {
+  SDL_Rect usable{0, 0, 0, 0};
+  bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
   if (size.width <= 0 || size.height <= 0) {
-    SDL_Rect usable{0, 0, reference.width, reference.height};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+    if (!known) {
       engine::Log::Info(std::string("Display size unknown, using the reference size: ") +
                         SDL_GetError());
+      usable = {0, 0, reference.width, reference.height};
+    }
     size = FitPortraitWindow({usable.w, usable.h}, reference);
+  } else if (known && (size.width > usable.w || size.height > usable.h)) {
+    // A remembered size from a larger display: the same shape, fitted into this one.
+    size = FitPortraitWindow({usable.w, usable.h}, size);
   }
   SDL_Window* window = SDL_CreateWindow(
       title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,

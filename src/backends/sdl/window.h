@@ -14,8 +14,8 @@ namespace backends::sdl {
 class Window {
  public:
   // Opens the window, in desktop full screen when asked. With size 0 x 0 it is the largest window
-  // of the reference shape that fits the display. Returns nullptr (and logs) when no window or
-  // renderer can be made.
+  // of the reference shape that fits the display; a larger size is fitted into the display. Returns
+  // nullptr (and logs) when no window or renderer can be made.
   static std::unique_ptr<Window> Open(const std::string& title, PixelSize size,
                                       bool fullscreen = false, PixelSize reference = {720, 1280});
   ~Window();
