@@ -28,7 +28,7 @@ using testing_app::Rgb;
 const Rgb kTitleBar{255, 233, 199};
 
 int RunGame(std::vector<std::string> args) {
-  std::vector<const char*> argv{"game"};
+  std::vector<const char*> argv{"onestroke"};
   for (const auto& a : args) argv.push_back(a.c_str());
   return app::Main(static_cast<int>(argv.size()), argv.data());
 }

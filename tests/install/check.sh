@@ -86,6 +86,8 @@ for driver in offscreen dummy; do
   expect_refusal 1 "run with --headless" env SDL_VIDEODRIVER=$driver "$root/bin/onestroke" \
     --frames 1 --data-dir "$work/window.data"
 done
+expect_refusal 1 "run with --headless" env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER \
+  "$root/bin/onestroke" --frames 1 --data-dir "$work/window.data"
 
 step "cpack -G DEB, lintian, dpkg-deb -x"
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/deb" >"$work/cpack.log" 2>&1) ||
