@@ -19,16 +19,9 @@ std::filesystem::path MakeTemporaryFolder() {
   return pattern;
 }
 
-// ($XDG_STATE_HOME or ~/.local/state)/onestroke; empty when it cannot be made.
+// The player's state folder, made; empty when it cannot be made.
 std::filesystem::path PlayerStateFolder() {
-  std::filesystem::path base;
-  if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state == '/')
-    base = state;
-  else if (const char* home = std::getenv("HOME"); home && *home == '/')
-    base = std::filesystem::path(home) / ".local" / "state";
-  else
-    return {};
-  std::filesystem::path folder = base / backends::desktop::DesktopPaths::kAppFolder;
+  std::filesystem::path folder = backends::desktop::DesktopPaths::StateDir();
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) {
