@@ -9,5 +9,5 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh play
 cmake --preset play >/dev/null
-cmake --build --preset play --target onestroke -j "$(nproc)"
+cmake --build --preset play -j "$(nproc)"
 exec ./build/play/onestroke "$@"
