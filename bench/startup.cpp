@@ -21,11 +21,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The game is built beside the bench folder: <build>/game, <build>/bench/bench_startup.
+// The game is built beside the bench folder: <build>/onestroke, <build>/bench/bench_startup.
 fs::path GameBinary() {
   std::error_code ec;
   fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  return self.parent_path().parent_path() / "game";
+  return self.parent_path().parent_path() / "onestroke";
 }
 
 fs::path DataDir() {
@@ -73,7 +73,8 @@ BENCHMARK(BM_ProcessToFirstFrame)
 
 void BM_InProcessToFirstFrame(benchmark::State& state) {
   fs::path data = DataDir();
-  std::vector<std::string> args{"game", "--headless", "--frames", "1", "--data-dir", data.string()};
+  std::vector<std::string> args{"onestroke", "--headless", "--frames",
+                                "1",         "--data-dir", data.string()};
   std::vector<const char*> argv;
   for (auto& a : args) argv.push_back(a.c_str());
   // The game's log lines would drown the report.

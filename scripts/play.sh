@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds the release game and starts it. Extra arguments go to the game
-# (for example --headless --frames 120 --screenshot 2:menu.png).
+# Sets up what building and playing need, builds the game (the play preset: release, without
+# tests, benchmarks or tools) and starts it. On a desktop session it opens the game's window;
+# without a display the window build says so and exits, and
+#   bash scripts/play.sh --headless --frames 120 --screenshot 2:menu.png
+# runs it without one. Extra arguments go to the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
-cmake --preset release >/dev/null
-cmake --build --preset release --target game -j "$(nproc)"
-exec ./build/release/game "$@"
+bash scripts/setup.sh play
+cmake --preset play >/dev/null
+cmake --build --preset play -j "$(nproc)"
+exec ./build/play/onestroke "$@"

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs. Safe to run again: apt skips what is there.
+# Installs the Debian packages of one or more sets, as root or through sudo. Safe to run again:
+# packages already there are skipped.
+#   setup.sh play   what building and playing the game needs (scripts/play.sh)
+#   setup.sh test   that, plus the tests, benchmarks, tools and packaging checks (scripts/test.sh)
+# Without an argument: test.
 set -euo pipefail
 
-PACKAGES=(
+PLAY=(
   # toolchain
-  build-essential cmake ninja-build pkg-config clang-format
-  # window, rendering, input, text, pictures, audio
+  build-essential cmake ninja-build pkg-config
+  # window, rendering, input, text, pictures, audio; the font the game's text is set in
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-quicksand
   # opening store pages and shared pictures with the desktop's own handlers
   xdg-utils
@@ -13,11 +17,33 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   # HTTP, storage, JSON, command line, easing
   libcurl4-openssl-dev ca-certificates libsqlite3-dev nlohmann-json3-dev libcli11-dev libtweeny-dev
-  # audio synthesis tool
-  libvorbis-dev
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev xvfb xauth ffmpeg
 )
+
+TEST=(
+  "${PLAY[@]}"
+  # formatting
+  clang-format
+  # the audio synthesis tool
+  libvorbis-dev
+  # tests and benchmarks: frameworks, loopback servers, a display for the window test, test videos
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev xvfb xauth ffmpeg
+  # the install and package checks (tests/install/check.sh)
+  desktop-file-utils appstream lintian dpkg-dev file strace imagemagick
+)
+
+sets=("$@")
+[ ${#sets[@]} -gt 0 ] || sets=(test)
+PACKAGES=()
+for set in "${sets[@]}"; do
+  case "$set" in
+    play) PACKAGES+=("${PLAY[@]}") ;;
+    test) PACKAGES+=("${TEST[@]}") ;;
+    *)
+      echo "setup: unknown set '$set' (play or test)" >&2
+      exit 2
+      ;;
+  esac
+done
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
 
@@ -27,7 +53,7 @@ for p in "${PACKAGES[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
-  echo "setup: all ${#PACKAGES[@]} packages already installed"
+  echo "setup: all ${#PACKAGES[@]} packages of ${sets[*]} already installed"
   exit 0
 fi
 

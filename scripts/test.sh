@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds the game and runs the whole test suite: the debug build, then the
-# AddressSanitizer + UndefinedBehaviorSanitizer build.
+# Sets up the machine, builds the game and runs the whole test suite: the debug build (then the
+# install and package checks on it), then the AddressSanitizer + UndefinedBehaviorSanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
+bash scripts/setup.sh test
 jobs=$(nproc)
 
 for preset in debug asan; do
@@ -13,4 +13,8 @@ for preset in debug asan; do
   cmake --build --preset "$preset" -j "$jobs"
   echo "== $preset: tests"
   ctest --preset "$preset" -j "$jobs"
+  if [ "$preset" = debug ]; then
+    echo "== $preset: install and package"
+    bash tests/install/check.sh "build/$preset"
+  fi
 done

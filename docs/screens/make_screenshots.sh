@@ -1,10 +1,10 @@
 #!/bin/sh
 # Makes the screenshots of this folder with the headless game:
-#   docs/screens/make_screenshots.sh build/debug/game
+#   docs/screens/make_screenshots.sh build/debug/onestroke
 # Each screen is reached as a player reaches it, by scripted taps; saved progress is set in the
 # run's preference store (prefs.db) beforehand. The banner is left out (GAME_ADS_FILL_RATE=0).
 set -eu
-game=$(realpath "${1:-build/debug/game}")
+game=$(realpath "${1:-build/debug/onestroke}")
 out=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

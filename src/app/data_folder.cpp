@@ -19,6 +19,18 @@ std::filesystem::path MakeTemporaryFolder() {
   return pattern;
 }
 
+// The player's state folder, made; empty when it cannot be made.
+std::filesystem::path PlayerStateFolder() {
+  std::filesystem::path folder = backends::desktop::DesktopPaths::StateDir();
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    engine::Log::Error("Cannot make the log folder " + folder.string() + ": " + ec.message());
+    return {};
+  }
+  return folder;
+}
+
 }  // namespace
 
 DataFolder::DataFolder(const Options& options) {
@@ -42,6 +54,8 @@ DataFolder::DataFolder(const Options& options) {
     return;
   }
   paths_ = paths;
+  if (options.dataDir.empty() && !options.headless) logDir_ = PlayerStateFolder();
+  if (logDir_.empty()) logDir_ = dataDir();
   ok_ = true;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/asset_folder.h"
 #include "app/data_folder.h"
 #include "app/first_scene.h"
 #include "app/frame_runner.h"
@@ -37,19 +38,20 @@ int Run(const Options& options) {
     }
     script = ScriptPlayer(std::move(parsed));
   }
+  std::filesystem::path assets = FindAssetFolder(options.assetDir);
+  if (assets.empty()) return 1;
   DataFolder data(options);
   if (!data.ok()) return 1;
-  logs.AddFile(data.dataDir());
-  engine::Log::Info(std::string("game ") + GAME_VERSION + (options.headless ? " headless" : "") +
-                    ", data in " + data.dataDir().string());
+  logs.AddFile(data.logDir());
+  engine::Log::Info(std::string("onestroke ") + GAME_VERSION +
+                    (options.headless ? " headless" : "") + ", data in " + data.dataDir().string());
+  engine::Log::Info("Assets in " + assets.string());
 
-  auto backendsOfRun = PlatformBackends::Start(options);
+  auto backendsOfRun = PlatformBackends::Start(options, data.windowSettingsFile());
   if (!backendsOfRun) return 1;
   platform::RenderDevice& device = backendsOfRun->device();
 
-  AppContext context{options, data.paths(),
-                     options.assetDir.empty() ? GAME_DEFAULT_ASSET_DIR : options.assetDir, device,
-                     options.headless};
+  AppContext context{options, data.paths(), assets, device, options.headless};
   int code = 0;
   {
     engine::World world;

@@ -23,8 +23,50 @@ const CLI::Validator FinitePositive(
       return "";
     },
     "POSITIVE");
+// The sections of --help after the options.
+constexpr const char* kHelpFooter = R"(
+Keys:
+  drag (mouse or finger)  draw the stroke
+  F11                     full screen on and off
+  Esc                     back: close a dialog, leave a level or the level grid
+
+Files:
+  $XDG_DATA_HOME/onestroke (default ~/.local/share/onestroke)
+                          progress and settings (prefs.db), the event log, the window's size
+  $XDG_CACHE_HOME/onestroke (default ~/.cache/onestroke)
+                          downloaded configuration and promotion videos
+  $XDG_STATE_HOME/onestroke/game.log (default ~/.local/state/onestroke/game.log)
+                          the log of the last runs of the window build
+  the pictures folder (XDG_PICTURES_DIR of user-dirs.dirs, default ~/Pictures)
+                          shared pictures of solved levels
+  --data-dir DIR          keeps all of these in DIR instead (the cache in DIR/cache, the log in
+                          DIR/game.log); a headless run without it uses a temporary folder
+  assets                  --assets DIR, else ../share/onestroke beside the program
+
+Environment:
+  HOME, XDG_DATA_HOME, XDG_CACHE_HOME, XDG_STATE_HOME, XDG_CONFIG_HOME
+                          the folders above
+  GAME_REMOTE_CONFIG_URL  remote configuration document (as --remote-config-url)
+  GAME_PUSH_URL           push messaging event stream (as --push-url)
+  GAME_ANALYTICS_URL      collector the analytics events are uploaded to
+  GAME_ADS_FILL_RATE      share of ad requests the house ad network fills, 0 to 1
+  GAME_ADS_LATENCY        seconds the house ad network takes to load an ad, 0 to 60
+  DISPLAY, WAYLAND_DISPLAY, SDL_VIDEODRIVER
+                          the display the window opens on
+
+Exit codes:
+  0  the run ended normally (window closed, frames or idle reached)
+  1  the run failed: no display, no usable asset folder, data folder, script step or screenshot
+     missed, headless timeout
+  2  bad command line or input script
+)";
 
 }  // namespace
+
+std::string VersionText() {
+  return std::string("onestroke ") + GAME_VERSION +
+         "\nLicence: MIT (code and generated assets), Copyright (c) 2026 the studio";
+}
 
 bool ParseSize(std::string_view text, int& width, int& height, std::string& error) {
   auto x = text.find('x');
@@ -64,8 +106,9 @@ bool ParseScreenshot(std::string_view text, ScreenshotRequest& out, std::string&
 }
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
-  CLI::App cli("One Stroke: complete each picture with a single stroke.", "game");
-  cli.set_version_flag("--version", std::string("game ") + GAME_VERSION);
+  CLI::App cli("One Stroke: complete each picture with a single stroke.", "onestroke");
+  cli.set_version_flag("--version", VersionText());
+  cli.footer(kHelpFooter);
   Options o;
   std::string size;
   std::vector<std::string> shots;
@@ -91,6 +134,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                  "Folder for saves, caches and the log, instead of the player's own");
   cli.add_option("--assets", o.assetDir, "Folder of the game's assets")
       ->check(CLI::ExistingDirectory);
+  bool fullscreen = false, windowed = false;
+  auto* full = cli.add_flag("--fullscreen", fullscreen, "Window: start in full screen");
+  cli.add_flag("--windowed", windowed, "Window: start in a window")->excludes(full);
   cli.add_option("--remote-config-url", o.remoteConfigUrl,
                  "Remote configuration document (https; default: GAME_REMOTE_CONFIG_URL)");
   cli.add_option("--push-url", o.pushUrl,
@@ -129,6 +175,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     result.output = message.str();
     return result;
   }
+  if (fullscreen || windowed) o.fullscreen = fullscreen;
   if (o.headless && o.frames == 0) o.untilIdle = true;
   result.options = o;
   return result;

@@ -23,7 +23,9 @@ struct Options {
   std::vector<ScreenshotRequest> screenshots;
   std::string scriptFile;
   std::string dataDir;   // "": the player's data folder (a window) or a fresh temporary one
-  std::string assetDir;  // "": the assets built with the game
+  std::string assetDir;  // "": found beside the program (asset_folder.h)
+  // Window: --fullscreen (true) or --windowed (false); empty: as the last run left it
+  std::optional<bool> fullscreen;
   // "": from GAME_REMOTE_CONFIG_URL / GAME_PUSH_URL, else none (the bundled configuration, no push)
   std::string remoteConfigUrl;
   std::string pushUrl;
@@ -36,6 +38,9 @@ struct CommandLine {
 };
 
 CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// The --version text: the program, its version and its licence (two lines, no final newline).
+std::string VersionText();
 
 // "720x1280"
 bool ParseSize(std::string_view text, int& width, int& height, std::string& error);

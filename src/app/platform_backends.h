@@ -1,9 +1,11 @@
 #pragma once
 // The choice of backends for a run: SDL with a window and its GPU renderer, or SDL without a
 // display drawing into memory with the software renderer (--headless).
+#include <filesystem>
 #include <memory>
 
 #include "app/options.h"
+#include "app/window_settings.h"
 #include "platform/render_device.h"
 
 namespace backends::sdl {
@@ -17,8 +19,11 @@ namespace app {
 class PlatformBackends {
  public:
   // Starts SDL and opens the window or the offscreen device; nullptr (after logging why) when
-  // that is not possible.
-  static std::unique_ptr<PlatformBackends> Start(const Options& options);
+  // that is not possible, among others when the window build has no display. The window opens
+  // as windowSettingsFile remembers it (unless the options say otherwise) and is remembered
+  // there when it closes; an empty path remembers nothing.
+  static std::unique_ptr<PlatformBackends> Start(
+      const Options& options, const std::filesystem::path& windowSettingsFile = {});
   ~PlatformBackends();
 
   platform::RenderDevice& device();
@@ -29,6 +34,7 @@ class PlatformBackends {
   std::unique_ptr<backends::sdl::SdlSystem> sdl_;
   std::unique_ptr<backends::sdl::Window> window_;
   std::unique_ptr<backends::sdl::SdlRenderDevice> offscreen_;
+  std::filesystem::path windowSettingsFile_;
 };
 
 }  // namespace app

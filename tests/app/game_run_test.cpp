@@ -7,10 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/game_main.h"
+#include "app/window_settings.h"
 #include "engine/core/log.h"
 #include "support/offscreen.h"
 
@@ -25,7 +28,7 @@ using testing_app::Rgb;
 const Rgb kTitleBar{255, 233, 199};
 
 int RunGame(std::vector<std::string> args) {
-  std::vector<const char*> argv{"game"};
+  std::vector<const char*> argv{"onestroke"};
   for (const auto& a : args) argv.push_back(a.c_str());
   return app::Main(static_cast<int>(argv.size()), argv.data());
 }
@@ -89,9 +92,43 @@ TEST_F(GameRunTest, HeadlessRunDrawsTheFirstScreenAndWritesTheScreenshot) {
   EXPECT_TRUE(Near(p.at(5, 5), kTitleBar, 12));
   EXPECT_GT(DarkPixels(p, 50, 125), 3000);  // "LEVEL 1" and the buttons beside it
   EXPECT_LT(DarkPixels(p, 180, 240), 50);   // the plain paper below the bar
-  // The log went to the data folder too.
+  // The log went to the data folder too, every line with its local time.
   std::string log = ReadText(data / "game.log");
   EXPECT_NE(log.find("Screenshot written: " + shot.string()), std::string::npos);
+  std::istringstream lines(log);
+  const std::regex stamped(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[(info|error)\] .*)");
+  int count = 0;
+  for (std::string line; std::getline(lines, line); ++count)
+    EXPECT_TRUE(std::regex_match(line, stamped)) << line;
+  EXPECT_GT(count, 3);
+}
+
+TEST_F(GameRunTest, AnIncompleteAssetFolderIsRefusedBeforeAnythingStarts) {
+  const fs::path assets = GAME_TEST_ASSET_DIR;
+  struct Case {
+    const char* name;
+    std::vector<const char*> copied;  // the asset subfolders the test folder gets
+    std::string message;
+  } cases[] = {
+      {"no level templates", {"ui"}, "lacks the level templates (Levels/Level_1.json)"},
+      {"no UI art", {"Levels"}, "lacks the UI art (ui/btn_play.svg)"},
+      {"empty", {}, "lacks the level templates (Levels/Level_1.json) and the UI art"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path folder = dir_ / c.name;
+    fs::create_directories(folder);
+    for (const char* sub : c.copied)
+      fs::copy(assets / sub, folder / sub, fs::copy_options::recursive);
+    engine::ScopedLogCapture log;
+    EXPECT_EQ(RunGame({"--headless", "--assets", folder.string(), "--data-dir",
+                       (dir_ / "data").string()}),
+              1);
+    EXPECT_TRUE(log->Contains("The asset folder " + folder.string() + " " + c.message))
+        << testing::PrintToString(log->texts());
+    EXPECT_EQ(log->lines().size(), 1u);
+    EXPECT_FALSE(fs::exists(dir_ / "data"));  // refused before the data folder is made
+  }
 }
 
 TEST_F(GameRunTest, SizeAndScriptScreenshotsAreHonoured) {
@@ -185,11 +222,36 @@ TEST(GameProgram, CommandLineFaultsAndVersion) {
   ASSERT_TRUE(fs::exists(kGame)) << "build the game first: " << kGame;
   std::string out;
   EXPECT_EQ(Shell(kGame + " --version", out), 0);
-  EXPECT_EQ(out, std::string("game ") + GAME_VERSION + "\n");
+  EXPECT_EQ(out, std::string("onestroke ") + GAME_VERSION +
+                     "\nLicence: MIT (code and generated assets), Copyright (c) 2026 the studio\n");
   EXPECT_EQ(Shell(kGame + " --headless --bogus", out), 2);
   EXPECT_NE(out.find("--bogus"), std::string::npos);
   EXPECT_EQ(Shell(kGame + " --headless --size big", out), 2);
   EXPECT_NE(out.find("--size: size must be WIDTHxHEIGHT"), std::string::npos);
+}
+
+// Without a display SDL would draw into memory: a window nobody sees, running forever. A
+// player's run (no --data-dir) logs that into the state folder.
+TEST(GameProgram, WindowBuildWithoutADisplaySaysSoAndExits) {
+  ASSERT_TRUE(fs::exists(kGame)) << "build the game first: " << kGame;
+  fs::path dir = fs::temp_directory_path() / ("game_nodisplay_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  for (const char* driver : {"offscreen", "dummy"}) {
+    SCOPED_TRACE(driver);
+    std::string out;
+    int code = Shell("env SDL_VIDEODRIVER=" + std::string(driver) + " XDG_DATA_HOME=" +
+                         (dir / "data").string() + " XDG_CACHE_HOME=" + (dir / "cache").string() +
+                         " XDG_STATE_HOME=" + (dir / "state").string() + " " + kGame,
+                     out);
+    EXPECT_EQ(code, 1) << out;
+    const std::string message =
+        "No display to open the window on: start it in a desktop session, or run with "
+        "--headless, which needs none";
+    EXPECT_NE(out.find("[error] " + message), std::string::npos) << out;
+    EXPECT_NE(ReadText(dir / "state/onestroke/game.log").find(message), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "data/onestroke/game.log"));
+  }
+  fs::remove_all(dir);
 }
 
 TEST(GameProgram, WindowBuildStartsShowsFramesAndExitsCleanlyUnderXvfb) {
@@ -200,6 +262,10 @@ TEST(GameProgram, WindowBuildStartsShowsFramesAndExitsCleanlyUnderXvfb) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   fs::path shot = dir / "window.png";
+  // The window opens as the last run left it, and is remembered when it closes.
+  fs::create_directories(dir / "data");
+  std::ofstream(dir / "data/window.json")
+      << R"({"width": 450, "height": 800, "fullscreen": false})";
   // Under AddressSanitizer, the display's own libraries (D-Bus, the GL driver) keep memory to the
   // end; those leaks are not the game's (its headless runs are checked in this process).
   int code = Shell("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " + kGame +
@@ -208,6 +274,17 @@ TEST(GameProgram, WindowBuildStartsShowsFramesAndExitsCleanlyUnderXvfb) {
                    out);
   EXPECT_EQ(code, 0) << out;
   EXPECT_NE(out.find("Window closed after 30 frames"), std::string::npos) << out;
+  EXPECT_NE(out.find("Window 450x800"), std::string::npos) << out;
+  EXPECT_EQ(app::LoadWindowSettings(dir / "data/window.json"),
+            (app::WindowSettings{450, 800, false}));
+  // Full screen is remembered with the size the window had before.
+  code = Shell("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " + kGame +
+                   " --fullscreen --frames 3 --data-dir " + (dir / "data").string(),
+               out);
+  EXPECT_EQ(code, 0) << out;
+  EXPECT_NE(out.find("drawing 1280x1024"), std::string::npos) << out;
+  EXPECT_EQ(app::LoadWindowSettings(dir / "data/window.json"),
+            (app::WindowSettings{450, 800, true}));
   Picture p = ReadPng(shot);
   ASSERT_GT(p.width, 0) << out;
   EXPECT_GT(p.height, p.width);  // portrait

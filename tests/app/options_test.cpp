@@ -6,7 +6,7 @@
 namespace {
 
 app::CommandLine Parse(std::vector<const char*> args) {
-  args.insert(args.begin(), "game");
+  args.insert(args.begin(), "onestroke");
   return app::ParseCommandLine(static_cast<int>(args.size()), args.data());
 }
 
@@ -47,10 +47,26 @@ TEST(CommandLine, HelpAndVersionPrintAndStop) {
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.output.find("--headless"), std::string::npos);
   EXPECT_NE(help.output.find("--screenshot"), std::string::npos);
+  // The sections after the options, each with what a player looks for in it.
+  for (const char* text : {"Keys:", "F11", "Esc", "Files:", "$XDG_STATE_HOME/onestroke/game.log",
+                           "~/.local/share/onestroke", "Environment:", "GAME_ANALYTICS_URL",
+                           "GAME_ADS_LATENCY", "Exit codes:", "--fullscreen", "--windowed"})
+    EXPECT_NE(help.output.find(text), std::string::npos) << text;
   auto version = Parse({"--version"});
   EXPECT_FALSE(version.options);
   EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.output, std::string("game ") + GAME_VERSION + "\n");
+  EXPECT_EQ(version.output, std::string("onestroke ") + GAME_VERSION +
+                                "\nLicence: MIT (code and generated assets), Copyright (c) "
+                                "2026 the studio\n");
+}
+
+TEST(CommandLine, FullScreenOrWindowedOrAsLeft) {
+  EXPECT_EQ(Parse({}).options->fullscreen, std::nullopt);
+  EXPECT_EQ(Parse({"--fullscreen"}).options->fullscreen, true);
+  EXPECT_EQ(Parse({"--windowed"}).options->fullscreen, false);
+  auto both = Parse({"--fullscreen", "--windowed"});
+  EXPECT_FALSE(both.options);
+  EXPECT_NE(both.output.find("excludes"), std::string::npos) << both.output;
 }
 
 TEST(CommandLine, FramesWithinTheTimeoutRunAndAWindowHasNone) {

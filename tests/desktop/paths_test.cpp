@@ -53,10 +53,12 @@ using PathsTest = TempDirTest;
 TEST_F(PathsTest, XdgVariablesChooseTheFolders) {
   ScopedEnv data("XDG_DATA_HOME", (root / "xdata").c_str());
   ScopedEnv cache("XDG_CACHE_HOME", (root / "xcache").c_str());
+  ScopedEnv state("XDG_STATE_HOME", (root / "xstate").c_str());
   ScopedEnv home("HOME", (root / "home").c_str());
   DesktopPaths paths;
   EXPECT_EQ(paths.persistentDataPath(), (root / "xdata" / "onestroke").string());
   EXPECT_EQ(paths.temporaryCachePath(), (root / "xcache" / "onestroke").string());
+  EXPECT_EQ(DesktopPaths::StateDir(), root / "xstate" / "onestroke");
 }
 
 TEST_F(PathsTest, WithoutXdgVariablesTheHomeFoldersAreUsed) {
@@ -64,8 +66,10 @@ TEST_F(PathsTest, WithoutXdgVariablesTheHomeFoldersAreUsed) {
   for (const char* value : {static_cast<const char*>(nullptr), "", "relative/dir"}) {
     ScopedEnv data("XDG_DATA_HOME", value);
     ScopedEnv cache("XDG_CACHE_HOME", value);
+    ScopedEnv state("XDG_STATE_HOME", value);
     ScopedEnv home("HOME", (root / "home").c_str());
     DesktopPaths paths;
+    EXPECT_EQ(DesktopPaths::StateDir(), root / "home/.local/state/onestroke");
     EXPECT_EQ(paths.persistentDataPath(), (root / "home/.local/share/onestroke").string())
         << (value ? value : "unset");
     EXPECT_EQ(paths.temporaryCachePath(), (root / "home/.cache/onestroke").string())

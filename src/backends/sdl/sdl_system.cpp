@@ -4,9 +4,12 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cstdlib>
+#include <string_view>
+
 namespace backends::sdl {
 
-SdlSystem::SdlSystem(VideoMode mode) {
+SdlSystem::SdlSystem(VideoMode mode, const std::string& appId) {
   if (mode == VideoMode::Offscreen) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     // A headless run is stopped like any other process; SDL would turn signals into quit events.
@@ -15,6 +18,11 @@ SdlSystem::SdlSystem(VideoMode mode) {
     // Leave the desktop compositor running, a portrait puzzle game is not a full-screen shooter.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
+    // Read by the video drivers when they start; a value set by the user is kept.
+    if (!appId.empty()) {
+      setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+      setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
+    }
   }
   // Pointer input comes from the mouse and from touches, each once: no mouse events turned
   // into touches (touch-made mouse events are recognised and dropped by the event pump).
@@ -37,6 +45,13 @@ SdlSystem::SdlSystem(VideoMode mode) {
     return;
   }
   ok_ = true;
+}
+
+bool SdlSystem::hasDisplay() const {
+  const char* driver = sdl_ ? SDL_GetCurrentVideoDriver() : nullptr;
+  if (!driver) return false;
+  std::string_view name(driver);
+  return name != "offscreen" && name != "dummy";
 }
 
 SdlSystem::~SdlSystem() {

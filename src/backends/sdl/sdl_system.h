@@ -12,7 +12,9 @@ enum class VideoMode {
 
 class SdlSystem {
  public:
-  explicit SdlSystem(VideoMode mode);
+  // appId names the window build's windows to the desktop (the X11 window class, the Wayland
+  // app id) so that it matches them to the program's desktop entry.
+  explicit SdlSystem(VideoMode mode, const std::string& appId = {});
   ~SdlSystem();
   SdlSystem(const SdlSystem&) = delete;
   SdlSystem& operator=(const SdlSystem&) = delete;
@@ -20,6 +22,8 @@ class SdlSystem {
   // False (with the reason in error()) when SDL, SDL_image or SDL_ttf could not start.
   bool ok() const { return ok_; }
   const std::string& error() const { return error_; }
+  // False when video runs without a display: SDL's offscreen or dummy driver, or none at all.
+  bool hasDisplay() const;
 
  private:
   bool ok_ = false;

@@ -6,18 +6,25 @@
 
 namespace backends::sdl {
 
-std::unique_ptr<Window> Window::Open(const std::string& title, PixelSize size,
+std::unique_ptr<Window> Window::Open(const std::string& title, PixelSize size, bool fullscreen,
                                      PixelSize reference) {
+  SDL_Rect usable{0, 0, 0, 0};
+  bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
   if (size.width <= 0 || size.height <= 0) {
-    SDL_Rect usable{0, 0, reference.width, reference.height};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+    if (!known) {
       engine::Log::Info(std::string("Display size unknown, using the reference size: ") +
                         SDL_GetError());
+      usable = {0, 0, reference.width, reference.height};
+    }
     size = FitPortraitWindow({usable.w, usable.h}, reference);
+  } else if (known && (size.width > usable.w || size.height > usable.h)) {
+    // A remembered size from a larger display: the same shape, fitted into this one.
+    size = FitPortraitWindow({usable.w, usable.h}, size);
   }
   SDL_Window* window = SDL_CreateWindow(
       title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
-      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN |
+          (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!window) {
     engine::Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
     return nullptr;
@@ -43,11 +50,11 @@ std::unique_ptr<Window> Window::Open(const std::string& title, PixelSize size,
   engine::Log::Info("Window " + std::to_string(size.width) + "x" + std::to_string(size.height) +
                     ", drawing " + std::to_string(ow) + "x" + std::to_string(oh) + " with " +
                     info.name + ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? " (vsync)" : ""));
-  return std::unique_ptr<Window>(new Window(window, std::move(device)));
+  return std::unique_ptr<Window>(new Window(window, std::move(device), size));
 }
 
-Window::Window(SDL_Window* window, std::unique_ptr<SdlRenderDevice> device)
-    : window_(window), device_(std::move(device)) {}
+Window::Window(SDL_Window* window, std::unique_ptr<SdlRenderDevice> device, PixelSize windowed)
+    : window_(window), windowedSize_(windowed), device_(std::move(device)) {}
 
 Window::~Window() {
   device_.reset();  // the renderer goes before its window
@@ -79,8 +86,11 @@ bool Window::fullscreen() const {
   return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
+PixelSize Window::windowedSize() const { return fullscreen() ? windowedSize_ : sizeInPoints(); }
+
 void Window::ToggleFullscreen() {
   bool on = !fullscreen();
+  if (on) windowedSize_ = sizeInPoints();
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
     engine::Log::Error(std::string("Cannot change full-screen mode: ") + SDL_GetError());
 }

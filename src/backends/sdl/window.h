@@ -13,10 +13,11 @@ namespace backends::sdl {
 
 class Window {
  public:
-  // Opens the window. With size 0 x 0 it is the largest window of the reference shape that fits
-  // the display. Returns nullptr (and logs) when no window or renderer can be made.
+  // Opens the window, in desktop full screen when asked. With size 0 x 0 it is the largest window
+  // of the reference shape that fits the display; a larger size is fitted into the display. Returns
+  // nullptr (and logs) when no window or renderer can be made.
   static std::unique_ptr<Window> Open(const std::string& title, PixelSize size,
-                                      PixelSize reference = {720, 1280});
+                                      bool fullscreen = false, PixelSize reference = {720, 1280});
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -28,10 +29,13 @@ class Window {
   float dpi() const;             // of the display the window is on; 96 when unknown
   bool fullscreen() const;
   void ToggleFullscreen();  // desktop full-screen, no mode change
+  // The size in points the window has, or had before it went full screen.
+  PixelSize windowedSize() const;
 
  private:
-  Window(SDL_Window* window, std::unique_ptr<SdlRenderDevice> device);
+  Window(SDL_Window* window, std::unique_ptr<SdlRenderDevice> device, PixelSize windowed);
   SDL_Window* window_;
+  PixelSize windowedSize_;
   std::unique_ptr<SdlRenderDevice> device_;
 };
 

@@ -1,7 +1,9 @@
 #include "engine/core/log.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 
 namespace engine {
 namespace {
@@ -12,6 +14,20 @@ std::mutex& SinkMutex() {
 std::vector<std::shared_ptr<LogSink>>& Sinks() {
   static std::vector<std::shared_ptr<LogSink>> sinks;
   return sinks;
+}
+// "2026-12-24 14:03:07.254 [info] text": local time to the millisecond, then the level.
+void WriteLine(std::FILE* file, LogLevel level, std::string_view line) {
+  auto now = std::chrono::system_clock::now();
+  std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  auto millis =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()) % 1000;
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+  std::fprintf(file, "%s.%03d %s %.*s\n", stamp, static_cast<int>(millis.count()),
+               level == LogLevel::Error ? "[error]" : "[info]", static_cast<int>(line.size()),
+               line.data());
 }
 }  // namespace
 
@@ -39,10 +55,7 @@ void Log::ClearSinks() {
   Sinks().clear();
 }
 
-void StderrSink::Write(LogLevel level, std::string_view line) {
-  std::fprintf(stderr, "%s %.*s\n", level == LogLevel::Error ? "[error]" : "[info]",
-               static_cast<int>(line.size()), line.data());
-}
+void StderrSink::Write(LogLevel level, std::string_view line) { WriteLine(stderr, level, line); }
 
 FileSink::FileSink(const std::string& path) : file_(std::fopen(path.c_str(), "a")) {}
 FileSink::~FileSink() {
@@ -50,8 +63,7 @@ FileSink::~FileSink() {
 }
 void FileSink::Write(LogLevel level, std::string_view line) {
   if (!file_) return;
-  std::fprintf(file_, "%s %.*s\n", level == LogLevel::Error ? "[error]" : "[info]",
-               static_cast<int>(line.size()), line.data());
+  WriteLine(file_, level, line);
   std::fflush(file_);
 }
 

@@ -57,6 +57,8 @@ DesktopPaths DesktopPaths::Under(const fs::path& root) {
   return DesktopPaths(root, root / "cache");
 }
 
+fs::path DesktopPaths::StateDir() { return XdgFolder("XDG_STATE_HOME", ".local/state"); }
+
 std::string DesktopPaths::persistentDataPath() const { return Ensure(dataDir_); }
 std::string DesktopPaths::temporaryCachePath() const { return Ensure(cacheDir_); }
 

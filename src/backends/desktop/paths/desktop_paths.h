@@ -15,6 +15,8 @@ class DesktopPaths : public platform::Paths {
   explicit DesktopPaths(std::filesystem::path dataDir = {}, std::filesystem::path cacheDir = {});
   // Both folders under one root: <root> for data, <root>/cache for the cache.
   static DesktopPaths Under(const std::filesystem::path& root);
+  // ($XDG_STATE_HOME or ~/.local/state)/onestroke, not created: where a player's log goes.
+  static std::filesystem::path StateDir();
 
   std::string persistentDataPath() const override;
   std::string temporaryCachePath() const override;
