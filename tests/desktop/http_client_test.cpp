@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "backends/desktop/http/curl_http_client.h"
+#include "engine/core/log.h"
 #include "http_loopback_server.h"
 
 using backends::desktop::CurlHttpClient;
@@ -203,6 +204,50 @@ TEST_F(HttpClientTest, RedirectsAreFollowedUpToTheLimitAndOnlyToHttp) {
   EXPECT_FALSE(toFile.ok());
   EXPECT_TRUE(toFile.body.empty());
   EXPECT_EQ(toFile.body.find("root:"), std::string::npos);
+}
+
+TEST_F(HttpClientTest, ARedirectToPlainHttpOnAnotherHostIsRefusedBeforeItIsFollowed) {
+  // Redirects that stay on this machine: by address, and by the name "localhost".
+  server.server.Get("/to-localhost", [this](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect("http://localhost:" + std::to_string(server.port()) + "/secret");
+  });
+  server.server.Get("/secret", [](const httplib::Request& req, httplib::Response& res) {
+    res.set_content("token " + req.get_header_value("Device-Token"), "text/plain");
+  });
+  // One that leaves it in clear text (a name no resolver answers, so only the rule can stop it
+  // before the lookup) and one that leaves it over https.
+  server.server.Get("/to-elsewhere", [](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect("http://studio.invalid/secret", 307);
+  });
+  server.server.Get("/to-https", [](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect("https://studio.invalid/secret");
+  });
+  server.Start();
+  engine::ScopedLogCapture log;
+
+  HttpResponse local = Fetch(Get(server.Url("/to-localhost"), {"Device-Token: abc"}));
+  EXPECT_TRUE(local.ok()) << local.error;
+  EXPECT_EQ(local.body, "token abc");
+
+  for (const char* path : {"/to-elsewhere", "/to-elsewhere?download"}) {
+    HttpRequest request = Get(server.Url(path), {"Device-Token: abc"});
+    if (std::string(path).ends_with("download")) request.downloadPath = dir / "video.mp4";
+    HttpResponse refused = Fetch(request);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error,
+              "redirect refused, plain http is allowed only to this machine: "
+              "http://studio.invalid/secret");
+    EXPECT_TRUE(refused.body.empty());
+  }
+  EXPECT_TRUE(FilesInDir().empty());
+  EXPECT_EQ(log->Count("HTTP: redirect refused, plain http is allowed only to this machine: "
+                       "http://studio.invalid/secret"),
+            2u);
+
+  // Over https the hop is allowed: it fails only because that host does not exist.
+  HttpResponse secure = Fetch(server.Url("/to-https"));
+  EXPECT_FALSE(secure.ok());
+  EXPECT_EQ(secure.error.find("redirect refused"), std::string::npos) << secure.error;
 }
 
 TEST_F(HttpClientTest, ServerThatNeverAnswersTimesOut) {
