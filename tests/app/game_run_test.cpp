@@ -12,6 +12,7 @@
 
 #include "app/game_main.h"
 #include "engine/core/log.h"
+#include "support/file_size_limit.h"
 #include "support/offscreen.h"
 
 namespace {
@@ -151,6 +152,32 @@ TEST_F(GameRunTest, FailedRunsExitNonZeroWithTheReason) {
     EXPECT_EQ(RunGame(args), c.exitCode);
     EXPECT_TRUE(log->Contains(c.message)) << c.message;
   }
+}
+
+// A disk that fills up just before the picture's last bytes: the run fails, and nothing is left
+// at the path or beside it.
+TEST_F(GameRunTest, AScreenshotCutShortByAFullDiskFailsTheRun) {
+  const fs::path shot = dir_ / "shot.png";
+  auto run = [&] {
+    return RunGame({"--headless", "--size", "180x320", "--frames", "10", "--screenshot",
+                    "t=0.1:" + shot.string(), "--data-dir", (dir_ / "data").string()});
+  };
+  setenv("GAME_ADS_FILL_RATE", "0", 1);
+  ASSERT_EQ(run(), 0);  // the first run, which also sets up the data folder
+  ASSERT_EQ(run(), 0);  // the run to come, for the size of its picture
+  const std::uintmax_t size = fs::file_size(shot);
+  fs::remove(shot);
+  engine::ScopedLogCapture log;
+  int code = 0;
+  {
+    testing_support::ScopedFileSizeLimit full(size - 1);
+    code = run();
+  }
+  unsetenv("GAME_ADS_FILL_RATE");
+  EXPECT_EQ(code, 1);
+  EXPECT_TRUE(log->Contains("Screenshot failed: " + shot.string()));
+  EXPECT_FALSE(log->Contains("Screenshot written"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 1) << "only the data folder";
 }
 
 TEST_F(GameRunTest, HeadlessWithoutDataDirNeverTouchesThePlayersFolders) {
