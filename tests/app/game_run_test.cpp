@@ -180,6 +180,14 @@ TEST_F(GameRunTest, AScreenshotCutShortByAFullDiskFailsTheRun) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 1) << "only the data folder";
 }
 
+TEST_F(GameRunTest, APromotionDownloadCutOffByAKillIsRemovedAtStart) {
+  const fs::path data = dir_ / "data";
+  fs::create_directories(data);
+  std::ofstream(data / "cache2.mp4.part-Q7xk2a") << "the first half of a video";
+  ASSERT_EQ(RunGame({"--headless", "--frames", "1", "--data-dir", data.string()}), 0);
+  EXPECT_FALSE(fs::exists(data / "cache2.mp4.part-Q7xk2a"));
+}
+
 TEST_F(GameRunTest, HeadlessWithoutDataDirNeverTouchesThePlayersFolders) {
   fs::path home = dir_ / "xdg";
   const char* oldData = std::getenv("XDG_DATA_HOME");

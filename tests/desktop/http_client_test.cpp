@@ -2,6 +2,7 @@
 // time-outs, refused schemes, downloads into files, streams, cancellation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "backends/desktop/http/curl_http_client.h"
+#include "backends/desktop/http/download_file.h"
 #include "engine/core/log.h"
 #include "http_loopback_server.h"
 
@@ -335,6 +337,32 @@ TEST_F(HttpClientTest, DownloadCompleteIsRenamedIntoPlace) {
   EXPECT_TRUE(response.body.empty());
   EXPECT_EQ(ReadFile(target), video);
   EXPECT_EQ(FilesInDir(), std::vector<std::string>{"cache7.mp4"});  // no temporary file left
+}
+
+// What a run killed during downloads left goes at the next start; a download still running, and
+// every other file, stays.
+TEST_F(HttpClientTest, AbandonedPartialDownloadsAreRemoved) {
+  for (const char* name : {"cache3.mp4.part-Ab3x9Q", "cache12.mp4.part-000000", "cache3.mp4",
+                           "notes.part-1", "cache5.mp4.part-Ab3x9Q.keep"})
+    std::ofstream(dir / name) << "bytes";
+  fs::create_directory(dir / "folder.part-Zz0000");
+  std::string error;
+  auto running = backends::desktop::DownloadFile::Create((dir / "cache4.mp4").string(), error);
+  ASSERT_TRUE(running) << error;
+  engine::ScopedLogCapture log;
+
+  backends::desktop::DownloadFile::RemoveAbandoned(dir.string());
+  std::vector<std::string> left = FilesInDir();
+  std::sort(left.begin(), left.end());
+  ASSERT_EQ(left.size(), 5u);
+  EXPECT_EQ(left[0], "cache3.mp4");
+  EXPECT_TRUE(left[1].starts_with("cache4.mp4.part-")) << left[1];
+  EXPECT_EQ(left[2], "cache5.mp4.part-Ab3x9Q.keep");
+  EXPECT_EQ(left[3], "folder.part-Zz0000");
+  EXPECT_EQ(left[4], "notes.part-1");
+  EXPECT_TRUE(log->Contains("HTTP: removed an unfinished download " +
+                            (dir / "cache3.mp4.part-Ab3x9Q").string()));
+  EXPECT_EQ(log->Count("removed an unfinished download"), 2u);
 }
 
 // A cut connection, an error status or a cancellation leaves no file and keeps an older one.
