@@ -56,7 +56,8 @@ class TQcrossinstall : public engine::Component {
   static void CrossAdsTotal(int32_t value);
   // The record of a slot; nothing when there is none or it cannot be read.
   std::optional<AdsInfor> AdsInfo_Load(int index) const;
-  void AdsInfor_Save(const AdsInfor& adsInfor, int index);
+  // Stores the record of slot `index` and flushes the store; false when it was not stored.
+  bool AdsInfor_Save(const AdsInfor& adsInfor, int index);
   void ClearAdsInfo(const AdsInfor& adsInfor, int index);
   std::string videoCachePath() const;  // the data folder followed by "/cache{0}.mp4"
   std::string GetCachePath(const AdsInfor& adsInfor) const;
