@@ -98,6 +98,10 @@ class PushMessagingTest : public ::testing::Test {
     server.server.Get("/plain", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("hello", "text/plain");
     });
+    // A redirect that would carry the Device-Token to another host in clear text.
+    server.server.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("http://push.invalid/events");
+    });
     server.server.Get("/missing",
                       [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
     server.server.Get("/mute", [this](const httplib::Request&, httplib::Response& res) {
@@ -237,7 +241,10 @@ TEST_F(PushMessagingTest, SubscriptionFailsWhenTheServerDoesNotSpeakTheStream) {
   };
   for (const auto& [path, error] :
        std::vector<Case>{{"/plain", "the server answered with text/plain, not an event stream"},
-                         {"/missing", "HTTP 404"}}) {
+                         {"/missing", "HTTP 404"},
+                         {"/moved",
+                          "redirect refused, plain http is allowed only to this machine: "
+                          "http://push.invalid/events"}}) {
     SCOPED_TRACE(path);
     auto push = Client(server.Url(path));
     auto failure = Failure(push->SubscribeAsync(kTopic));
