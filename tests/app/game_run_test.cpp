@@ -1,6 +1,7 @@
 // Whole runs of the game: headless in this process (options, scripts, screenshots, data folder,
 // exit codes), the built program's command line, and the window build under Xvfb.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cstdio>
@@ -186,6 +187,29 @@ TEST_F(GameRunTest, APromotionDownloadCutOffByAKillIsRemovedAtStart) {
   std::ofstream(data / "cache2.mp4.part-Q7xk2a") << "the first half of a video";
   ASSERT_EQ(RunGame({"--headless", "--frames", "1", "--data-dir", data.string()}), 0);
   EXPECT_FALSE(fs::exists(data / "cache2.mp4.part-Q7xk2a"));
+}
+
+// Opening a FIFO waits for its other end: the run must neither wait nor use them. The program
+// runs under a time limit, so a start that waits fails the test instead of hanging it.
+TEST_F(GameRunTest, AFifoInPlaceOfTheLogOrThePushTokenDoesNotHoldUpTheStart) {
+  const fs::path data = dir_ / "data";
+  fs::create_directories(data);
+  ASSERT_EQ(::mkfifo((data / "game.log").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((data / "push_token").c_str(), 0600), 0);
+  std::string output;
+  EXPECT_EQ(Shell("timeout 30 " + std::string(GAME_BINARY_PATH) +
+                      " --headless --frames 30 --data-dir '" + data.string() + "'",
+                  output),
+            0)
+      << output;
+  EXPECT_NE(output.find("[error] Cannot open the log file " + (data / "game.log").string() +
+                        ": not a regular file"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("[error] Push messaging: the push token file is not a regular file: " +
+                        (data / "push_token").string()),
+            std::string::npos)
+      << output;
 }
 
 TEST_F(GameRunTest, HeadlessWithoutDataDirNeverTouchesThePlayersFolders) {
