@@ -1,6 +1,7 @@
 // The win sequence of a drawn win: its timeline from the release, the interstitial rule, and the
 // progress it stores.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -168,6 +169,22 @@ TEST_F(WinStoredTest, AFullDiskStoresBothValuesOrNeither) {
     EXPECT_EQ(Stored(), stored);
     EXPECT_TRUE(log->Contains("Complete 05"));
   }
+}
+
+// Another program holds the store's write lock: the win stores nothing, says so, and play goes on
+// to the next level.
+TEST_F(WinStoredTest, ALockedStoreLosesTheWinsValuesTogetherAndPlayGoesOn) {
+  const std::pair before = Stored();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  DrawWin();
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(Stored(), before);
+  EXPECT_TRUE(log->Contains("Preference store could not begin a transaction"));
+  EXPECT_TRUE(log->Contains("Complete 05"));
+  EXPECT_EQ(scene->controller->currentLevelID, 6);
 }
 
 // The level's own steps end with it: leaving the level during its presentation opens no dialog.

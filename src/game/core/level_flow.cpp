@@ -105,11 +105,12 @@ void GameController::DestroyLevel() {
 }
 
 void GameController::NextLevelData() {
+  const int32_t biggest = SectionSettings::BiggestPlayLevel();
+  const bool unlocksTheNext = currentLevelID == biggest;
+  currentLevelID = ClampLevel(currentLevelID + 1);
   // One transaction: a crash never leaves the unlocked level stored without the current one.
-  engine::Prefs::Transaction([this] {
-    if (currentLevelID == SectionSettings::BiggestPlayLevel())
-      SectionSettings::BiggestPlayLevel(ClampLevel(SectionSettings::BiggestPlayLevel() + 1));
-    currentLevelID = ClampLevel(currentLevelID + 1);
+  engine::Prefs::Transaction([&] {
+    if (unlocksTheNext) SectionSettings::BiggestPlayLevel(ClampLevel(biggest + 1));
     SectionSettings::CurrentLevel(currentLevelID);
   });
 }
