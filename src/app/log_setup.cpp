@@ -1,7 +1,5 @@
 #include "app/log_setup.h"
 
-#include <system_error>
-
 namespace app {
 
 constexpr std::uintmax_t kLogFileLimit = 1 << 20;
@@ -17,12 +15,9 @@ LogSetup::~LogSetup() {
 
 void LogSetup::AddFile(const std::filesystem::path& dataDir) {
   std::filesystem::path path = dataDir / "game.log";
-  std::error_code ec;
-  if (std::filesystem::file_size(path, ec) > kLogFileLimit && !ec)
-    std::filesystem::rename(path, dataDir / "game.log.1", ec);
-  auto sink = std::make_shared<engine::FileSink>(path.string());
+  auto sink = std::make_shared<engine::FileSink>(path.string(), kLogFileLimit);
   if (!sink->isOpen()) {
-    engine::Log::Error("Cannot open the log file " + path.string());
+    engine::Log::Error("Cannot open the log file " + path.string() + ": " + sink->error());
     return;
   }
   if (file_) engine::Log::RemoveSink(file_);

@@ -1,6 +1,7 @@
 #pragma once
 // The log sinks of a run: stderr from the start, and a file in the data folder once it is known
-// ("game.log"; the previous run's file is kept as "game.log.1" once it grows past 1 MB).
+// ("game.log"; once it would grow past 1 MB, also within a run, it is moved to "game.log.1" and a
+// new one is started).
 #include <filesystem>
 #include <memory>
 

@@ -3,6 +3,7 @@
 #include "backends/desktop/ads/house_ad_network.h"
 #include "backends/desktop/analytics/desktop_analytics_service.h"
 #include "backends/desktop/http/curl_http_client.h"
+#include "backends/desktop/http/download_file.h"
 #include "backends/desktop/paths/desktop_files.h"
 #include "backends/desktop/push/desktop_push_messaging.h"
 #include "backends/desktop/reachability/desktop_reachability.h"
@@ -39,6 +40,8 @@ Services::Services(engine::World& world, const AppContext& context) : world_(wor
     devices.Set<platform::Paths>(context.paths);
     devices.Set<platform::Files>(std::make_shared<backends::desktop::DesktopFiles>(context.paths));
   }
+  // The partial downloads (promotion videos) of an earlier run killed in the middle of one.
+  backends::desktop::DownloadFile::RemoveAbandoned(context.paths->persistentDataPath());
 
   // Drawing: the device the renderer, cameras and render textures use.
   world.Service<engine::RenderContext>().device = &context.device;

@@ -73,7 +73,8 @@ class RenderDevice {
   // Shows the frame drawn to the screen.
   virtual void Present() = 0;
 
-  // Writes 24-bit RGB pixels (top row first) as a PNG file.
+  // Writes 24-bit RGB pixels (top row first) as a PNG file, whole or not at all: on failure (an
+  // error line) nothing new is at the path.
   virtual bool WritePng(const std::string& path, const uint8_t* rgb, int width, int height) = 0;
 };
 

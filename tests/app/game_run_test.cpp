@@ -1,6 +1,7 @@
 // Whole runs of the game: headless in this process (options, scripts, screenshots, data folder,
 // exit codes), the built program's command line, and the window build under Xvfb.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "app/game_main.h"
 #include "app/window_settings.h"
 #include "engine/core/log.h"
+#include "support/file_size_limit.h"
 #include "support/offscreen.h"
 
 namespace {
@@ -192,6 +194,63 @@ TEST_F(GameRunTest, FailedRunsExitNonZeroWithTheReason) {
     EXPECT_EQ(RunGame(args), c.exitCode);
     EXPECT_TRUE(log->Contains(c.message)) << c.message;
   }
+}
+
+// A disk that fills up just before the picture's last bytes: the run fails, and nothing is left
+// at the path or beside it.
+TEST_F(GameRunTest, AScreenshotCutShortByAFullDiskFailsTheRun) {
+  const fs::path shot = dir_ / "shot.png";
+  auto run = [&] {
+    return RunGame({"--headless", "--size", "180x320", "--frames", "10", "--screenshot",
+                    "t=0.1:" + shot.string(), "--data-dir", (dir_ / "data").string()});
+  };
+  setenv("GAME_ADS_FILL_RATE", "0", 1);
+  ASSERT_EQ(run(), 0);  // the first run, which also sets up the data folder
+  ASSERT_EQ(run(), 0);  // the run to come, for the size of its picture
+  const std::uintmax_t size = fs::file_size(shot);
+  fs::remove(shot);
+  engine::ScopedLogCapture log;
+  int code = 0;
+  {
+    testing_support::ScopedFileSizeLimit full(size - 1);
+    code = run();
+  }
+  unsetenv("GAME_ADS_FILL_RATE");
+  EXPECT_EQ(code, 1);
+  EXPECT_TRUE(log->Contains("Screenshot failed: " + shot.string()));
+  EXPECT_FALSE(log->Contains("Screenshot written"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 1) << "only the data folder";
+}
+
+TEST_F(GameRunTest, APromotionDownloadCutOffByAKillIsRemovedAtStart) {
+  const fs::path data = dir_ / "data";
+  fs::create_directories(data);
+  std::ofstream(data / "cache2.mp4.part-Q7xk2a") << "the first half of a video";
+  ASSERT_EQ(RunGame({"--headless", "--frames", "1", "--data-dir", data.string()}), 0);
+  EXPECT_FALSE(fs::exists(data / "cache2.mp4.part-Q7xk2a"));
+}
+
+// Opening a FIFO waits for its other end: the run must neither wait nor use them. The program
+// runs under a time limit, so a start that waits fails the test instead of hanging it.
+TEST_F(GameRunTest, AFifoInPlaceOfTheLogOrThePushTokenDoesNotHoldUpTheStart) {
+  const fs::path data = dir_ / "data";
+  fs::create_directories(data);
+  ASSERT_EQ(::mkfifo((data / "game.log").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((data / "push_token").c_str(), 0600), 0);
+  std::string output;
+  EXPECT_EQ(Shell("timeout 30 " + std::string(GAME_BINARY_PATH) +
+                      " --headless --frames 30 --data-dir '" + data.string() + "'",
+                  output),
+            0)
+      << output;
+  EXPECT_NE(output.find("[error] Cannot open the log file " + (data / "game.log").string() +
+                        ": not a regular file"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("[error] Push messaging: the push token file is not a regular file: " +
+                        (data / "push_token").string()),
+            std::string::npos)
+      << output;
 }
 
 TEST_F(GameRunTest, HeadlessWithoutDataDirNeverTouchesThePlayersFolders) {

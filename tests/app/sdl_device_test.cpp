@@ -1,9 +1,12 @@
 // The SDL render device on the offscreen software renderer: pictures, text, triangles, alpha,
 // render targets, read-back and PNG files, checked by the pixels they leave.
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/core/log.h"
 #include "engine/ui/fonts.h"
+#include "support/file_size_limit.h"
 #include "support/offscreen.h"
 
 namespace {
@@ -235,6 +238,34 @@ TEST_F(SdlDeviceTest, PixelsWrittenAsPngReadBackTheSame) {
   engine::ScopedLogCapture log;
   EXPECT_FALSE(device_->WritePng("/nonexistent-folder/x.png", p.rgb.data(), p.width, p.height));
   EXPECT_TRUE(log->Contains("Cannot write PNG"));
+}
+
+// A full disk cuts the file short (SDL's own writer lost that in its final flush): the write is
+// an error, and the older picture at the path is still whole.
+TEST_F(SdlDeviceTest, APngCutShortByAFullDiskIsAnErrorAndTheOlderFileStays) {
+  const auto dir = std::filesystem::temp_directory_path() / "sdl_device_full_disk";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const auto path = dir / "shot.png";
+  DrawRect({}, 0, 0, 64, 64, 1, 0, 0);
+  auto red = Read();
+  ASSERT_TRUE(device_->WritePng(path.string(), red.rgb.data(), red.width, red.height));
+  const auto written = std::filesystem::file_size(path);
+  std::ifstream in(path, std::ios::binary);
+  const std::string before((std::istreambuf_iterator<char>(in)), {});
+
+  DrawRect({}, 0, 0, 32, 64, 0, 0, 1);
+  auto blue = Read();
+  engine::ScopedLogCapture log;
+  {
+    testing_support::ScopedFileSizeLimit full(written / 2);
+    EXPECT_FALSE(device_->WritePng(path.string(), blue.rgb.data(), blue.width, blue.height));
+  }
+  EXPECT_TRUE(log->Contains("Cannot write PNG " + path.string() + ": File too large"));
+  std::ifstream again(path, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(SdlDeviceTest, CacheBeyondItsBudgetFreesTheLeastRecentlyUsed) {

@@ -1,6 +1,7 @@
 // The catalogue and the video cache against a loopback server of small MP4 files: parsing, the
 // slots and "CROSS_TOTAL", downloads at the same time, what a next run transfers, and failures.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <memory>
 #include <string>
@@ -226,6 +227,23 @@ TEST_F(CatalogueTest, Http404KeepsTheSlotsOldRecordAndItsFile) {
   ASSERT_TRUE(RunUntil(world(), [&] { return log->Contains("download errorHTTP 404"); }));
   EXPECT_EQ(Slot(0), cats);  // still usable: the record and its file
   EXPECT_EQ(ReadFile(Cache(1)), Videos().at("red.mp4"));
+}
+
+// The store refuses the record (another program holds its write lock): that is what is logged.
+TEST_F(CatalogueTest, ARecordTheStoreRefusesIsNotReportedAsSaved) {
+  server.Hold("red.mp4");
+  NewRun().InitCrossAds(Entry(1, "red.mp4", "Cats"));
+  ASSERT_TRUE(RunUntil(world(), [&] { return server.Waiting() == 1; }));
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((root / "prefs.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  server.Release("red.mp4");
+  EXPECT_TRUE(RunUntil(world(), [&] { return log->Contains("File not saved"); }));
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(log->Contains("File not saved: the record of slot 0 could not be stored"));
+  EXPECT_FALSE(log->Contains("File Saved!"));
+  EXPECT_EQ(Slot(0), "");
 }
 
 TEST_F(CatalogueTest, DownloadCutOffMidwayLeavesNoFileBehind) {

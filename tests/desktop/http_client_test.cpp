@@ -2,6 +2,7 @@
 // time-outs, refused schemes, downloads into files, streams, cancellation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -9,6 +10,8 @@
 #include <thread>
 
 #include "backends/desktop/http/curl_http_client.h"
+#include "backends/desktop/http/download_file.h"
+#include "engine/core/log.h"
 #include "http_loopback_server.h"
 
 using backends::desktop::CurlHttpClient;
@@ -205,6 +208,50 @@ TEST_F(HttpClientTest, RedirectsAreFollowedUpToTheLimitAndOnlyToHttp) {
   EXPECT_EQ(toFile.body.find("root:"), std::string::npos);
 }
 
+TEST_F(HttpClientTest, ARedirectToPlainHttpOnAnotherHostIsRefusedBeforeItIsFollowed) {
+  // Redirects that stay on this machine: by address, and by the name "localhost".
+  server.server.Get("/to-localhost", [this](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect("http://localhost:" + std::to_string(server.port()) + "/secret");
+  });
+  server.server.Get("/secret", [](const httplib::Request& req, httplib::Response& res) {
+    res.set_content("token " + req.get_header_value("Device-Token"), "text/plain");
+  });
+  // One that leaves it in clear text (a name no resolver answers, so only the rule can stop it
+  // before the lookup) and one that leaves it over https.
+  server.server.Get("/to-elsewhere", [](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect("http://studio.invalid/secret", 307);
+  });
+  server.server.Get("/to-https", [](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect("https://studio.invalid/secret");
+  });
+  server.Start();
+  engine::ScopedLogCapture log;
+
+  HttpResponse local = Fetch(Get(server.Url("/to-localhost"), {"Device-Token: abc"}));
+  EXPECT_TRUE(local.ok()) << local.error;
+  EXPECT_EQ(local.body, "token abc");
+
+  for (const char* path : {"/to-elsewhere", "/to-elsewhere?download"}) {
+    HttpRequest request = Get(server.Url(path), {"Device-Token: abc"});
+    if (std::string(path).ends_with("download")) request.downloadPath = dir / "video.mp4";
+    HttpResponse refused = Fetch(request);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error,
+              "redirect refused, plain http is allowed only to this machine: "
+              "http://studio.invalid/secret");
+    EXPECT_TRUE(refused.body.empty());
+  }
+  EXPECT_TRUE(FilesInDir().empty());
+  EXPECT_EQ(log->Count("HTTP: redirect refused, plain http is allowed only to this machine: "
+                       "http://studio.invalid/secret"),
+            2u);
+
+  // Over https the hop is allowed: it fails only because that host does not exist.
+  HttpResponse secure = Fetch(server.Url("/to-https"));
+  EXPECT_FALSE(secure.ok());
+  EXPECT_EQ(secure.error.find("redirect refused"), std::string::npos) << secure.error;
+}
+
 TEST_F(HttpClientTest, ServerThatNeverAnswersTimesOut) {
   server.server.Get("/silent", [this](const httplib::Request&, httplib::Response& res) {
     while (server.Held()) {
@@ -290,6 +337,32 @@ TEST_F(HttpClientTest, DownloadCompleteIsRenamedIntoPlace) {
   EXPECT_TRUE(response.body.empty());
   EXPECT_EQ(ReadFile(target), video);
   EXPECT_EQ(FilesInDir(), std::vector<std::string>{"cache7.mp4"});  // no temporary file left
+}
+
+// What a run killed during downloads left goes at the next start; a download still running, and
+// every other file, stays.
+TEST_F(HttpClientTest, AbandonedPartialDownloadsAreRemoved) {
+  for (const char* name : {"cache3.mp4.part-Ab3x9Q", "cache12.mp4.part-000000", "cache3.mp4",
+                           "notes.part-1", "cache5.mp4.part-Ab3x9Q.keep"})
+    std::ofstream(dir / name) << "bytes";
+  fs::create_directory(dir / "folder.part-Zz0000");
+  std::string error;
+  auto running = backends::desktop::DownloadFile::Create((dir / "cache4.mp4").string(), error);
+  ASSERT_TRUE(running) << error;
+  engine::ScopedLogCapture log;
+
+  backends::desktop::DownloadFile::RemoveAbandoned(dir.string());
+  std::vector<std::string> left = FilesInDir();
+  std::sort(left.begin(), left.end());
+  ASSERT_EQ(left.size(), 5u);
+  EXPECT_EQ(left[0], "cache3.mp4");
+  EXPECT_TRUE(left[1].starts_with("cache4.mp4.part-")) << left[1];
+  EXPECT_EQ(left[2], "cache5.mp4.part-Ab3x9Q.keep");
+  EXPECT_EQ(left[3], "folder.part-Zz0000");
+  EXPECT_EQ(left[4], "notes.part-1");
+  EXPECT_TRUE(log->Contains("HTTP: removed an unfinished download " +
+                            (dir / "cache3.mp4.part-Ab3x9Q").string()));
+  EXPECT_EQ(log->Count("removed an unfinished download"), 2u);
 }
 
 // A cut connection, an error status or a cancellation leaves no file and keeps an older one.

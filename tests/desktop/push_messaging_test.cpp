@@ -1,6 +1,8 @@
 // The desktop push-messaging client against a loopback event-stream server.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <filesystem>
@@ -95,6 +97,10 @@ class PushMessagingTest : public ::testing::Test {
     });
     server.server.Get("/plain", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("hello", "text/plain");
+    });
+    // A redirect that would carry the Device-Token to another host in clear text.
+    server.server.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("http://push.invalid/events");
     });
     server.server.Get("/missing",
                       [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
@@ -286,7 +292,10 @@ TEST_F(PushMessagingTest, SubscriptionFailsWhenTheServerDoesNotSpeakTheStream) {
   };
   for (const auto& [path, error] :
        std::vector<Case>{{"/plain", "the server answered with text/plain, not an event stream"},
-                         {"/missing", "HTTP 404"}}) {
+                         {"/missing", "HTTP 404"},
+                         {"/moved",
+                          "redirect refused, plain http is allowed only to this machine: "
+                          "http://push.invalid/events"}}) {
     SCOPED_TRACE(path);
     auto push = Client(server.Url(path));
     auto failure = Failure(push->SubscribeAsync(kTopic));
@@ -360,6 +369,26 @@ TEST_F(PushMessagingTest, UnusableStoredTokenIsReplaced) {
   std::getline(stored, line);
   EXPECT_EQ(line, token);
   EXPECT_TRUE(log->Contains("Push messaging: the stored push token is unusable, making a new one"));
+}
+
+TEST_F(PushMessagingTest, AFifoInPlaceOfTheTokenFileIsRefusedWithoutBlocking) {
+  fs::create_directories(dataDir);
+  const std::string path = backends::desktop::DeviceTokenPath(dataDir.string());
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  std::string error;
+  auto loading = std::async(std::launch::async, [&] {
+    return backends::desktop::LoadOrCreateDeviceToken(dataDir.string(), error);
+  });
+  if (loading.wait_for(kPatience) != std::future_status::ready) {
+    // Reading a FIFO waits for a writer: let the reader go so the test can end.
+    ::close(::open(path.c_str(), O_WRONLY | O_NONBLOCK));
+    FAIL() << "reading the token waited on a FIFO";
+  }
+  auto token = loading.get();
+  ASSERT_TRUE(token) << error;
+  EXPECT_TRUE(token->created);
+  EXPECT_TRUE(log->Contains("Push messaging: the push token file is not a regular file: " + path));
+  EXPECT_TRUE(fs::is_regular_file(path));  // the new token took the FIFO's place
 }
 
 TEST_F(PushMessagingTest, RemovedHandlerHearsNothingMore) {

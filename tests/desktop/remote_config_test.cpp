@@ -28,8 +28,12 @@ const std::map<std::string, std::string> kDefaults = {{"adduration", ""}, {"ad_i
 
 class RemoteConfigTest : public ::testing::Test {
  protected:
-  // The server answers "/config.json" with what the test serves; "/silent" never answers.
+  // The server answers "/config.json" with what the test serves; "/silent" never answers;
+  // "/moved.json" redirects to plain http on another machine.
   void SetUp() override {
+    server.server.Get("/moved.json", [](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("http://config.invalid/config.json");
+    });
     server.server.Get("/silent", [this](const httplib::Request&, httplib::Response& res) {
       while (server.Held()) {
       }
@@ -207,6 +211,17 @@ TEST_F(RemoteConfigTest, PlainHttpToAnotherMachineIsRefusedWithoutAsking) {
   EXPECT_TRUE(task.IsFaulted());
   EXPECT_EQ(config->Info().lastFetchFailureReason, FetchFailureReason::Error);
   EXPECT_TRUE(log->Contains("Remote config: the configured URL is refused"));
+}
+
+TEST_F(RemoteConfigTest, ARedirectToPlainHttpOnAnotherMachineFailsTheFetch) {
+  auto config = Client(server.Url("/moved.json"));
+  EXPECT_TRUE(Fetch(*config).IsFaulted());
+  EXPECT_EQ(config->Info().lastFetchFailureReason, FetchFailureReason::Error);
+  EXPECT_FALSE(Activate(*config));
+  EXPECT_EQ(config->GetValue("adduration").source, ValueSource::Default);
+  EXPECT_TRUE(
+      log->Contains("redirect refused, plain http is allowed only to this machine: "
+                    "http://config.invalid/config.json"));
 }
 
 // With no URL the game runs on the document it ships with.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,50 @@ TEST_F(StoreTest, EveryWriteSurvivesAProcessThatDiesWithoutClosing) {
   auto store = PreferenceStore::Open(file);
   EXPECT_EQ(store->GetInt("BiggestPlayLevelKey"), 13);
   EXPECT_EQ(store->GetString("adsInfor3"), "kept");
+}
+
+TEST_F(StoreTest, WritesThatBelongTogetherAreCommittedTogetherOrNotAtAll) {
+  auto store = PreferenceStore::Open(file);
+  auto reader = PreferenceStore::Open(file);  // another connection: what a new run would read
+  store->SetInt("BiggestPlayLevelKey", 4);
+  store->SetInt("CurrentLevelKey", 4);
+
+  EXPECT_TRUE(store->Transaction([&] {
+    store->SetInt("BiggestPlayLevelKey", 5);
+    EXPECT_EQ(store->GetInt("BiggestPlayLevelKey"), 5);  // the transaction reads its own writes
+    EXPECT_EQ(reader->GetInt("BiggestPlayLevelKey"), 4) << "visible before the commit";
+    EXPECT_TRUE(store->Transaction([&] { store->SetInt("CurrentLevelKey", 5); }));  // joins
+    EXPECT_EQ(reader->GetInt("CurrentLevelKey"), 4) << "a nested call committed on its own";
+  }));
+  EXPECT_EQ(reader->GetInt("BiggestPlayLevelKey"), 5);
+  EXPECT_EQ(reader->GetInt("CurrentLevelKey"), 5);
+
+  // Cut short by a failure: nothing of it stays, and the store goes on.
+  EXPECT_THROW(store->Transaction([&] {
+    store->SetInt("BiggestPlayLevelKey", 6);
+    throw std::runtime_error("interrupted");
+  }),
+               std::runtime_error);
+  EXPECT_EQ(store->GetInt("BiggestPlayLevelKey"), 5);
+  EXPECT_TRUE(store->SetInt("SoundKey", 0));
+  EXPECT_EQ(reader->GetInt("SoundKey", 1), 0);
+
+  // Cut short by the process dying in the middle.
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto own = PreferenceStore::Open(file);
+    own->Transaction([&] {
+      own->SetInt("BiggestPlayLevelKey", 7);
+      _exit(0);
+    });
+    _exit(1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(PreferenceStore::Open(file)->GetInt("BiggestPlayLevelKey"), 5);
 }
 
 TEST_F(StoreTest, FlushMovesTheLogIntoTheDatabaseFile) {

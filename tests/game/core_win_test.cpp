@@ -1,10 +1,18 @@
 // The win sequence of a drawn win: its timeline from the release, the interstitial rule, and the
 // progress it stores.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <utility>
 
 #include "engine/core/log.h"
+#include "engine/storage/preference_store.h"
+#include "engine/storage/prefs.h"
 #include "game/core_scene.h"
 #include "game/persistence/section_settings.h"
+#include "support/file_size_limit.h"
 
 namespace puzzle_test {
 namespace {
@@ -90,6 +98,93 @@ TEST_F(WinTest, ProgressAfterAWin) {
     EXPECT_EQ(store->GetInt("CurrentLevelKey", -1), c.current);
     EXPECT_EQ(store->GetInt("BiggestPlayLevelKey", -1), c.biggest);
   }
+}
+
+// The progress of a win in a store file, read by a second connection as the next run would.
+class WinStoredTest : public WinTest {
+ public:
+  std::pair<int, int> Stored() const {
+    return {reader->GetInt("BiggestPlayLevelKey", -1), reader->GetInt("CurrentLevelKey", -1)};
+  }
+
+ protected:
+  void SetUp() override {
+    WinTest::SetUp();
+    dir = std::filesystem::temp_directory_path() / ("win_store_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    file = dir / "prefs.db";
+    fileStore = engine::PreferenceStore::Open(file);
+    fileStore->SetInt("FirstOpenKey", 0);
+    engine::Prefs::Install(fileStore);
+    SectionSettings::BiggestPlayLevel(5);
+    scene->Play(5);
+    reader = engine::PreferenceStore::Open(file);
+  }
+  void TearDown() override {
+    WinTest::TearDown();
+    std::filesystem::remove_all(dir);
+  }
+
+  std::filesystem::path dir, file;
+  std::shared_ptr<engine::PreferenceStore> fileStore, reader;
+};
+
+// What the store holds at the moment the completion line is logged.
+class StoredAtLine : public engine::LogSink {
+ public:
+  StoredAtLine(const WinStoredTest& test, std::string line) : test_(test), line_(std::move(line)) {}
+  void Write(engine::LogLevel, std::string_view line) override {
+    if (line == line_) stored = test_.Stored();
+  }
+  std::pair<int, int> stored{0, 0};
+
+ private:
+  const WinStoredTest& test_;
+  std::string line_;
+};
+
+TEST_F(WinStoredTest, ProgressIsCommittedBeforeTheWinIsLogged) {
+  auto sink = std::make_shared<StoredAtLine>(*this, "Complete 05");
+  engine::Log::AddSink(sink);
+  DrawWin();
+  engine::Log::RemoveSink(sink);
+  EXPECT_EQ(sink->stored, std::pair(6, 6));
+}
+
+// A full disk lets the store's write-ahead log grow by one commit, or by none: the two values of
+// the win are stored together or not at all.
+TEST_F(WinStoredTest, AFullDiskStoresBothValuesOrNeither) {
+  constexpr std::uintmax_t kHeader = 32, kFrame = 24 + 4096;  // a frame: one changed page
+  const std::pair before = Stored();
+  for (auto [room, stored] : {std::pair{std::uintmax_t{0}, before}, {kFrame, std::pair(6, 6)}}) {
+    SCOPED_TRACE("room for " + std::to_string(room) + " bytes");
+    scene->Play(5);
+    // Where the next frame goes: past the last whole one (a failed write may leave a part).
+    std::uintmax_t wal = std::filesystem::file_size(file.string() + "-wal");
+    wal = kHeader + (wal - kHeader) / kFrame * kFrame;
+    {
+      testing_support::ScopedFileSizeLimit full(wal + room + kFrame / 2);
+      DrawWin();
+    }
+    EXPECT_EQ(Stored(), stored);
+    EXPECT_TRUE(log->Contains("Complete 05"));
+  }
+}
+
+// Another program holds the store's write lock: the win stores nothing, says so, and play goes on
+// to the next level.
+TEST_F(WinStoredTest, ALockedStoreLosesTheWinsValuesTogetherAndPlayGoesOn) {
+  const std::pair before = Stored();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  DrawWin();
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(Stored(), before);
+  EXPECT_TRUE(log->Contains("Preference store could not begin a transaction"));
+  EXPECT_TRUE(log->Contains("Complete 05"));
+  EXPECT_EQ(scene->controller->currentLevelID, 6);
 }
 
 // The level's own steps end with it: leaving the level during its presentation opens no dialog.

@@ -16,6 +16,7 @@
 
 #include "backends/desktop/share/desktop_share_sheet.h"
 #include "engine/core/log.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -169,6 +170,22 @@ TEST_F(ShareSheetTest, NothingToShareKeepsNothing) {
   sheet.Share(content);
   sheet.ReapViewers(true);
   EXPECT_EQ(log->Count("there is no file to share"), 2u);
+  EXPECT_TRUE(sheet.lastKept().empty());
+  EXPECT_TRUE(FilesIn(root_ / "Pictures").empty());
+  EXPECT_FALSE(fs::exists(root_ / "seen")) << "no viewer was started";
+}
+
+TEST_F(ShareSheetTest, ACopyCutShortByAFullDiskIsLoggedAndLeavesNothing) {
+  Write(picture_, std::string(4000, 'p'));
+  DesktopShareSheet sheet({root_ / "Pictures", FakeViewer()});
+  sheet.ReapViewers(true);
+  fs::create_directories(root_ / "Pictures");
+  {
+    testing_support::ScopedFileSizeLimit full(1000);
+    sheet.Share(Content());
+  }
+  sheet.ReapViewers(true);
+  EXPECT_TRUE(log->Contains("the picture cannot be kept as"));
   EXPECT_TRUE(sheet.lastKept().empty());
   EXPECT_TRUE(FilesIn(root_ / "Pictures").empty());
   EXPECT_FALSE(fs::exists(root_ / "seen")) << "no viewer was started";

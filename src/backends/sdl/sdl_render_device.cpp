@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <vector>
 
 #include "backends/sdl/picture_loader.h"
 #include "backends/sdl/text_rasteriser.h"
 #include "engine/core/log.h"
+#include "engine/storage/atomic_file.h"
 
 namespace backends::sdl {
 namespace {
@@ -400,6 +403,45 @@ void SdlRenderDevice::Present() {
   ++frame_;
 }
 
+namespace {
+
+// The PNG encoding of a surface, made in memory so that writing the file stays in checked hands
+// (SDL's own file writer ignores a failure of the final flush). Empty when encoding fails.
+std::vector<uint8_t> EncodePng(SDL_Surface* surface) {
+  std::vector<uint8_t> bytes;
+  SDL_RWops* out = SDL_AllocRW();
+  if (!out) return bytes;
+  out->type = SDL_RWOPS_UNKNOWN;
+  out->hidden.unknown.data1 = &bytes;
+  out->size = [](SDL_RWops* rw) -> Sint64 {
+    return Sint64(static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1)->size());
+  };
+  out->seek = [](SDL_RWops* rw, Sint64 offset, int whence) -> Sint64 {
+    // Appending only: the position is always the end.
+    auto size = Sint64(static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1)->size());
+    return offset == 0 && whence != RW_SEEK_SET ? size : SDL_SetError("memory PNG: no seeking");
+  };
+  out->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  out->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+    auto* sink = static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1);
+    const auto* from = static_cast<const uint8_t*>(data);
+    try {
+      sink->insert(sink->end(), from, from + size * count);
+    } catch (const std::bad_alloc&) {
+      return 0;
+    }
+    return count;
+  };
+  out->close = [](SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+  };
+  if (IMG_SavePNG_RW(surface, out, 1) != 0) bytes.clear();
+  return bytes;
+}
+
+}  // namespace
+
 bool SdlRenderDevice::WritePng(const std::string& path, const uint8_t* rgb, int width, int height) {
   if (!rgb || width <= 0 || height <= 0) return false;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -408,10 +450,17 @@ bool SdlRenderDevice::WritePng(const std::string& path, const uint8_t* rgb, int 
     engine::Log::Error(std::string("Cannot make a picture to save: ") + SDL_GetError());
     return false;
   }
-  bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-  if (!ok) engine::Log::Error("Cannot write PNG " + path + ": " + IMG_GetError());
+  std::vector<uint8_t> png = EncodePng(surface);
   SDL_FreeSurface(surface);
-  return ok;
+  if (png.empty()) {
+    engine::Log::Error("Cannot write PNG " + path + ": " + IMG_GetError());
+    return false;
+  }
+  if (std::error_code error = engine::WriteFileAtomically(path, png)) {
+    engine::Log::Error("Cannot write PNG " + path + ": " + error.message());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace backends::sdl

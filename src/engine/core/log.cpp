@@ -1,12 +1,48 @@
 #include "engine/core/log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 namespace engine {
 namespace {
+
+const char* LevelTag(LogLevel level) { return level == LogLevel::Error ? "[error]" : "[info]"; }
+
+// The length of the well-formed UTF-8 sequence that `text` starts with (`codePoint` set), or 0.
+size_t Utf8Sequence(std::string_view text, uint32_t& codePoint) {
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  size_t length = 0;
+  uint32_t least = 0;
+  if (lead < 0x80) {
+    codePoint = lead;
+    return 1;
+  } else if ((lead & 0xE0) == 0xC0) {
+    length = 2, codePoint = lead & 0x1F, least = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, codePoint = lead & 0x0F, least = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, codePoint = lead & 0x07, least = 0x10000;
+  } else {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+    codePoint = (codePoint << 6) | (byte(i) & 0x3F);
+  }
+  const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+  return codePoint < least || codePoint > 0x10FFFF || surrogate ? 0 : length;
+}
+
 std::mutex& SinkMutex() {
   static std::mutex m;
   return m;
@@ -16,6 +52,7 @@ std::vector<std::shared_ptr<LogSink>>& Sinks() {
   return sinks;
 }
 // "2026-12-24 14:03:07.254 [info] text": local time to the millisecond, then the level.
+constexpr std::uintmax_t kStampLength = 24;  // the time and the space after it
 void WriteLine(std::FILE* file, LogLevel level, std::string_view line) {
   auto now = std::chrono::system_clock::now();
   std::time_t seconds = std::chrono::system_clock::to_time_t(now);
@@ -25,18 +62,51 @@ void WriteLine(std::FILE* file, LogLevel level, std::string_view line) {
   localtime_r(&seconds, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
-  std::fprintf(file, "%s.%03d %s %.*s\n", stamp, static_cast<int>(millis.count()),
-               level == LogLevel::Error ? "[error]" : "[info]", static_cast<int>(line.size()),
-               line.data());
+  std::fprintf(file, "%s.%03d %s %.*s\n", stamp, static_cast<int>(millis.count()), LevelTag(level),
+               static_cast<int>(line.size()), line.data());
 }
 }  // namespace
 
 void Log::Info(std::string_view line) { Write(LogLevel::Info, line); }
 void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
 
+std::string EscapeControlCharacters(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  char escape[8];
+  while (!text.empty()) {
+    uint32_t c = 0;
+    size_t length = Utf8Sequence(text, c);
+    if (length == 0) {  // a byte outside well-formed UTF-8, e.g. a raw 8-bit control
+      std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned char>(text[0]));
+      out += escape;
+      text.remove_prefix(1);
+      continue;
+    }
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c < 0x20 || c == 0x7F) {
+      std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned>(c));
+      out += escape;
+    } else if (c >= 0x80 && c <= 0x9F) {
+      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+      out += escape;
+    } else {
+      out.append(text.substr(0, length));
+    }
+    text.remove_prefix(length);
+  }
+  return out;
+}
+
 void Log::Write(LogLevel level, std::string_view line) {
+  const std::string escaped = EscapeControlCharacters(line);
   std::lock_guard lock(SinkMutex());
-  for (auto& s : Sinks()) s->Write(level, line);
+  for (auto& s : Sinks()) s->Write(level, escaped);
 }
 
 void Log::AddSink(std::shared_ptr<LogSink> sink) {
@@ -56,15 +126,78 @@ void Log::ClearSinks() {
 }
 
 void StderrSink::Write(LogLevel level, std::string_view line) { WriteLine(stderr, level, line); }
+FileSink::FileSink(const std::string& path, std::uintmax_t sizeLimit)
+    : path_(path), sizeLimit_(sizeLimit) {
+  if (Open() && sizeLimit_ > 0 && size_ > sizeLimit_) Rotate();  // an earlier run's long log
+}
 
-FileSink::FileSink(const std::string& path) : file_(std::fopen(path.c_str(), "a")) {}
 FileSink::~FileSink() {
   if (file_) std::fclose(file_);
 }
+
+bool FileSink::Open() {
+  // Checked before opening, and opened without blocking, because opening a FIFO for writing
+  // waits for a reader.
+  struct stat info {};
+  if (::stat(path_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    error_ = "not a regular file";
+    return false;
+  }
+  int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error_ = std::strerror(errno);
+    return false;
+  }
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {  // replaced after the check
+    ::close(fd);
+    error_ = "not a regular file";
+    return false;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  file_ = ::fdopen(fd, "a");
+  if (!file_) {
+    error_ = std::strerror(errno);
+    ::close(fd);
+    return false;
+  }
+  size_ = static_cast<std::uintmax_t>(info.st_size);
+  error_.clear();
+  return true;
+}
+
+void FileSink::Rotate() {
+  const std::string older = path_ + ".1";
+  if (std::rename(path_.c_str(), older.c_str()) != 0) {
+    std::fprintf(file_,
+                 "[error] The log file is full and cannot be moved to %s (%s); nothing more "
+                 "is written to it\n",
+                 older.c_str(), std::strerror(errno));
+    error_ = "full";
+  } else {
+    std::fclose(file_);
+    file_ = nullptr;
+    if (Open()) return;
+  }
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+}
+
 void FileSink::Write(LogLevel level, std::string_view line) {
   if (!file_) return;
+  std::string cut;
+  if (sizeLimit_ > 0 && line.size() > sizeLimit_ / 2) {  // one line never fills the file alone
+    cut = std::string(line.substr(0, sizeLimit_ / 2)) + " [" +
+          std::to_string(line.size() - sizeLimit_ / 2) + " more bytes not logged]";
+    line = cut;
+  }
+  const std::uintmax_t bytes = kStampLength + std::strlen(LevelTag(level)) + 1 + line.size() + 1;
+  if (sizeLimit_ > 0 && size_ > 0 && size_ + bytes > sizeLimit_) {
+    Rotate();
+    if (!file_) return;
+  }
   WriteLine(file_, level, line);
   std::fflush(file_);
+  size_ += bytes;
 }
 
 void CaptureSink::Write(LogLevel level, std::string_view line) {

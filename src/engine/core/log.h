@@ -1,5 +1,9 @@
 #pragma once
 // The diagnostic log: information and error lines, sent to every installed sink. Thread-safe.
+// Lines often carry outside text (server replies, pushed messages, URLs): every line is escaped
+// before any sink sees it, so no text can break a line, forge one or reach a terminal as a
+// control sequence.
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -11,6 +15,10 @@
 namespace engine {
 
 enum class LogLevel { Info, Error };
+
+// The text with every control character (C0, DEL, C1) and every byte that is not UTF-8 written
+// as a visible escape: a backslash and "n", "r", "t", "x1b" or "u0085". Other text is unchanged.
+std::string EscapeControlCharacters(std::string_view text);
 
 class LogSink {
  public:
@@ -36,15 +44,26 @@ class StderrSink : public LogSink {
 };
 
 // Appends every line to a file, flushed after each line so a crash loses nothing already logged.
+// Only a regular file is opened (a FIFO or a device in its place is refused without blocking).
+// With a size limit, a file that would grow past it is first moved to `path` + ".1" (replacing
+// the older one) and a new file is started, so the log never takes more than twice the limit.
 class FileSink : public LogSink {
  public:
-  explicit FileSink(const std::string& path);
+  explicit FileSink(const std::string& path, std::uintmax_t sizeLimit = 0);
   ~FileSink() override;
   bool isOpen() const { return file_ != nullptr; }
+  // Why the file is not open; empty while it is.
+  const std::string& error() const { return error_; }
   void Write(LogLevel level, std::string_view line) override;
 
  private:
+  bool Open();
+  void Rotate();
+
+  std::string path_;
+  std::uintmax_t sizeLimit_ = 0, size_ = 0;
   std::FILE* file_ = nullptr;
+  std::string error_;
 };
 
 // Keeps the lines in memory, for tests.

@@ -285,6 +285,7 @@ bool PreferenceStore::HasKey(std::string_view key) const {
 bool PreferenceStore::Write(sqlite3_stmt* stmt, std::string_view what, std::string_view key) {
   Reset reset{stmt};
   if (sqlite3_step(stmt) == SQLITE_DONE) return true;
+  if (inTransaction_) transactionFailed_ = true;
   Log::Error("Preference store could not " + std::string(what) + " \"" + std::string(key) +
              "\": " + sqlite3_errmsg(db_));
   return false;
@@ -324,6 +325,41 @@ bool PreferenceStore::Flush() {
   if (rc == SQLITE_OK) return true;
   Log::Error("Preference store could not flush: " + std::string(sqlite3_errmsg(db_)));
   return false;
+}
+
+bool PreferenceStore::Transaction(const std::function<void()>& writes) {
+  std::lock_guard lock(mutex_);
+  if (inTransaction_) {
+    writes();
+    return !transactionFailed_;
+  }
+  if (int rc = Run(db_, "BEGIN IMMEDIATE"); rc != SQLITE_OK) {
+    Log::Error("Preference store could not begin a transaction: " + Describe(db_, rc));
+    return false;
+  }
+  inTransaction_ = true;
+  transactionFailed_ = false;
+  struct End {
+    PreferenceStore& store;
+    ~End() {
+      if (store.inTransaction_) Run(store.db_, "ROLLBACK");  // `writes` threw
+      store.inTransaction_ = false;
+    }
+  } end{*this};
+  writes();
+  inTransaction_ = false;
+  if (transactionFailed_) {
+    Run(db_, "ROLLBACK");
+    Log::Error("Preference store rolled back writes that belong together: one of them failed");
+    return false;
+  }
+  if (int rc = Run(db_, "COMMIT"); rc != SQLITE_OK) {
+    Log::Error("Preference store could not commit writes that belong together: " +
+               Describe(db_, rc));
+    Run(db_, "ROLLBACK");
+    return false;
+  }
+  return true;
 }
 
 }  // namespace engine

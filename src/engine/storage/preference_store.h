@@ -2,11 +2,13 @@
 // PreferenceStore: integer and string values by key in an SQLite database, one row per key.
 //
 // Every write is its own committed transaction in write-ahead-log mode with synchronous=FULL, so
-// a value that was set survives a crash or a power cut. Flush() checkpoints the log into the
+// a value that was set survives a crash or a power cut; writes that belong together are made in
+// one transaction with Transaction(). Flush() checkpoints the log into the
 // database file. A store file that is not a usable database is moved aside (never overwritten)
 // and a fresh store takes its place.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -41,6 +43,12 @@ class PreferenceStore {
   bool DeleteAll();
   bool Flush();
 
+  // Runs `writes`, the setter calls of this store that belong together, as one transaction: the
+  // store then holds all of their values or, when one of them or the commit fails (an error line
+  // each), none. Other threads' calls wait until it ends; a nested call joins the outer one.
+  // Returns whether the values were committed.
+  bool Transaction(const std::function<void()>& writes);
+
   // The database file; empty for a store in memory.
   const std::filesystem::path& file() const { return file_; }
   bool persistent() const { return !file_.empty(); }
@@ -60,7 +68,9 @@ class PreferenceStore {
   sqlite3* db_;
   std::filesystem::path file_;
   std::unique_ptr<Statements> statements_;
-  mutable std::mutex mutex_;
+  mutable std::recursive_mutex mutex_;  // recursive: a transaction's writes lock it again
+  bool inTransaction_ = false;
+  bool transactionFailed_ = false;  // a write of the open transaction failed
 };
 
 }  // namespace engine

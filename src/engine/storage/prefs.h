@@ -30,6 +30,9 @@ class Prefs {
   static bool DeleteKey(std::string_view key) { return store()->DeleteKey(key); }
   static bool DeleteAll() { return store()->DeleteAll(); }
   static bool Flush() { return store()->Flush(); }
+  static bool Transaction(const std::function<void()>& writes) {
+    return store()->Transaction(writes);
+  }
 };
 
 }  // namespace engine

@@ -138,6 +138,9 @@ void GameController::DOWin() {
     engine::Log::Error("GameController: no level is loaded, there is nothing to win");
     return;
   }
+  // The progress is committed before anything reports the win.
+  const int32_t wonLevelID = currentLevelID;
+  NextLevelData();
   currentLevel->Win([this] {
     TaskUtil::Delay(
         this,
@@ -151,8 +154,7 @@ void GameController::DOWin() {
     if (currentLevelID > 3)
       if (Bridge* ads = bridge()) ads->ShowInterstitial(InterstitialPosition::ShowWinPopup);
   });
-  if (Bridge* ads = bridge()) ads->SendEventCompleteLevel(currentLevelID);
-  NextLevelData();
+  if (Bridge* ads = bridge()) ads->SendEventCompleteLevel(wonLevelID);
 }
 
 void GameController::ShowPencil() {

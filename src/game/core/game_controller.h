@@ -57,7 +57,8 @@ class GameController : public engine::Component {
   bool HasContainDrawBox(engine::Collider2D* col, engine::Vec3 point);
   // On release: the 85 % rule and the checkpoint rule, then the win sequence.
   void CheckWin();
-  // The win presentation, the completion event, progress, the interstitial and the win dialog.
+  // Progress (committed first), the win presentation, the completion event, the interstitial and
+  // the win dialog.
   void DOWin();
   void ShowPencil();
   void FocusPencil(engine::Vec2 pos);

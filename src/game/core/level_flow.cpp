@@ -6,6 +6,7 @@
 #include "engine/assets/templates.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/storage/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/ads/bridge.h"
@@ -104,10 +105,14 @@ void GameController::DestroyLevel() {
 }
 
 void GameController::NextLevelData() {
-  if (currentLevelID == SectionSettings::BiggestPlayLevel())
-    SectionSettings::BiggestPlayLevel(ClampLevel(SectionSettings::BiggestPlayLevel() + 1));
+  const int32_t biggest = SectionSettings::BiggestPlayLevel();
+  const bool unlocksTheNext = currentLevelID == biggest;
   currentLevelID = ClampLevel(currentLevelID + 1);
-  SectionSettings::CurrentLevel(currentLevelID);
+  // One transaction: a crash never leaves the unlocked level stored without the current one.
+  engine::Prefs::Transaction([&] {
+    if (unlocksTheNext) SectionSettings::BiggestPlayLevel(ClampLevel(biggest + 1));
+    SectionSettings::CurrentLevel(currentLevelID);
+  });
 }
 
 void GameController::NextLevel() { LoadLevel(currentLevelID); }

@@ -120,10 +120,11 @@ std::optional<AdsInfor> TQcrossinstall::AdsInfo_Load(int index) const {
   return record;
 }
 
-void TQcrossinstall::AdsInfor_Save(const AdsInfor& adsInfor, int index) {
-  engine::Prefs::SetString(SlotKey(index), adsInfor.ToJson());
+bool TQcrossinstall::AdsInfor_Save(const AdsInfor& adsInfor, int index) {
+  if (!engine::Prefs::SetString(SlotKey(index), adsInfor.ToJson())) return false;
   engine::Prefs::Flush();
   if (index < slotsRead_) slotRecords_.insert_or_assign(index, adsInfor);
+  return true;
 }
 
 void TQcrossinstall::ClearAdsInfo(const AdsInfor&, int index) {
@@ -194,7 +195,11 @@ engine::Routine TQcrossinstall::Download(AdsInfor adsInfor, int index, std::shar
     engine::Log::Error("download error" + error);
     co_return;
   }
-  AdsInfor_Save(adsInfor, index);
+  if (!AdsInfor_Save(adsInfor, index)) {
+    engine::Log::Error("File not saved: the record of slot " + std::to_string(index) +
+                       " could not be stored");
+    co_return;
+  }
   engine::Log::Info("File Saved!");
 }
 

@@ -66,7 +66,8 @@ class TQcrossinstall : public engine::Component {
   // The record of a slot; nothing when there is none or it cannot be read.
   std::optional<AdsInfor> AdsInfo_Load(int index) const;
   // Store or clear a slot's record and flush; the overlay's copy of the records follows them.
-  void AdsInfor_Save(const AdsInfor& adsInfor, int index);
+  // Saving returns false when the record was not stored.
+  bool AdsInfor_Save(const AdsInfor& adsInfor, int index);
   void ClearAdsInfo(const AdsInfor& adsInfor, int index);
   std::string videoCachePath() const;  // the data folder followed by "/cache{0}.mp4"
   std::string GetCachePath(const AdsInfor& adsInfor) const;

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "backends/desktop/http/download_file.h"
+#include "backends/desktop/http/service_url.h"
 #include "engine/core/log.h"
 
 namespace backends::desktop {
@@ -83,8 +84,10 @@ struct CurlTransfer {
       return true;
     }
     long status = Status();
-    bool redirect = status >= 300 && status < 400 && !response.Header("location").empty();
-    if (status < 200 || redirect) return true;  // curl carries on to the next response
+    std::string location = response.Header("location");
+    bool redirect = status >= 300 && status < 400 && !location.empty();
+    if (redirect) return AcceptRedirect(location);  // curl follows it unless refused here
+    if (status < 200) return true;                  // curl carries on to the next response
     finalHeaders = true;
     passBody = IsSuccess(status);
     if (request.onResponse && !request.onResponse(status, response.headers)) {
@@ -92,6 +95,19 @@ struct CurlTransfer {
       return false;
     }
     return true;
+  }
+
+  // Every hop must keep to the rule the first URL was held to: https, or plain http to this
+  // machine. Checked before curl connects to the target, so nothing is sent to a refused one.
+  bool AcceptRedirect(const std::string& location) {
+    const char* current = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &current);
+    std::string target = RedirectTarget(current ? current : request.url, location);
+    if (IsSecureServiceUrl(target)) return true;
+    abortReason = "redirect refused, plain http is allowed only to this machine: " +
+                  (target.empty() ? location : target);
+    engine::Log::Error("HTTP: " + abortReason);
+    return false;
   }
 
   bool OnBody(std::string_view data) {

@@ -1,7 +1,8 @@
 #pragma once
-// A file being downloaded: written to a temporary file beside its final path and renamed into
-// place only when complete, so a crash, a full disk or a cut connection never leaves a partial
-// file under the final name.
+// A file being downloaded: written to a temporary file beside its final path (the path followed
+// by ".part-" and six characters) and renamed into place only when complete, so a crash, a full
+// disk or a cut connection never leaves a partial file under the final name. The temporary file
+// is locked while its download runs, so the one a killed run left behind can be told apart.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +13,9 @@ class DownloadFile {
  public:
   // Opens a new temporary file in the directory of `path`. Null (and `error` set) on failure.
   static std::unique_ptr<DownloadFile> Create(const std::string& path, std::string& error);
+  // Removes the temporary files in `folder` that no running download holds (an info line each);
+  // called at start, for what an earlier run killed in the middle of a download left.
+  static void RemoveAbandoned(const std::string& folder);
   ~DownloadFile();  // removes the temporary file unless committed
 
   DownloadFile(const DownloadFile&) = delete;

@@ -22,16 +22,28 @@ bool IsLoopback(const std::string& host) {
   in_addr address{};
   return inet_pton(AF_INET, host.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
 }
+
+using Url = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
 }  // namespace
 
 bool IsSecureServiceUrl(const std::string& url) {
-  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), curl_url_cleanup);
+  Url parsed(curl_url(), curl_url_cleanup);
   if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
     return false;
   }
   std::string scheme = Part(parsed.get(), CURLUPART_SCHEME);
   if (scheme == "https") return true;
   return scheme == "http" && IsLoopback(Part(parsed.get(), CURLUPART_HOST));
+}
+
+std::string RedirectTarget(const std::string& from, const std::string& location) {
+  Url url(curl_url(), curl_url_cleanup);
+  // The same flags curl follows a redirect with, plus other schemes, so that they can be judged.
+  const unsigned flags = CURLU_URLENCODE | CURLU_ALLOW_SPACE | CURLU_NON_SUPPORT_SCHEME;
+  if (!url || curl_url_set(url.get(), CURLUPART_URL, from.c_str(), 0) != CURLUE_OK ||
+      curl_url_set(url.get(), CURLUPART_URL, location.c_str(), flags) != CURLUE_OK)
+    return {};
+  return Part(url.get(), CURLUPART_URL);
 }
 
 }  // namespace backends::desktop

@@ -1,11 +1,16 @@
 #pragma once
-// Which configured service URLs the desktop SDK clients accept: https, or plain http only to
-// this machine (a local development or test server). Anything else would let the network
-// between the game and the studio rewrite configuration and messages.
+// Which service URLs the desktop SDK clients accept: https, or plain http only to this machine (a
+// local development or test server). Anything else would let the network between the game and
+// the studio read or rewrite configuration, messages and uploads. The HTTP client applies the
+// same rule to every redirect.
 #include <string>
 
 namespace backends::desktop {
 
 bool IsSecureServiceUrl(const std::string& url);
+
+// The absolute URL that a redirect from `from` with this Location value leads to (a relative
+// location is resolved against `from`); "" when it makes no URL.
+std::string RedirectTarget(const std::string& from, const std::string& location);
 
 }  // namespace backends::desktop

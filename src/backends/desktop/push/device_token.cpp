@@ -39,9 +39,17 @@ std::string NewToken() {
 }
 
 // The stored token, "" when there is no file, nothing when the file is there but unusable.
+// Only a regular file is read: opened without blocking (a FIFO would wait for a writer), then
+// checked.
 std::optional<std::string> ReadToken(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return errno == ENOENT ? std::optional<std::string>("") : std::nullopt;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    engine::Log::Error("Push messaging: the push token file is not a regular file: " + path);
+    return std::nullopt;
+  }
   char buffer[kTokenDigits + 2];
   ssize_t n = ::read(fd, buffer, sizeof buffer);
   ::close(fd);

@@ -10,9 +10,12 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/log.h"
+#include "engine/storage/atomic_file.h"
 
 extern char** environ;
 
@@ -101,12 +104,20 @@ fs::path DesktopShareSheet::Keep(const fs::path& file) const {
                        ": " + ec.message());
     return {};
   }
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::uint8_t> bytes;
+  if (in) bytes.assign(std::istreambuf_iterator<char>(in), {});
+  if (!in) {
+    engine::Log::Error("Share sheet: the picture cannot be read: " + file.string());
+    return {};
+  }
   const std::string stamp = TimeStamp();
   const std::string extension = file.extension().string();
   for (int n = 1; n <= kMostNamesPerSecond; ++n) {
     const fs::path target = folder / (stamp + (n == 1 ? "" : "-" + std::to_string(n)) + extension);
-    // Without overwrite, an existing file is an error and the next name is tried.
-    if (fs::copy_file(file, target, fs::copy_options::none, ec)) return target;
+    // Written whole or not at all; an existing file is kept and the next name is tried.
+    ec = engine::WriteFileAtomically(target, bytes, engine::AtomicWrite::KeepExisting);
+    if (!ec) return target;
     if (ec != std::errc::file_exists) {
       engine::Log::Error("Share sheet: the picture cannot be kept as " + target.string() + ": " +
                          ec.message());
