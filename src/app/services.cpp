@@ -2,6 +2,7 @@
 
 #include "backends/desktop/ads/house_ad_network.h"
 #include "backends/desktop/analytics/desktop_analytics_service.h"
+#include "backends/desktop/app/desktop_app_exit.h"
 #include "backends/desktop/http/curl_http_client.h"
 #include "backends/desktop/paths/desktop_files.h"
 #include "backends/desktop/push/desktop_push_messaging.h"
@@ -43,8 +44,11 @@ Services::Services(engine::World& world, const AppContext& context) : world_(wor
   // Drawing: the device the renderer, cameras and render textures use.
   world.Service<engine::RenderContext>().device = &context.device;
 
-  // Application life-cycle events, raised by the platform's event pump.
+  // Application life-cycle events, raised by the platform's event pump; leaving the game ends
+  // the program.
   world.Service<engine::AppEvents>();
+  world.Service<engine::Devices>().Set<platform::AppExit>(
+      std::make_shared<backends::desktop::DesktopAppExit>(world));
 
   // Audio: the SDL mixer. A headless run, or a machine without audio output, plays on the silent
   // device, on which clips still "play" for their length, so the game behaves the same.

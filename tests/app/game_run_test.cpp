@@ -117,6 +117,33 @@ TEST_F(GameRunTest, SizeAndScriptScreenshotsAreHonoured) {
   EXPECT_TRUE(log->Contains("Headless run finished after 90 frames"));
 }
 
+// The back key through an input script, from the first launch's level 1: the level, the curtain
+// (a press while it moves is dropped), the settings group, the level list, then the main menu,
+// which ends the run. The output is half the reference size, so the menu's buttons sit at half
+// their layout positions.
+TEST_F(GameRunTest, ScriptedBackKeyWalksEveryScreenBackAndQuitsFromTheMainMenu) {
+  fs::path script = dir_ / "back.script";
+  std::ofstream(script) << "1.0 back            # level 1 to the main menu\n"
+                        << "1.2 back            # the curtain moves: dropped\n"
+                        << "2.5 down 55 527\n2.55 up 55 527   # the settings button\n"
+                        << "3.5 back            # the settings group closes\n"
+                        << "4.5 down 305 527\n4.55 up 305 527 # the levels button\n"
+                        << "6.0 back            # the level list to the main menu\n"
+                        << "7.5 back            # the main menu: the game ends\n";
+  engine::ScopedLogCapture log;
+  const int code = RunGame({"--headless", "--size", "360x640", "--frames", "1200", "--script",
+                            script.string(), "--data-dir", (dir_ / "data").string()});
+  ASSERT_EQ(code, 0);
+  const std::vector<std::string> expected{"Back: level to the main menu", "Back: settings closed",
+                                          "Back: level list to the main menu",
+                                          "Back: leaving the game from the main menu"};
+  std::vector<std::string> backs;
+  for (const std::string& line : log->texts())
+    if (line.starts_with("Back: ")) backs.push_back(line);
+  EXPECT_EQ(backs, expected);
+  EXPECT_TRUE(log->Contains("Headless run finished after 450 frames")) << "ended at 7.5 s";
+}
+
 TEST_F(GameRunTest, FailedRunsExitNonZeroWithTheReason) {
   fs::path bad = dir_ / "bad.script";
   std::ofstream(bad) << "0 down 1 2\n0.5 wiggle 3 4\n";

@@ -4,9 +4,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/devices.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "platform/url_opener.h"
 
 namespace backends::desktop {
 
@@ -166,6 +169,15 @@ void HouseAdNetwork::PressAd() {
     Post([this] { events_.rewardedVideoAdClicked.Raise(kRewardPlacement); });
   }
   engine::Log::Info("House ad clicked: " + showingAd_.id);
+  OpenStorePage(showingAd_);
+}
+
+void HouseAdNetwork::OpenStorePage(const HouseAd& ad) {
+  if (ad.storeUrl.empty()) return;
+  if (auto* opener = world_.Service<engine::Devices>().Get<platform::UrlOpener>())
+    opener->OpenUrl(ad.storeUrl);  // refusals are logged by the opener
+  else
+    engine::Log::Error("House ads: no URL opener for the store page of " + ad.id);
 }
 
 void HouseAdNetwork::CloseFullScreen() {
@@ -249,6 +261,10 @@ void HouseAdNetwork::StepFullScreen(float seconds) {
     return;
   }
   FitPoster(view_);
+  // The back key belongs to the ad while it shows: it closes the ad once the close control
+  // shows, and never reaches the game below.
+  if (world_.input().TakeBack()) PressClose();
+  if (showing_ == Showing::None) return;
   elapsed_ += seconds;
   auto* timer = view_.timer.get();
   if (showing_ == Showing::Interstitial) {
@@ -283,7 +299,10 @@ void HouseAdNetwork::StepBanner() {
     std::weak_ptr<HouseAdNetwork> weak = weak_from_this();
     if (auto* button = banner_.button.get())
       button->onClick.AddListener([weak] {
-        if (auto live = weak.lock()) engine::Log::Info("House ad clicked: " + live->bannerAd_.id);
+        if (auto live = weak.lock()) {
+          engine::Log::Info("House ad clicked: " + live->bannerAd_.id);
+          live->OpenStorePage(live->bannerAd_);
+        }
       });
   }
   if (auto* root = banner_.root.get(); root && root->activeSelf() != show) root->SetActive(show);

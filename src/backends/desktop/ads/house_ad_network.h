@@ -92,6 +92,7 @@ class HouseAdNetwork : public platform::AdSdk, public std::enable_shared_from_th
   void CloseFullScreen();
   void StepFullScreen(float seconds);
   void StepBanner();
+  void OpenStorePage(const HouseAd& ad);
 
   engine::World& world_;
   HouseAdSettings settings_;
