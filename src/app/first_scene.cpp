@@ -36,6 +36,7 @@
 #include "game/screens/level_cell_view.h"
 #include "game/screens/level_row_cell_view.h"
 #include "game/screens/list_level.h"
+#include "game/screens/rewarded_button.h"
 #include "game/screens/scene_ui.h"
 #include "game/screens/screen_cover.h"
 #include "game/screens/ui_controller.h"
@@ -119,11 +120,14 @@ game::GamePlay* BuildGamePlay(Ui& ui, Transform& canvas, game::UIController& con
             On(&gameController, [](game::GameController& c) {
               if (c.currentState == game::GameController::State::Play) c.ReloadLevel();
             }));
-  ui.Button(root, "SkipButton", "ui/btn_skip", kBottomLeft, {100, 215}, kRoundButton,
-            On(gamePlay, [](game::GamePlay& p) { p.OnClickSkipLevel(); }));
+  game::BaseButton* skip =
+      ui.Button(root, "SkipButton", "ui/btn_skip", kBottomLeft, {100, 215}, kRoundButton,
+                On(gamePlay, [](game::GamePlay& p) { p.OnClickSkipLevel(); }));
   game::BaseButton* hint =
       ui.Button(root, "HintButton", "ui/btn_hint", kBottomRight, {-100, 215}, kRoundButton,
                 On(&gameController, [](game::GameController& c) { c.WatchHintVideo(); }));
+  for (game::BaseButton* rewarded : {skip, hint})
+    rewarded->gameObject().AddComponent<game::RewardedButton>();
   controller.hintObj = &hint->gameObject();
   controller.gamePlay = gamePlay;
   panel->SetActive(false);
