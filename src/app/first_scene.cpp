@@ -26,6 +26,8 @@
 #include "engine/ui/text.h"
 #include "game/ads/bridge.h"
 #include "game/ads/show_ads.h"
+#include "game/consent/consent_panel.h"
+#include "game/consent/consent_panel_scene.h"
 #include "game/core/game_controller.h"
 #include "game/crosspromo/cross_ads_cell_view.h"
 #include "game/crosspromo/cross_ads_event.h"
@@ -272,7 +274,7 @@ void BuildMenu(Ui& ui, Transform& canvas, game::UIController& controller,
 
   controller.crossAds = CrossAdsSlot(ui, root, kBottom, {0, 250});
 
-  constexpr int kGroup = 3;
+  constexpr int kGroup = 4;
   game::BaseButton* music =
       SettingButton(ui, root, "MusicButton", "ui/btn_music_on", {110, 392}, 0, kGroup,
                     On(ctrl, [](game::UIController& c) { c.OnMusicButtonClick(); }));
@@ -285,7 +287,12 @@ void BuildMenu(Ui& ui, Transform& canvas, game::UIController& controller,
                       if (game::Bridge* bridge = game::Bridge::instance(c.world()))
                         bridge->MoreGame();
                     }));
-  controller.listSettingButton = {&music->transform(), &sound->transform(), &privacy->transform()};
+  game::BaseButton* consent =
+      SettingButton(ui, root, "ConsentButton", "ui/btn_consent", {110, 887}, 3, kGroup, [] {
+        if (auto* panel = game::ConsentPanel::instance) panel->Open();
+      });
+  controller.listSettingButton = {&music->transform(), &sound->transform(), &privacy->transform(),
+                                  &consent->transform()};
   controller.musicImage = music->GetComponent<engine::Image>();
   controller.musicEnableSprite = "ui/btn_music_on";
   controller.musicDisableSprite = "ui/btn_music_off";
@@ -346,6 +353,7 @@ void BuildFirstScene(engine::World& world, const AppContext&) {
   curtain->SetActive(false);
 
   controllerObject->SetActive(true);
+  game::BuildConsentPanel(world);  // over everything; asks at the first launch
 }
 
 }  // namespace app

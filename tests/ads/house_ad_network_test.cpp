@@ -42,6 +42,7 @@ struct NetworkScene {
     world.screen() = {720, 1280, 96};
     world.Service<engine::Assets>().SetRoot(GAME_TEST_ASSET_DIR);
     network = HouseAdNetwork::Create(world, std::move(settings));
+    network->SetConsent(true);
     auto& e = network->events();
     Record(e.rewardedVideoAdOpened, "rewarded opened");
     Record(e.rewardedVideoAdClosed, "rewarded closed");
@@ -209,6 +210,30 @@ TEST(HouseAdNetwork, TheBackKeyClosesAnAdOnlyOnceItsCloseShowsAndNeverReachesThe
   EXPECT_EQ(gameSawBack, 1) << "with no ad showing the key is the game's";
 }
 
+// No request leaves before the player's choice: loads asked for earlier start with it, and a
+// refusal makes every request non-personalised.
+TEST(HouseAdNetwork, NothingIsRequestedBeforeConsentAndARefusalRequestsNonPersonalisedAds) {
+  engine::World world;
+  world.screen() = {720, 1280, 96};
+  world.Service<engine::Assets>().SetRoot(GAME_TEST_ASSET_DIR);
+  auto network = HouseAdNetwork::Create(world, TestSettings());
+  network->LoadInterstitial();
+  network->LoadBanner(platform::BannerSize::Smart, platform::BannerPosition::Bottom);
+  for (int i = 0; i < 120; ++i) world.Frame(kStep);
+  EXPECT_FALSE(network->IsInterstitialReady());
+  EXPECT_FALSE(network->IsRewardedVideoAvailable());
+  EXPECT_FALSE(network->bannerVisible());
+
+  engine::ScopedLogCapture log;
+  network->SetConsent(false);
+  EXPECT_TRUE(log->Contains("House ads: requesting non-personalised ads"));
+  EXPECT_FALSE(network->requestsPersonalised());
+  for (int i = 0; i < 60; ++i) world.Frame(kStep);
+  EXPECT_TRUE(network->IsInterstitialReady()) << "the earlier load went out with the consent";
+  EXPECT_TRUE(network->IsRewardedVideoAvailable());
+  EXPECT_TRUE(network->bannerVisible());
+}
+
 class RecordingOpener : public platform::UrlOpener {
  public:
   bool OpenUrl(const std::string& url) override {
@@ -320,6 +345,7 @@ TEST(HouseAdNetwork, TheBannerShowsAtTheBottomOnceLoadedUntilHidden) {
 // the network replaces the recording SDK before ShowAds' start step.
 std::shared_ptr<HouseAdNetwork> InstallNetwork(AdsScene& scene) {
   auto network = HouseAdNetwork::Create(scene.world, TestSettings());
+  network->SetConsent(true);
   scene.world.Service<engine::Devices>().Set<platform::AdSdk>(network);
   return network;
 }

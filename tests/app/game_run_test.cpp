@@ -21,8 +21,9 @@ using testing_app::Near;
 using testing_app::Picture;
 using testing_app::Rgb;
 
-// The first run opens level 1: the in-game panel's title bar at the top, its dark ink.
-const Rgb kTitleBar{255, 233, 199};
+// The first run opens level 1 under the consent panel: the in-game panel's title bar at the
+// top, seen through the panel's dimming, and its dark ink.
+const Rgb kTitleBar{141, 128, 123};
 
 int RunGame(std::vector<std::string> args) {
   std::vector<const char*> argv{"game"};
@@ -123,7 +124,9 @@ TEST_F(GameRunTest, SizeAndScriptScreenshotsAreHonoured) {
 // their layout positions.
 TEST_F(GameRunTest, ScriptedBackKeyWalksEveryScreenBackAndQuitsFromTheMainMenu) {
   fs::path script = dir_ / "back.script";
-  std::ofstream(script) << "1.0 back            # level 1 to the main menu\n"
+  std::ofstream(script) << "0.5 back            # the consent panel waits for a choice\n"
+                        << "0.7 down 255 390\n0.75 up 255 390 # accept all\n"
+                        << "1.0 back            # level 1 to the main menu\n"
                         << "1.2 back            # the curtain moves: dropped\n"
                         << "2.5 down 55 527\n2.55 up 55 527   # the settings button\n"
                         << "3.5 back            # the settings group closes\n"

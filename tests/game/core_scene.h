@@ -66,6 +66,7 @@ class ScriptedAdSdk : public platform::AdSdk {
   void DisplayBanner() override {}
   void HideBanner() override {}
   void OnApplicationPause(bool) override {}
+  void SetConsent(bool) override {}
   // The player watched the video to the end.
   void GrantReward() {
     events().rewardedVideoAdRewarded.Raise({"DefaultRewardedVideo", "hint", 1});

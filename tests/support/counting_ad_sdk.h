@@ -2,6 +2,8 @@
 // An ad SDK for scene tests: counts the interstitials asked for, always has one ready, offers no
 // rewarded video (unless told to say it has one) and shows nothing, so no ad ever covers the
 // screens under test.
+#include <optional>
+
 #include "platform/ad_sdk.h"
 
 namespace test {
@@ -19,6 +21,8 @@ class CountingAdSdk : public platform::AdSdk {
   void DisplayBanner() override {}
   void HideBanner() override {}
   void OnApplicationPause(bool) override {}
+  void SetConsent(bool personalisedAds) override { personalised = personalisedAds; }
+  std::optional<bool> personalised;  // the consent told, if any
 };
 
 }  // namespace test

@@ -3,6 +3,7 @@
 #include "engine/core/devices.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "game/consent/consent_panel.h"
 #include "game/core/game_controller.h"
 #include "game/screens/game_play.h"
 #include "game/screens/list_level.h"
@@ -31,6 +32,12 @@ RatePopup* ShownRatePrompt() {
 bool GoBack(UIController& ui) {
   if (ui.fadeScreen && ui.fadeScreen->gameObject().activeSelf()) return false;  // curtain
 
+  if (ConsentPanel* consent = ConsentPanel::instance; consent && consent->isOpen()) {
+    if (!Consent::Chosen()) return false;  // the first launch waits for a choice
+    engine::Log::Info("Back: consent panel closed");
+    consent->Close();
+    return true;
+  }
   if (RatePopup* prompt = ShownRatePrompt()) {
     if (!prompt->allowClickClose) return false;
     engine::Log::Info("Back: rate prompt closed");

@@ -1,6 +1,7 @@
 #pragma once
 // The back key (Esc on the desktop, a phone's back button) acts on the topmost screen as that
 // screen's own back or close control does:
+//   consent panel    closes unchanged, once a choice is stored (never at the first launch)
 //   rate prompt      closes, once closing is allowed
 //   win dialog       leaves for the level list, as its levels button, once its buttons are shown
 //   settings group   closes

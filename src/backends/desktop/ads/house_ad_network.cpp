@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "engine/core/devices.h"
 #include "engine/core/game_object.h"
@@ -49,8 +50,6 @@ std::shared_ptr<HouseAdNetwork> HouseAdNetwork::Create(engine::World& world,
   world.AddSystem(engine::FramePhase::BeforeUpdate, [weak, &world] {
     if (auto live = weak.lock()) live->Step(world.clock().unscaledDeltaTime);
   });
-  // Rewarded videos load by themselves, as mediation SDKs do.
-  network->StartRewardedLoad(0);
   return network;
 }
 
@@ -82,7 +81,25 @@ platform::ImpressionData HouseAdNetwork::Impression(const char* unit, const Hous
   return {kNetworkName, unit, ad.id, revenue};
 }
 
+void HouseAdNetwork::SetConsent(bool personalisedAds) {
+  const bool first = !consentGiven_;
+  consentGiven_ = true;
+  personalised_ = personalisedAds;
+  engine::Log::Info(std::string("House ads: requesting ") +
+                    (personalisedAds ? "personalised" : "non-personalised") + " ads");
+  if (!first) return;
+  // Rewarded videos load by themselves, as mediation SDKs do, once the network may request.
+  StartRewardedLoad(0);
+  if (std::exchange(interstitialWanted_, false)) LoadInterstitial();
+  if (std::exchange(bannerLoadWanted_, false))
+    LoadBanner(platform::BannerSize::Smart, platform::BannerPosition::Bottom);
+}
+
 void HouseAdNetwork::LoadInterstitial() {
+  if (!consentGiven_) {
+    interstitialWanted_ = true;
+    return;
+  }
   if (interstitial_ != Load::None) return;  // loading or loaded already
   interstitial_ = Load::Loading;
   interstitialTimer_ = settings_.loadLatency;
@@ -196,6 +213,10 @@ void HouseAdNetwork::CloseFullScreen() {
 void HouseAdNetwork::LoadBanner(platform::BannerSize, platform::BannerPosition position) {
   if (position != platform::BannerPosition::Bottom)
     engine::Log::Error("House ads: banners are shown at the bottom only");
+  if (!consentGiven_) {
+    bannerLoadWanted_ = true;
+    return;
+  }
   if (bannerLoad_ == Load::Loading) return;
   bannerLoad_ = Load::Loading;
   bannerTimer_ = settings_.loadLatency;
