@@ -9,6 +9,7 @@
 #include "engine/core/devices.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/text/strings.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "platform/url_opener.h"
@@ -31,7 +32,7 @@ HouseAdSettings TestSettings() {
   settings.rewardedLength = 6;
   settings.endCardSeconds = 1;
   settings.seed = 7;
-  settings.catalogue = {{"paint_pop", "Paint Pop", "Pop the balloons", "ads/promo_paint_pop",
+  settings.catalogue = {{"paint_pop", "Paint Pop", "ads.tagline.paint_pop", "ads/promo_paint_pop",
                          "ads/banner_paint_pop", kPaintPopStore}};
   return settings;
 }
@@ -39,6 +40,8 @@ HouseAdSettings TestSettings() {
 // A world on a 720 x 1280 screen with the network and every SDK event it raises, in order.
 struct NetworkScene {
   explicit NetworkScene(HouseAdSettings settings = TestSettings()) {
+    engine::Strings::Load(std::string(GAME_TEST_ASSET_DIR) + "/strings",
+                          {"en"});  // the game's texts
     world.screen() = {720, 1280, 96};
     world.Service<engine::Assets>().SetRoot(GAME_TEST_ASSET_DIR);
     network = HouseAdNetwork::Create(world, std::move(settings));

@@ -56,7 +56,8 @@ struct Progress {
   bool winAll = false;
   bool music = true;
   bool sound = true;
-  bool consentChosen = true;  // the player accepted all; false: the consent panel asks
+  bool consentChosen = true;    // the player accepted all; false: the consent panel asks
+  std::string language = "en";  // --lang, whatever the machine's own language
 };
 
 class FirstSceneTest : public ::testing::Test {
@@ -85,6 +86,7 @@ class FirstSceneTest : public ::testing::Test {
     world_.reset();
     world_ = std::make_unique<engine::World>();
     world_->screen() = {720, 1280, 96};
+    options_.language = progress.language;
     context_ = std::make_unique<app::AppContext>(
         app::AppContext{options_, paths_, GAME_TEST_ASSET_DIR, device_, true});
     services_ = std::make_unique<app::Services>(*world_, *context_);

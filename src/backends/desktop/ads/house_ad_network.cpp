@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/text/strings.h"
 #include "platform/url_opener.h"
 
 namespace backends::desktop {
@@ -305,10 +306,10 @@ void HouseAdNetwork::StepFullScreen(float seconds) {
   }
   if (timer)
     timer->text = rewardGranted_
-                      ? "Reward earned!"
-                      : "Reward in " +
-                            std::to_string(int(std::ceil(settings_.rewardedLength - elapsed_))) +
-                            " s";
+                      ? engine::Tr("ads.reward.earned")
+                      : engine::Strings::Format(
+                            "ads.reward.in",
+                            {std::to_string(int(std::ceil(settings_.rewardedLength - elapsed_)))});
   if (rewardGranted_ && elapsed_ >= settings_.rewardedLength + settings_.endCardSeconds)
     CloseFullScreen();
 }
