@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/game_main.h"
 #include "engine/core/log.h"
+#include "engine/storage/preference_store.h"
 #include "support/offscreen.h"
 
 namespace {
@@ -145,6 +148,45 @@ TEST_F(GameRunTest, ScriptedBackKeyWalksEveryScreenBackAndQuitsFromTheMainMenu) 
     if (line.starts_with("Back: ")) backs.push_back(line);
   EXPECT_EQ(backs, expected);
   EXPECT_TRUE(log->Contains("Headless run finished after 450 frames")) << "ended at 7.5 s";
+}
+
+// The back key on the dialogs, through an input script: level 5 won with its solution stroke
+// (drawn at half the reference size), the rate prompt its win brings refuses back until it may
+// be closed, then closes; the win dialog then leaves for the level list, the list for the menu.
+TEST_F(GameRunTest, ScriptedBackKeyClosesTheRatePromptThenLeavesTheWinDialog) {
+  const fs::path data = dir_ / "data";
+  ASSERT_EQ(RunGame({"--headless", "--frames", "1", "--data-dir", data.string()}), 0);
+  {
+    auto prefs = engine::PreferenceStore::Open(data / "prefs.db");
+    ASSERT_TRUE(prefs);
+    prefs->SetInt("BiggestPlayLevelKey", 5);
+    prefs->SetInt("CurrentLevelKey", 5);
+    prefs->SetInt("ConsentChoice", 3);
+  }
+  std::ifstream level(std::string(GAME_TEST_ASSET_DIR) + "/Levels/Level_5.json");
+  std::string stroke;
+  const nlohmann::json levelFile = nlohmann::json::parse(level);
+  for (const auto& p : levelFile["meta"]["solution"])
+    stroke += " " + std::to_string((p[0].get<float>() + 360) / 2) + " " +
+              std::to_string((640 - p[1].get<float>()) / 2);
+  fs::path script = dir_ / "dialogs.script";
+  std::ofstream(script) << "0.5 down 180 382\n0.55 up 180 382   # play\n"
+                        << "1.8 drag 0.5" << stroke << "\n"
+                        << "5.6 back            # the win dialog is still opening\n"
+                        << "6.3 back            # the rate prompt is not closable yet\n"
+                        << "7.9 back            # the rate prompt closes\n"
+                        << "8.3 back            # the win dialog to the level list\n"
+                        << "9.8 back            # the level list to the main menu\n";
+  engine::ScopedLogCapture log;
+  ASSERT_EQ(RunGame({"--headless", "--size", "360x640", "--frames", "660", "--script",
+                     script.string(), "--data-dir", data.string()}),
+            0);
+  std::vector<std::string> backs;
+  for (const std::string& line : log->texts())
+    if (line.starts_with("Back: ")) backs.push_back(line);
+  EXPECT_EQ(backs, (std::vector<std::string>{"Back: rate prompt closed",
+                                             "Back: win dialog to the level list",
+                                             "Back: level list to the main menu"}));
 }
 
 TEST_F(GameRunTest, FailedRunsExitNonZeroWithTheReason) {
