@@ -10,14 +10,15 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export GAME_ADS_FILL_RATE=0
 
-# A data folder past the first run, with the given highest level reached and win-all flag.
+# A data folder past the first run (the consent given), with the given highest level reached and
+# win-all flag.
 progress() {  # folder biggest current winall
   "$game" --headless --frames 1 --data-dir "$work/$1" >/dev/null 2>&1
   python3 - "$work/$1/prefs.db" "$2" "$3" "$4" <<'PY'
 import sqlite3, sys
 db = sqlite3.connect(sys.argv[1])
 for key, value in (("BiggestPlayLevelKey", sys.argv[2]), ("CurrentLevelKey", sys.argv[3]),
-                   ("WinAllKey", sys.argv[4])):
+                   ("WinAllKey", sys.argv[4]), ("ConsentChoice", 3)):
     db.execute("INSERT OR REPLACE INTO prefs VALUES (?, ?)", (key, int(value)))
 db.commit()
 PY
@@ -27,11 +28,17 @@ run() {  # folder frames script-lines...
   shift 2
   printf '%s\n' "$@" >"$work/script"
   "$game" --headless --frames "$frames" --script "$work/script" --data-dir "$work/$folder" \
-    >/dev/null 2>&1
+    --lang "${LANG_OF_RUN:-en}" >/dev/null 2>&1
 }
 
-# The first run: straight into level 1, which shows its own hint.
-run first 90 "1.4 screenshot $out/first_run.png"
+# The first run: straight into level 1 under the consent panel; accepted, level 1 shows its hint.
+run first 150 "1.0 screenshot $out/first_run.png" "1.2 down 510 780" "1.25 up 510 780" \
+  "2.4 screenshot $out/first_run_consented.png"
+
+# Two other languages: the first run in German, the main menu in French.
+LANG_OF_RUN=de run first_de 60 "0.8 screenshot $out/first_run_de.png"
+progress fresh_fr 1 1 0
+LANG_OF_RUN=fr run fresh_fr 60 "0.8 screenshot $out/main_menu_fr.png"
 
 # Main menu, its settings group, and the curtain of the move to the level grid.
 progress fresh 1 1 0

@@ -18,6 +18,7 @@
 #include "engine/listview/list_view.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
+#include "engine/text/strings.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -26,6 +27,8 @@
 #include "engine/ui/text.h"
 #include "game/ads/bridge.h"
 #include "game/ads/show_ads.h"
+#include "game/consent/consent_panel.h"
+#include "game/consent/consent_panel_scene.h"
 #include "game/core/game_controller.h"
 #include "game/crosspromo/cross_ads_cell_view.h"
 #include "game/crosspromo/cross_ads_event.h"
@@ -36,6 +39,7 @@
 #include "game/screens/level_cell_view.h"
 #include "game/screens/level_row_cell_view.h"
 #include "game/screens/list_level.h"
+#include "game/screens/rewarded_button.h"
 #include "game/screens/scene_ui.h"
 #include "game/screens/screen_cover.h"
 #include "game/screens/ui_controller.h"
@@ -110,8 +114,8 @@ game::GamePlay* BuildGamePlay(Ui& ui, Transform& canvas, game::UIController& con
   GameObject* panel = ui.Fill(canvas, "GamePlay");
   auto* gamePlay = panel->AddComponent<game::GamePlay>();
   Transform& root = panel->transform();
-  gamePlay->levelName =
-      Ui::Label(*ui.Box(root, "LevelName", kTop, {0, -86}, {440, 100}), "LEVEL 1", 64, kInk);
+  gamePlay->levelName = Ui::Label(*ui.Box(root, "LevelName", kTop, {0, -86}, {440, 100}),
+                                  engine::Strings::Format("level.title", {"1"}), 64, kInk);
   ui.Button(root, "LevelsButton", "ui/btn_levels", kTopLeft, {86, -86}, kSmallRoundButton,
             On(gamePlay, [](game::GamePlay& p) { p.OnClickSelectLevel(); }));
   // A restart, like every player action in a level, counts only while playing.
@@ -119,11 +123,14 @@ game::GamePlay* BuildGamePlay(Ui& ui, Transform& canvas, game::UIController& con
             On(&gameController, [](game::GameController& c) {
               if (c.currentState == game::GameController::State::Play) c.ReloadLevel();
             }));
-  ui.Button(root, "SkipButton", "ui/btn_skip", kBottomLeft, {100, 215}, kRoundButton,
-            On(gamePlay, [](game::GamePlay& p) { p.OnClickSkipLevel(); }));
+  game::BaseButton* skip =
+      ui.Button(root, "SkipButton", "ui/btn_skip", kBottomLeft, {100, 215}, kRoundButton,
+                On(gamePlay, [](game::GamePlay& p) { p.OnClickSkipLevel(); }));
   game::BaseButton* hint =
       ui.Button(root, "HintButton", "ui/btn_hint", kBottomRight, {-100, 215}, kRoundButton,
                 On(&gameController, [](game::GameController& c) { c.WatchHintVideo(); }));
+  for (game::BaseButton* rewarded : {skip, hint})
+    rewarded->gameObject().AddComponent<game::RewardedButton>();
   controller.hintObj = &hint->gameObject();
   controller.gamePlay = gamePlay;
   panel->SetActive(false);
@@ -213,7 +220,7 @@ game::ListLevel* BuildListLevel(Ui& ui, Transform& canvas, game::UIController& c
 
   GameObject* header = ui.Box(root, "Header", kTop, {0, -90}, {720, 180});
   Ui::Picture(*header, "ui/list_header", true);
-  ui.ShadowedLabel(root, "Title", kTop, {0, -68}, {400, 100}, "LEVELS", 64, kWhite,
+  ui.ShadowedLabel(root, "Title", kTop, {0, -68}, {400, 100}, engine::Tr("list.title"), 64, kWhite,
                    {0.36f, 0.29f, 0.62f, 1}, 6);
   ui.Button(root, "BackButton", "ui/btn_back", kTopLeft, {80, -70}, kSmallRoundButton,
             On(list, [](game::ListLevel& l) { l.OnClickBackToMainMenu(); }));
@@ -251,16 +258,18 @@ void BuildMenu(Ui& ui, Transform& canvas, game::UIController& controller,
   controller.menuObj = menu;
   Transform& root = menu->transform();
   Ui::Picture(*ui.Fill(root, "Background"), "ui/menu_background", true);
-  ui.ShadowedLabel(root, "Title", kTop, {0, -290}, {700, 160}, "One Stroke", 110, kInk, kWhite, 6);
-  Ui::Label(*ui.Box(root, "Subtitle", kTop, {0, -390}, {680, 60}),
-            "Finish every picture with one line", 34, kInk);
+  ui.ShadowedLabel(root, "Title", kTop, {0, -290}, {700, 160}, engine::Tr("game.name"), 110, kInk,
+                   kWhite, 6);
+  Ui::Label(*ui.Box(root, "Subtitle", kTop, {0, -390}, {680, 60}), engine::Tr("menu.subtitle"), 34,
+            kInk);
 
   auto* ctrl = &controller;
   game::BaseButton* play =
       ui.Button(root, "PlayButton", "ui/btn_play", kCentre, {0, -130}, kPillButton,
                 On(ctrl, [](game::UIController& c) { c.OnPlayButtonClick(); }));
   play->isSound = false;  // the play button has a sound of its own
-  Ui::Label(*ui.Box(play->transform(), "Label", kCentre, {34, 6}, {260, 100}), "PLAY", 64, kWhite);
+  Ui::Label(*ui.Box(play->transform(), "Label", kCentre, {34, 6}, {260, 100}),
+            engine::Tr("menu.play"), 64, kWhite);
   ui.Button(root, "LevelsButton", "ui/btn_levels", kBottomRight, {-110, 225}, kRoundButton,
             On(ctrl, [](game::UIController& c) { c.OnClickSelectLevel(); }));
   ui.Button(root, "SettingButton", "ui/btn_settings", kBottomLeft, {110, 225}, kRoundButton,
@@ -268,7 +277,7 @@ void BuildMenu(Ui& ui, Transform& canvas, game::UIController& controller,
 
   controller.crossAds = CrossAdsSlot(ui, root, kBottom, {0, 250});
 
-  constexpr int kGroup = 3;
+  constexpr int kGroup = 4;
   game::BaseButton* music =
       SettingButton(ui, root, "MusicButton", "ui/btn_music_on", {110, 392}, 0, kGroup,
                     On(ctrl, [](game::UIController& c) { c.OnMusicButtonClick(); }));
@@ -281,7 +290,12 @@ void BuildMenu(Ui& ui, Transform& canvas, game::UIController& controller,
                       if (game::Bridge* bridge = game::Bridge::instance(c.world()))
                         bridge->MoreGame();
                     }));
-  controller.listSettingButton = {&music->transform(), &sound->transform(), &privacy->transform()};
+  game::BaseButton* consent =
+      SettingButton(ui, root, "ConsentButton", "ui/btn_consent", {275, 722}, 3, kGroup, [] {
+        if (auto* panel = game::ConsentPanel::instance) panel->Open();
+      });
+  controller.listSettingButton = {&music->transform(), &sound->transform(), &privacy->transform(),
+                                  &consent->transform()};
   controller.musicImage = music->GetComponent<engine::Image>();
   controller.musicEnableSprite = "ui/btn_music_on";
   controller.musicDisableSprite = "ui/btn_music_off";
@@ -342,6 +356,7 @@ void BuildFirstScene(engine::World& world, const AppContext&) {
   curtain->SetActive(false);
 
   controllerObject->SetActive(true);
+  game::BuildConsentPanel(world);  // over everything; asks at the first launch
 }
 
 }  // namespace app

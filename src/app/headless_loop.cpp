@@ -1,6 +1,7 @@
 #include <sstream>
 
 #include "app/main_loops.h"
+#include "engine/core/app_events.h"
 #include "engine/core/log.h"
 
 namespace app {
@@ -27,6 +28,7 @@ int RunHeadless(engine::World& world, FrameRunner& runner, const Options& option
     runner.RunFrame(static_cast<float>(step), time);
     if (options.frames > 0 && frame >= options.frames) break;
     if (options.untilIdle && runner.idle()) break;
+    if (world.Service<engine::AppEvents>().quitRequested()) break;
     if (time >= options.timeout) {
       std::ostringstream line;
       line << "The run did not become idle within " << options.timeout << " s of game time";

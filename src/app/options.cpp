@@ -141,6 +141,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                  "Remote configuration document (https; default: GAME_REMOTE_CONFIG_URL)");
   cli.add_option("--push-url", o.pushUrl,
                  "Push messaging event stream (https; default: GAME_PUSH_URL)");
+  cli.add_option("--lang", o.language,
+                 "Language of the texts, e.g. de or pt-BR (default: GAME_LANG, else the system's)");
 
   CommandLine result;
   std::ostringstream out, err;

@@ -29,6 +29,8 @@ struct Options {
   // "": from GAME_REMOTE_CONFIG_URL / GAME_PUSH_URL, else none (the bundled configuration, no push)
   std::string remoteConfigUrl;
   std::string pushUrl;
+  // "": from GAME_LANG, else the system's preferred languages
+  std::string language;
 };
 
 struct CommandLine {

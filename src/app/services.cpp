@@ -1,7 +1,12 @@
 #include "app/services.h"
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "backends/desktop/ads/house_ad_network.h"
 #include "backends/desktop/analytics/desktop_analytics_service.h"
+#include "backends/desktop/app/desktop_app_exit.h"
 #include "backends/desktop/http/curl_http_client.h"
 #include "backends/desktop/http/download_file.h"
 #include "backends/desktop/paths/desktop_files.h"
@@ -14,6 +19,7 @@
 #include "backends/desktop/url/desktop_url_opener.h"
 #include "backends/headless/audio/silent_audio_device.h"
 #include "backends/sdl/audio/sdl_audio_device.h"
+#include "backends/sdl/sdl_locales.h"
 #include "backends/sdl/video/ffmpeg_video_player.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/templates.h"
@@ -23,14 +29,28 @@
 #include "engine/core/log.h"
 #include "engine/render/render_context.h"
 #include "engine/storage/prefs.h"
+#include "engine/text/strings.h"
+#include "game/consent/consent.h"
 #include "game/game_components.h"
 
 namespace app {
+
+namespace {
+
+// The languages to show the texts in, best first: --lang, then GAME_LANG, then the system's.
+std::vector<std::string> PreferredLanguages(const Options& options) {
+  if (!options.language.empty()) return {options.language};
+  if (const char* language = std::getenv("GAME_LANG"); language && *language) return {language};
+  return backends::sdl::SdlLocales().PreferredLanguages();
+}
+
+}  // namespace
 
 Services::Services(engine::World& world, const AppContext& context) : world_(world) {
   // Assets: templates and pictures by resource path, and the component types templates name.
   world.Service<engine::Assets>().SetRoot(context.assetDir);
   game::RegisterGameComponents(world.Service<engine::Templates>().registry());
+  engine::Strings::Load(context.assetDir / "strings", PreferredLanguages(context.options));
 
   // Saved settings and progress: the preference store in the data folder, and the game's files.
   engine::Prefs::Install(
@@ -46,8 +66,11 @@ Services::Services(engine::World& world, const AppContext& context) : world_(wor
   // Drawing: the device the renderer, cameras and render textures use.
   world.Service<engine::RenderContext>().device = &context.device;
 
-  // Application life-cycle events, raised by the platform's event pump.
+  // Application life-cycle events, raised by the platform's event pump; leaving the game ends
+  // the program.
   world.Service<engine::AppEvents>();
+  world.Service<engine::Devices>().Set<platform::AppExit>(
+      std::make_shared<backends::desktop::DesktopAppExit>(world));
 
   // Audio: the SDL mixer. A headless run, or a machine without audio output, plays on the silent
   // device, on which clips still "play" for their length, so the game behaves the same.
@@ -79,6 +102,8 @@ Services::Services(engine::World& world, const AppContext& context) : world_(wor
     ads.catalogue =
         backends::desktop::LoadHouseAdCatalogue(context.assetDir / "ads" / "house_ads.json");
     devices.Set<platform::AdSdk>(backends::desktop::HouseAdNetwork::Create(world, std::move(ads)));
+    // The player's stored choice, before anything can be recorded or requested.
+    game::Consent::Apply(world);
   }
 
   // Remote configuration, push messaging and the SDK core's dependency check. With no URL the

@@ -25,7 +25,7 @@ int RunWindow(engine::World& world, FrameRunner& runner, backends::sdl::Window& 
   auto previous = Clock::now();
   auto deadline = previous;
   double dt = 1.0 / std::max(options.fps, 1);  // the first frame has no previous one
-  while (!pump.quitRequested()) {
+  while (!pump.quitRequested() && !app.quitRequested()) {
     if (app.paused()) {
       // Hidden: no frames, no CPU; wake for the event that brings the window back.
       pump.Wait(250);

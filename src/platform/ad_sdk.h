@@ -115,6 +115,10 @@ class AdSdk {
   virtual void HideBanner() = 0;
   // The app went to the background (true) or came back (false).
   virtual void OnApplicationPause(bool isPaused) = 0;
+  // The player's choice about personalised ads. No ad request leaves the device before the SDK
+  // has been told: loads asked for earlier wait for it. Refused: only non-personalised ads are
+  // requested from then on.
+  virtual void SetConsent(bool personalisedAds) = 0;
 
  protected:
   AdEvents events_;

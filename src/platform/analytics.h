@@ -21,6 +21,10 @@ class Analytics {
   virtual void LogEvent(const std::string& name,
                         const std::vector<AnalyticsParameter>& parameters = {}) = 0;
   virtual void SetUserProperty(const std::string& name, const std::string& value) = 0;
+  // The player's consent. Collection is off until the player has agreed: while it is off,
+  // events and user properties are dropped, never stored or sent, and nothing kept from before
+  // is sent.
+  virtual void SetCollectionEnabled(bool enabled) = 0;
 };
 
 }  // namespace platform

@@ -17,6 +17,9 @@ class Attribution {
   virtual ~Attribution() = default;
   virtual void TrackEvent(const AttributionEvent& event) = 0;
   virtual void SetPushToken(const std::string& token) = 0;
+  // The player's consent. Tracking is off until the player has agreed: while it is off, events
+  // and push tokens are dropped, never stored or sent.
+  virtual void SetTrackingEnabled(bool enabled) = 0;
 };
 
 // The token form the attribution service issues.

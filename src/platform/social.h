@@ -16,6 +16,9 @@ class SocialSdk {
   virtual void Init(InitComplete onInitComplete, HideApp onHideApp) = 0;
   // Reports that the app was opened (an install or a session for the social network).
   virtual void ActivateApp() = 0;
+  // The player's consent to analytics. Off until the player has agreed: while it is off,
+  // ActivateApp reports nothing.
+  virtual void SetTrackingEnabled(bool enabled) = 0;
 };
 
 }  // namespace platform

@@ -44,6 +44,9 @@ class RecordingAdSdk : public platform::AdSdk {
   void OnApplicationPause(bool isPaused) override {
     calls.push_back(std::string("OnApplicationPause ") + (isPaused ? "true" : "false"));
   }
+  void SetConsent(bool personalised) override {
+    calls.push_back(std::string("SetConsent ") + (personalised ? "true" : "false"));
+  }
 
   size_t Count(const std::string& call) const {
     size_t n = 0;
@@ -69,6 +72,8 @@ class RecordingAnalytics : public platform::Analytics {
   void SetUserProperty(const std::string& name, const std::string& value) override {
     properties.emplace_back(name, value);
   }
+  void SetCollectionEnabled(bool on) override { enabled = on; }
+  bool enabled = false;
   std::vector<Event> events;
   std::vector<std::pair<std::string, std::string>> properties;
 };
@@ -79,6 +84,8 @@ class RecordingAttribution : public platform::Attribution {
     tokens.push_back(event.eventToken);
   }
   void SetPushToken(const std::string&) override {}
+  void SetTrackingEnabled(bool on) override { enabled = on; }
+  bool enabled = false;
   std::vector<std::string> tokens;
 };
 
@@ -90,6 +97,9 @@ class RecordingSocial : public platform::SocialSdk {
     initialized = true;
   }
   void ActivateApp() override { calls.push_back("ActivateApp"); }
+  void SetTrackingEnabled(bool on) override {
+    calls.push_back(on ? "Tracking on" : "Tracking off");
+  }
   bool initialized = false;
   std::vector<std::string> calls;
 };

@@ -55,6 +55,7 @@ TEST_F(EventLogTest, RecordsAreJsonLinesWithIdAndTimeFirstAndTheirFieldsInOrder)
   auto log = EventLog::Open(file);
   ASSERT_TRUE(log);
   backends::desktop::DesktopAnalytics analytics(log);
+  analytics.SetCollectionEnabled(true);
   analytics.LogEvent("ad_impression", {{"ad_platform", std::string("house")},
                                        {"ad_source", std::string("house")},
                                        {"ad_unit_name", std::string("interstitial")},
@@ -154,10 +155,40 @@ TEST_F(EventLogTest, ALogThatCannotBeOpenedSaysSo) {
   EXPECT_TRUE(lines->Contains("Event log folder could not be made"));
 }
 
+// Until the player agrees, and again after a refusal, nothing reaches the log.
+TEST_F(EventLogTest, NothingIsRecordedWithoutConsent) {
+  auto log = EventLog::Open(file);
+  ASSERT_TRUE(log);
+  backends::desktop::DesktopAnalytics analytics(log);
+  backends::desktop::DesktopAttribution attribution(log);
+  backends::desktop::DesktopSocialSdk social(log);
+  social.Init({}, {});
+  auto everything = [&] {
+    analytics.LogEvent("LevelLoaded_01", {});
+    analytics.SetUserProperty("LevelLoaded", "lvl_01");
+    attribution.TrackEvent({"abc123"});
+    attribution.SetPushToken("token-" + std::to_string(Records().size()));
+    social.ActivateApp();
+  };
+  everything();
+  EXPECT_TRUE(Records().empty()) << "before any choice";
+  analytics.SetCollectionEnabled(true);
+  attribution.SetTrackingEnabled(true);
+  social.SetTrackingEnabled(true);
+  everything();
+  EXPECT_EQ(Records().size(), 5u);
+  analytics.SetCollectionEnabled(false);
+  attribution.SetTrackingEnabled(false);
+  social.SetTrackingEnabled(false);
+  everything();
+  EXPECT_EQ(Records().size(), 5u) << "after a refusal";
+}
+
 TEST_F(EventLogTest, AttributionKeepsIssuedTokensAndNeverThePushToken) {
   auto log = EventLog::Open(file);
   ASSERT_TRUE(log);
   backends::desktop::DesktopAttribution attribution(log);
+  attribution.SetTrackingEnabled(true);
   engine::ScopedLogCapture lines;
   attribution.TrackEvent({"abc123"});
   attribution.TrackEvent({"ABC123"});
@@ -180,6 +211,7 @@ TEST_F(EventLogTest, AttributionKeepsIssuedTokensAndNeverThePushToken) {
 TEST_F(EventLogTest, TheSocialSdkInitialisesOnceAndActivatesOnlyAfterInit) {
   auto log = EventLog::Open(file);
   backends::desktop::DesktopSocialSdk social(log);
+  social.SetTrackingEnabled(true);
   engine::ScopedLogCapture lines;
   social.ActivateApp();
   EXPECT_TRUE(lines->Contains("ActivateApp before Init"));

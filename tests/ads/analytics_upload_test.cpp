@@ -88,13 +88,17 @@ class UploadTest : public ::testing::Test {
   }
 
   // A fresh run of the game: a new world with the analytics installed against `url`.
-  DesktopAnalyticsService Run(const std::string& url, UploaderSettings upload = {}) {
+  // The player has agreed to analytics unless `consent` is false.
+  DesktopAnalyticsService Run(const std::string& url, UploaderSettings upload = {},
+                              bool consent = true) {
     world.reset();
     world = std::make_unique<engine::World>();
     AnalyticsSettings settings;
     settings.collectorUrl = url;
     settings.upload = upload;
-    return InstallDesktopAnalytics(*world, *paths, files, http, settings);
+    auto service = InstallDesktopAnalytics(*world, *paths, files, http, settings);
+    analytics().SetCollectionEnabled(consent);
+    return service;
   }
   platform::Analytics& analytics() {
     return *world->Service<engine::Devices>().Get<platform::Analytics>();
@@ -169,6 +173,28 @@ TEST_F(UploadTest, BatchesGoOutInLogOrderAndTheOffsetSurvivesARestart) {
   Log(7, 9);
   ASSERT_TRUE(FramesUntil([&] { return service.uploader->acknowledged() == service.log->size(); }));
   EXPECT_EQ(collector.delivered(), Names(0, 9));
+}
+
+// Without the player's consent nothing is recorded and nothing kept from before is sent; once
+// the player agrees, what was kept goes out.
+TEST_F(UploadTest, NothingIsRecordedOrUploadedWithoutConsent) {
+  server.Start();
+  auto service = Run(server.Url("/collect"), {}, false);
+  Log(0, 3);
+  EXPECT_EQ(service.log->size(), 0u) << "no event is recorded before consent";
+
+  // Events kept by an earlier run that had consent, then a run without it.
+  service = Run("", {}, true);
+  Log(3, 5);
+  service = Run(server.Url("/collect"), {}, false);
+  Frames(120);
+  EXPECT_EQ(collector.requests(), 0u) << "nothing leaves the device";
+  Log(5, 6);
+  EXPECT_EQ(service.log->Read(0, 100, 1 << 20).count, 2u);
+
+  analytics().SetCollectionEnabled(true);
+  ASSERT_TRUE(FramesUntil([&] { return service.uploader->acknowledged() == service.log->size(); }));
+  EXPECT_EQ(collector.delivered(), Names(3, 5));
 }
 
 TEST_F(UploadTest, AnUnreachableCollectorLosesNothingAndIsTriedAgainAfterABackOff) {

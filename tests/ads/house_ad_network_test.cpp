@@ -6,10 +6,13 @@
 #include "ads_support.h"
 #include "backends/desktop/ads/house_ad_network.h"
 #include "engine/assets/assets.h"
+#include "engine/core/devices.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/text/strings.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "platform/url_opener.h"
 
 namespace ads_test {
 namespace {
@@ -19,6 +22,9 @@ using backends::desktop::HouseAdNetwork;
 using backends::desktop::HouseAdSettings;
 using Showing = HouseAdNetwork::Showing;
 
+constexpr const char* kPaintPopStore =
+    "https://play.google.com/store/apps/details?id=com.studio.paintpop";
+
 HouseAdSettings TestSettings() {
   HouseAdSettings settings;
   settings.loadLatency = 0.5;
@@ -26,17 +32,20 @@ HouseAdSettings TestSettings() {
   settings.rewardedLength = 6;
   settings.endCardSeconds = 1;
   settings.seed = 7;
-  settings.catalogue = {{"one_stroke", "One Stroke", "Finish every picture", "ads/promo_one_stroke",
-                         "ads/banner_one_stroke", ""}};
+  settings.catalogue = {{"paint_pop", "Paint Pop", "ads.tagline.paint_pop", "ads/promo_paint_pop",
+                         "ads/banner_paint_pop", kPaintPopStore}};
   return settings;
 }
 
 // A world on a 720 x 1280 screen with the network and every SDK event it raises, in order.
 struct NetworkScene {
   explicit NetworkScene(HouseAdSettings settings = TestSettings()) {
+    engine::Strings::Load(std::string(GAME_TEST_ASSET_DIR) + "/strings",
+                          {"en"});  // the game's texts
     world.screen() = {720, 1280, 96};
     world.Service<engine::Assets>().SetRoot(GAME_TEST_ASSET_DIR);
     network = HouseAdNetwork::Create(world, std::move(settings));
+    network->SetConsent(true);
     auto& e = network->events();
     Record(e.rewardedVideoAdOpened, "rewarded opened");
     Record(e.rewardedVideoAdClosed, "rewarded closed");
@@ -158,7 +167,7 @@ TEST(HouseAdNetwork, AnInterstitialCanBeClosedOnlyAfterItsDelay) {
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->GetComponent<engine::Canvas>()->sortingOrder, 30000);
   EXPECT_EQ(scene.impressions.back().adNetwork, "house");
-  EXPECT_EQ(scene.impressions.back().instanceName, "one_stroke");
+  EXPECT_EQ(scene.impressions.back().instanceName, "paint_pop");
   EXPECT_DOUBLE_EQ(*scene.impressions.back().revenue, 0.004);
 
   scene.Seconds(2.9);
@@ -174,6 +183,83 @@ TEST(HouseAdNetwork, AnInterstitialCanBeClosedOnlyAfterItsDelay) {
   scene.Seconds(1 / 60.0);
   EXPECT_EQ(scene.Take(), (std::vector<std::string>{"interstitial closed"}));
   EXPECT_EQ(scene.world.Find("HouseAdInterstitial"), nullptr);
+}
+
+// The back key belongs to a full-screen ad: it closes the ad only once the close control shows,
+// and the game below never sees the press either way.
+TEST(HouseAdNetwork, TheBackKeyClosesAnAdOnlyOnceItsCloseShowsAndNeverReachesTheGame) {
+  NetworkScene scene;
+  scene.network->LoadInterstitial();
+  scene.Seconds(1);
+  scene.network->ShowInterstitial();
+  scene.Seconds(1);
+  int gameSawBack = 0;
+  scene.world.AddSystem(engine::FramePhase::AfterUpdate, [&] {
+    if (scene.world.input().backPressed()) ++gameSawBack;
+  });
+  auto back = [&] {
+    scene.world.input().BeginFrame();
+    scene.world.input().Back();
+    scene.world.Frame(kStep);
+    scene.world.input().BeginFrame();
+  };
+  back();
+  EXPECT_EQ(scene.network->showing(), Showing::Interstitial) << "no close control yet";
+  scene.Seconds(2.5);
+  back();
+  EXPECT_EQ(scene.network->showing(), Showing::None);
+  EXPECT_EQ(gameSawBack, 0);
+  back();
+  EXPECT_EQ(gameSawBack, 1) << "with no ad showing the key is the game's";
+}
+
+// No request leaves before the player's choice: loads asked for earlier start with it, and a
+// refusal makes every request non-personalised.
+TEST(HouseAdNetwork, NothingIsRequestedBeforeConsentAndARefusalRequestsNonPersonalisedAds) {
+  engine::World world;
+  world.screen() = {720, 1280, 96};
+  world.Service<engine::Assets>().SetRoot(GAME_TEST_ASSET_DIR);
+  auto network = HouseAdNetwork::Create(world, TestSettings());
+  network->LoadInterstitial();
+  network->LoadBanner(platform::BannerSize::Smart, platform::BannerPosition::Bottom);
+  for (int i = 0; i < 120; ++i) world.Frame(kStep);
+  EXPECT_FALSE(network->IsInterstitialReady());
+  EXPECT_FALSE(network->IsRewardedVideoAvailable());
+  EXPECT_FALSE(network->bannerVisible());
+
+  engine::ScopedLogCapture log;
+  network->SetConsent(false);
+  EXPECT_TRUE(log->Contains("House ads: requesting non-personalised ads"));
+  EXPECT_FALSE(network->requestsPersonalised());
+  for (int i = 0; i < 60; ++i) world.Frame(kStep);
+  EXPECT_TRUE(network->IsInterstitialReady()) << "the earlier load went out with the consent";
+  EXPECT_TRUE(network->IsRewardedVideoAvailable());
+  EXPECT_TRUE(network->bannerVisible());
+}
+
+class RecordingOpener : public platform::UrlOpener {
+ public:
+  bool OpenUrl(const std::string& url) override {
+    urls.push_back(url);
+    return true;
+  }
+  std::vector<std::string> urls;
+};
+
+TEST(HouseAdNetwork, AClickOnThePosterOrTheBannerOpensTheGamesStorePage) {
+  NetworkScene scene;
+  auto opener = std::make_shared<RecordingOpener>();
+  scene.world.Service<engine::Devices>().Set<platform::UrlOpener>(opener);
+  scene.network->LoadBanner(platform::BannerSize::Smart, platform::BannerPosition::Bottom);
+  scene.Seconds(1);
+  scene.network->ShowRewardedVideo();
+  scene.Seconds(0.1);
+  scene.Click({360, 640});  // the poster
+  EXPECT_EQ(opener->urls, (std::vector<std::string>{kPaintPopStore}));
+  scene.network->PressClose();
+  scene.Seconds(0.1);
+  scene.Click({360, 50});  // the banner at the bottom
+  EXPECT_EQ(opener->urls, (std::vector<std::string>{kPaintPopStore, kPaintPopStore}));
 }
 
 TEST(HouseAdNetwork, TheOverlayTakesEveryTouchSoNoStrokeStartsUnderIt) {
@@ -262,6 +348,7 @@ TEST(HouseAdNetwork, TheBannerShowsAtTheBottomOnceLoadedUntilHidden) {
 // the network replaces the recording SDK before ShowAds' start step.
 std::shared_ptr<HouseAdNetwork> InstallNetwork(AdsScene& scene) {
   auto network = HouseAdNetwork::Create(scene.world, TestSettings());
+  network->SetConsent(true);
   scene.world.Service<engine::Devices>().Set<platform::AdSdk>(network);
   return network;
 }
@@ -319,6 +406,8 @@ TEST(HouseAdCatalogue, TheShippedCatalogueNamesArtThatExists) {
   ASSERT_GE(ads.size(), 3u);
   for (const HouseAd& ad : ads) {
     EXPECT_FALSE(ad.title.empty()) << ad.id;
+    EXPECT_NE(ad.title, "One Stroke") << "the house ads promote the studio's other games";
+    EXPECT_TRUE(ad.storeUrl.starts_with("https://")) << ad.id;
     EXPECT_NE(assets.PictureFile(ad.picture), "") << ad.picture;
     EXPECT_NE(assets.PictureFile(ad.banner), "") << ad.banner;
   }

@@ -52,6 +52,7 @@ class HouseAdRenderTest : public ::testing::Test {
     settings.catalogue = backends::desktop::LoadHouseAdCatalogue(std::string(GAME_TEST_ASSET_DIR) +
                                                                  "/ads/house_ads.json");
     network_ = backends::desktop::HouseAdNetwork::Create(world_, settings);
+    network_->SetConsent(true);
   }
   void TearDown() override { world_.Service<engine::RenderContext>().device = nullptr; }
 

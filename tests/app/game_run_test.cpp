@@ -13,10 +13,13 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/game_main.h"
 #include "app/window_settings.h"
 #include "engine/core/log.h"
 #include "support/file_size_limit.h"
+#include "engine/storage/preference_store.h"
 #include "support/offscreen.h"
 
 namespace {
@@ -26,8 +29,9 @@ using testing_app::Near;
 using testing_app::Picture;
 using testing_app::Rgb;
 
-// The first run opens level 1: the in-game panel's title bar at the top, its dark ink.
-const Rgb kTitleBar{255, 233, 199};
+// The first run opens level 1 under the consent panel: the in-game panel's title bar at the
+// top, seen through the panel's dimming, and its dark ink.
+const Rgb kTitleBar{141, 128, 123};
 
 int RunGame(std::vector<std::string> args) {
   std::vector<const char*> argv{"onestroke"};
@@ -154,6 +158,74 @@ TEST_F(GameRunTest, SizeAndScriptScreenshotsAreHonoured) {
   EXPECT_EQ(p.height, 320);
   // Until idle: the script is over at 0.5 s, then one still second.
   EXPECT_TRUE(log->Contains("Headless run finished after 90 frames"));
+}
+
+// The back key through an input script, from the first launch's level 1: the level, the curtain
+// (a press while it moves is dropped), the settings group, the level list, then the main menu,
+// which ends the run. The output is half the reference size, so the menu's buttons sit at half
+// their layout positions.
+TEST_F(GameRunTest, ScriptedBackKeyWalksEveryScreenBackAndQuitsFromTheMainMenu) {
+  fs::path script = dir_ / "back.script";
+  std::ofstream(script) << "0.5 back            # the consent panel waits for a choice\n"
+                        << "0.7 down 255 390\n0.75 up 255 390 # accept all\n"
+                        << "1.0 back            # level 1 to the main menu\n"
+                        << "1.2 back            # the curtain moves: dropped\n"
+                        << "2.5 down 55 527\n2.55 up 55 527   # the settings button\n"
+                        << "3.5 back            # the settings group closes\n"
+                        << "4.5 down 305 527\n4.55 up 305 527 # the levels button\n"
+                        << "6.0 back            # the level list to the main menu\n"
+                        << "7.5 back            # the main menu: the game ends\n";
+  engine::ScopedLogCapture log;
+  const int code = RunGame({"--headless", "--size", "360x640", "--frames", "1200", "--script",
+                            script.string(), "--data-dir", (dir_ / "data").string()});
+  ASSERT_EQ(code, 0);
+  const std::vector<std::string> expected{"Back: level to the main menu", "Back: settings closed",
+                                          "Back: level list to the main menu",
+                                          "Back: leaving the game from the main menu"};
+  std::vector<std::string> backs;
+  for (const std::string& line : log->texts())
+    if (line.starts_with("Back: ")) backs.push_back(line);
+  EXPECT_EQ(backs, expected);
+  EXPECT_TRUE(log->Contains("Headless run finished after 450 frames")) << "ended at 7.5 s";
+}
+
+// The back key on the dialogs, through an input script: level 5 won with its solution stroke
+// (drawn at half the reference size), the rate prompt its win brings refuses back until it may
+// be closed, then closes; the win dialog then leaves for the level list, the list for the menu.
+TEST_F(GameRunTest, ScriptedBackKeyClosesTheRatePromptThenLeavesTheWinDialog) {
+  const fs::path data = dir_ / "data";
+  ASSERT_EQ(RunGame({"--headless", "--frames", "1", "--data-dir", data.string()}), 0);
+  {
+    auto prefs = engine::PreferenceStore::Open(data / "prefs.db");
+    ASSERT_TRUE(prefs);
+    prefs->SetInt("BiggestPlayLevelKey", 5);
+    prefs->SetInt("CurrentLevelKey", 5);
+    prefs->SetInt("ConsentChoice", 3);
+  }
+  std::ifstream level(std::string(GAME_TEST_ASSET_DIR) + "/Levels/Level_5.json");
+  std::string stroke;
+  const nlohmann::json levelFile = nlohmann::json::parse(level);
+  for (const auto& p : levelFile["meta"]["solution"])
+    stroke += " " + std::to_string((p[0].get<float>() + 360) / 2) + " " +
+              std::to_string((640 - p[1].get<float>()) / 2);
+  fs::path script = dir_ / "dialogs.script";
+  std::ofstream(script) << "0.5 down 180 382\n0.55 up 180 382   # play\n"
+                        << "1.8 drag 0.5" << stroke << "\n"
+                        << "5.6 back            # the win dialog is still opening\n"
+                        << "6.3 back            # the rate prompt is not closable yet\n"
+                        << "7.9 back            # the rate prompt closes\n"
+                        << "8.3 back            # the win dialog to the level list\n"
+                        << "9.8 back            # the level list to the main menu\n";
+  engine::ScopedLogCapture log;
+  ASSERT_EQ(RunGame({"--headless", "--size", "360x640", "--frames", "660", "--script",
+                     script.string(), "--data-dir", data.string()}),
+            0);
+  std::vector<std::string> backs;
+  for (const std::string& line : log->texts())
+    if (line.starts_with("Back: ")) backs.push_back(line);
+  EXPECT_EQ(backs, (std::vector<std::string>{"Back: rate prompt closed",
+                                             "Back: win dialog to the level list",
+                                             "Back: level list to the main menu"}));
 }
 
 TEST_F(GameRunTest, FailedRunsExitNonZeroWithTheReason) {

@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AssetCase{"win/level_win_3", 0.5, 2}, AssetCase{"sfx/button", 0.05, 0.5},
                     AssetCase{"sfx/play", 0.1, 1.2}, AssetCase{"sfx/hint", 0.1, 1.5},
                     AssetCase{"sfx/page_turn", 0.1, 0.8}, AssetCase{"sfx/draw", 0.1, 0.5},
-                    AssetCase{"sfx/success", 0.2, 1.5}),
+                    AssetCase{"sfx/success", 0.2, 1.5}, AssetCase{"sfx/miss", 0.1, 0.8}),
     [](const auto& info) { return test::CaseName(info.param.path); });
 
 }  // namespace

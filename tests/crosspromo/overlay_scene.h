@@ -12,6 +12,7 @@
 #include "crosspromo_support.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_context.h"
+#include "engine/text/strings.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/crosspromo/tq_crossinstall.h"
@@ -44,6 +45,8 @@ inline const std::string& RedVideo() {
 class OverlayScene {
  public:
   OverlayScene(platform::RenderDevice& device, int width, int height) {
+    engine::Strings::Load(std::string(GAME_TEST_ASSET_DIR) + "/strings",
+                          {"en"});  // the game's texts
     world.screen().width = width;
     world.screen().height = height;
     world.Service<engine::RenderContext>().device = &device;

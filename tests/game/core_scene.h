@@ -24,6 +24,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/storage/preference_store.h"
 #include "engine/storage/prefs.h"
+#include "engine/text/strings.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -66,6 +67,7 @@ class ScriptedAdSdk : public platform::AdSdk {
   void DisplayBanner() override {}
   void HideBanner() override {}
   void OnApplicationPause(bool) override {}
+  void SetConsent(bool) override {}
   // The player watched the video to the end.
   void GrantReward() {
     events().rewardedVideoAdRewarded.Raise({"DefaultRewardedVideo", "hint", 1});
@@ -113,6 +115,8 @@ struct SceneOptions {
 class PuzzleScene {
  public:
   explicit PuzzleScene(const std::filesystem::path& assetRoot, SceneOptions options = {}) {
+    engine::Strings::Load(std::string(GAME_TEST_ASSET_DIR) + "/strings",
+                          {"en"});  // the game's texts
     world.screen() = {options.screenWidth, options.screenHeight, 96};
     world.Service<engine::Assets>().SetRoot(assetRoot);
     auto& registry = world.Service<engine::Templates>().registry();

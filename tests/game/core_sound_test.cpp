@@ -6,6 +6,7 @@
 #include "backends/headless/audio/recording_audio_device.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
+#include "game/core/missed_stroke.h"
 #include "game/core_scene.h"
 
 namespace puzzle_test {
@@ -15,6 +16,8 @@ using backends::headless::AudioCall;
 
 const std::string kTone = std::string(GAME_TEST_FIXTURE_DIR) + "/audio/tone_300ms.ogg";
 const std::string kLongTone = std::string(GAME_TEST_FIXTURE_DIR) + "/audio/tone_500ms.wav";
+
+const std::string kMiss = std::string(GAME_TEST_ASSET_DIR) + "/audio/sfx/miss.ogg";
 
 class SoundTest : public PuzzleTest {
  protected:
@@ -27,6 +30,7 @@ class SoundTest : public PuzzleTest {
     sound.drawAudioSource = sources->AddComponent<engine::AudioSource>();
     sound.drawAudioSource->SetClip(device->LoadClip(kTone));
     sound.drawTrue = device->LoadClip(kLongTone);
+    sound.drawFalse = device->LoadClip(kMiss);
     sound.hintButton = device->LoadClip(kLongTone);
     sound.winSound = {device->LoadClip(kTone)};
     scene->Idle();
@@ -55,6 +59,35 @@ TEST_F(SoundTest, DrawingThenWinning) {
   EXPECT_EQ(OneShots(), (std::vector<std::string>{kLongTone})) << "the success sound";
   scene->Seconds(1);
   EXPECT_EQ(OneShots(), (std::vector<std::string>{kLongTone, kTone})) << "then the win sound";
+}
+
+// A losing stroke is cleared at its release as before, and the level is still being played; a
+// copy of it fades out within a third of a second while the miss sound plays. A winning stroke
+// has no such cue.
+TEST_F(SoundTest, ALosingStrokeFadesOutQuicklyWithTheMissSound) {
+  scene->Play(5);
+  const std::vector<Vec2> half = Along(-160, 0, 10);  // short of the second checkpoint
+  scene->Draw(half);
+  const std::vector<engine::Vec3> drawn = scene->line->positions();
+  scene->Release(half.back());
+  EXPECT_EQ(scene->controller->currentState, State::Play) << "lost at the release, as before";
+  EXPECT_EQ(scene->line->positionCount(), 0);
+  EXPECT_EQ(OneShots(), (std::vector<std::string>{kMiss}));
+  auto* cue = scene->world.FindObjectOfType<game::MissedStroke>();
+  ASSERT_NE(cue, nullptr);
+  engine::LineRenderer& fading = *cue->fading();
+  EXPECT_EQ(fading.positions(), drawn);
+  EXPECT_EQ(fading.sortingOrder, scene->line->sortingOrder);
+  scene->Seconds(0.15f);
+  EXPECT_GT(fading.color.a, 0.05f);
+  EXPECT_LT(fading.color.a, 0.9f);
+  scene->Seconds(0.2f);
+  EXPECT_EQ(fading.positionCount(), 0) << "gone after the fade";
+
+  scene->Stroke(Along(-160, 160, 10));
+  EXPECT_EQ(scene->controller->currentState, State::Menu);
+  EXPECT_EQ(OneShots(), (std::vector<std::string>{kMiss, kLongTone})) << "no miss sound on a win";
+  EXPECT_EQ(fading.positionCount(), 0);
 }
 
 TEST_F(SoundTest, AGrantedHintPlaysTheHintSound) {

@@ -28,6 +28,7 @@ namespace {
 class RecordingAttribution : public platform::Attribution {
  public:
   void TrackEvent(const platform::AttributionEvent&) override {}
+  void SetTrackingEnabled(bool) override {}
   void SetPushToken(const std::string& token) override {
     tokens.push_back(token);
     threads.push_back(std::this_thread::get_id());

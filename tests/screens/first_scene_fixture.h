@@ -30,6 +30,7 @@
 #include "engine/storage/prefs.h"
 #include "engine/ui/rect_transform.h"
 #include "game/audio/sound_manager.h"
+#include "game/consent/consent.h"
 #include "game/core/game_controller.h"
 #include "game/persistence/section_settings.h"
 #include "game/screens/game_play.h"
@@ -55,6 +56,8 @@ struct Progress {
   bool winAll = false;
   bool music = true;
   bool sound = true;
+  bool consentChosen = true;    // the player accepted all; false: the consent panel asks
+  std::string language = "en";  // --lang, whatever the machine's own language
 };
 
 class FirstSceneTest : public ::testing::Test {
@@ -76,10 +79,14 @@ class FirstSceneTest : public ::testing::Test {
   }
 
   // Builds the world as the game does, with `progress` saved before the scene is built, and
-  // runs the launch frame (every creation and start step).
+  // runs the launch frame (every creation and start step). A second launch in one test ends the
+  // first run before it starts again.
   void Launch(Progress progress = {}) {
+    services_.reset();
+    world_.reset();
     world_ = std::make_unique<engine::World>();
     world_->screen() = {720, 1280, 96};
+    options_.language = progress.language;
     context_ = std::make_unique<app::AppContext>(
         app::AppContext{options_, paths_, GAME_TEST_ASSET_DIR, device_, true});
     services_ = std::make_unique<app::Services>(*world_, *context_);
@@ -92,6 +99,7 @@ class FirstSceneTest : public ::testing::Test {
     SectionSettings::IsWinAll(progress.winAll);
     SectionSettings::MusicEnable(progress.music);
     SectionSettings::SoundEnable(progress.sound);
+    if (progress.consentChosen) engine::Prefs::SetInt(game::Consent::Key, 3);
     app::BuildFirstScene(*world_, *context_);
     Frames(1);
   }

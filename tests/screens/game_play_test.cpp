@@ -2,7 +2,9 @@
 // level 3 on, the state they require, restart, hint and skip.
 #include <gtest/gtest.h>
 
+#include "engine/ui/image.h"
 #include "first_scene_fixture.h"
+#include "game/screens/rewarded_button.h"
 #include "game/screens/win_popup.h"
 
 namespace screens_test {
@@ -124,6 +126,33 @@ TEST_F(GamePlayTest, TheHintAndSkipButtonsAskForTheirRewardedVideos) {
   Tap(PanelButton("SkipButton"));
   Frames(6);
   EXPECT_EQ(LinesEqual("Show Reward Skip level 03"), 1);
+}
+
+// Pressed with no video to show, hint and skip grey and shake for a moment, then look as
+// before; the request still goes to the ad SDK. With a video ready they show nothing.
+TEST_F(GamePlayTest, HintAndSkipShowABriefUnavailableStateWhenNoVideoIsReady) {
+  PlayLevel(3);
+  for (const char* name : {"HintButton", "SkipButton"}) {
+    SCOPED_TRACE(name);
+    engine::GameObject& button = PanelButton(name);
+    auto& image = *button.GetComponent<engine::Image>();
+    auto& rect = engine::RectTransform::Of(button);
+    const Vec2 place = rect.anchoredPosition();
+    Tap(button);
+    EXPECT_TRUE(button.GetComponent<game::RewardedButton>()->showingUnavailable());
+    EXPECT_EQ(image.color(), game::RewardedButton::Grey);
+    Frames(6);
+    EXPECT_NE(rect.anchoredPosition().x, place.x) << "it shakes";
+    Seconds(game::RewardedButton::CueTime);
+    EXPECT_EQ(image.color(), engine::Color::White());
+    EXPECT_EQ(rect.anchoredPosition().x, place.x);
+  }
+  EXPECT_EQ(LinesEqual("Show Reward Hint level 03"), 1) << "the request went on";
+
+  ads->rewardedAvailable = true;
+  Tap(PanelButton("HintButton"));
+  EXPECT_FALSE(
+      PanelButton("HintButton").GetComponent<game::RewardedButton>()->showingUnavailable());
 }
 
 }  // namespace

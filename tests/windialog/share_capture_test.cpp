@@ -11,6 +11,7 @@
 
 #include "backends/sdl/sdl_render_device.h"
 #include "backends/sdl/sdl_system.h"
+#include "engine/text/strings.h"
 #include "windialog/win_dialog_world.h"
 
 namespace windialog_test {
@@ -144,6 +145,8 @@ class SharePictureTest : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(sdl_.ok()) << sdl_.error();
+    engine::Strings::Load(std::string(GAME_TEST_ASSET_DIR) + "/strings",
+                          {"en"});  // the game's texts
     engine::Prefs::Install(store_);
     SectionSettings::FirstOpen(false);
     device_ = backends::sdl::SdlRenderDevice::CreateOffscreen(kWidth, kHeight);

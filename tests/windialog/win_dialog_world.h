@@ -29,6 +29,7 @@
 #include "engine/render/renderer.h"
 #include "engine/storage/preference_store.h"
 #include "engine/storage/prefs.h"
+#include "engine/text/strings.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -122,6 +123,8 @@ class WinDialogWorld {
  public:
   WinDialogWorld(const AssetFolder& folder, platform::RenderDevice& device, int width, int height)
       : device_(device) {
+    engine::Strings::Load(std::string(GAME_TEST_ASSET_DIR) + "/strings",
+                          {"en"});  // the game's texts
     world.screen() = {width, height, 96};
     world.Service<engine::Assets>().SetRoot(folder.assets());
     auto& registry = world.Service<engine::Templates>().registry();

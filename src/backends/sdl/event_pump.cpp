@@ -56,7 +56,7 @@ void EventPump::Handle(const SDL_Event& e, engine::World& world) {
   };
   switch (e.type) {
     case SDL_QUIT:
-      if (!quit_) world.Service<engine::AppEvents>().OnQuit.Invoke();
+      world.Service<engine::AppEvents>().RequestQuit();
       quit_ = true;
       break;
     case SDL_MOUSEBUTTONDOWN:

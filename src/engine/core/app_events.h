@@ -15,6 +15,14 @@ class AppEvents : public WorldService {
   Event<bool> OnFocus;  // true: the window has the input focus
   Event<> OnQuit;       // the window was closed; the process ends after this frame
 
+  // The app ends after this frame, as when its window is closed (OnQuit is raised once).
+  void RequestQuit() {
+    if (quitRequested_) return;
+    quitRequested_ = true;
+    OnQuit.Invoke();
+  }
+  bool quitRequested() const { return quitRequested_; }
+
   // Raise an event only when the state changes, so a backend may report repeats.
   void SetPaused(bool paused) {
     if (paused == paused_) return;
@@ -32,6 +40,7 @@ class AppEvents : public WorldService {
  private:
   bool paused_ = false;
   bool focused_ = true;
+  bool quitRequested_ = false;
 };
 
 }  // namespace engine

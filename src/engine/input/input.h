@@ -5,6 +5,7 @@
 // The first finger on the screen also drives the primary pointer (button 0), so game code that
 // reads the mouse works with touches; backends must not feed mouse events that the system
 // synthesises from touches, or they would count twice.
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -30,6 +31,9 @@ class InputState {
   int touchCount() const { return static_cast<int>(touches_.size()); }
   const Touch& GetTouch(int index) const { return touches_.at(index); }
   bool backPressed() const { return back_; }  // Esc on the desktop, the back key on a phone
+  // The back key for the layer that acts on it: true once a frame, so the layers under the
+  // topmost one (an ad over the game) do not act on the same press.
+  bool TakeBack() { return std::exchange(back_, false); }
 
   // With multi-touch off only the first finger down is seen until it lifts.
   bool multiTouchEnabled = false;

@@ -17,6 +17,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_fit.h"
 #include "engine/ui/ui_layout.h"
 
 namespace engine {
@@ -180,7 +181,8 @@ class CameraPass {
     int pixelSize = static_cast<int>(std::lround(text.fontSize * scale));
     if (pixelSize <= 0) return;
     int wrap = text.wrap ? RasterSize(r.width * scale) : 0;
-    Texture texture = device_.RenderText(text.text, text.fontFile(), pixelSize, wrap);
+    Texture texture = RenderFittedText(device_, text, pixelSize, wrap, RasterSize(r.width * scale),
+                                       RasterSize(r.height * scale));
     if (!texture) return;
     platform::TextureSize size = device_.SizeOf(texture);
     float w = size.width / scale, h = size.height / scale;

@@ -25,8 +25,20 @@ class Text : public Graphic {
   TextAnchor alignment = TextAnchor::MiddleCenter;
   std::string font;   // a font file; empty: DefaultFontFile()
   bool wrap = false;  // break lines at the rectangle's width
+  // Made smaller, down to minShrink of fontSize, until it fits its rectangle: one line its
+  // width, wrapped text its height. Texts in other languages run longer than the English.
+  bool shrinkToFit = true;
+  float minShrink = 0.5f;
 
   const std::string& fontFile() const;
+
+  // The last fit worked out, so a text that does not change is measured once.
+  struct Fit {
+    std::string text;
+    int fontSize = 0, wrapPx = 0, boxWidthPx = 0, boxHeightPx = 0;
+    int pixelSize = 0;
+  };
+  Fit fit;
 };
 
 }  // namespace engine

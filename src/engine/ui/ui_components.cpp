@@ -8,6 +8,7 @@
 
 #include "engine/assets/template_fields.h"
 #include "engine/render/camera.h"
+#include "engine/text/strings.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -80,13 +81,18 @@ Component* LoadRawImage(GameObject& o, const json& f, TemplateContext& ctx) {
 }
 
 Component* LoadText(GameObject& o, const json& f, TemplateContext& ctx) {
-  if (!CheckFields(f, {"text", "fontSize", "color", "alignment", "font", "wrap", "raycastTarget"},
+  if (!CheckFields(f,
+                   {"text", "key", "fontSize", "color", "alignment", "font", "wrap", "shrinkToFit",
+                    "raycastTarget"},
                    ctx))
     return nullptr;
   auto* text = o.AddComponent<Text>();
   ReadGraphic(f, *text, ctx);
   ReadField(f, "text", text->text, ctx);
+  // A text of the string catalogue, in the player's language.
+  if (std::string key; ReadField(f, "key", key, ctx) && !key.empty()) text->text = Tr(key);
   ReadField(f, "wrap", text->wrap, ctx);
+  ReadField(f, "shrinkToFit", text->shrinkToFit, ctx);
   if (ReadField(f, "fontSize", text->fontSize, ctx) && text->fontSize <= 0)
     ctx.Fail("field \"fontSize\" must be positive");
   std::string name;

@@ -34,6 +34,8 @@ class ShowAds : public engine::Component {
   void ShowAd(SuccessEventPtr onSuccessEvent);
   void showBanner();
   void hideBanner();
+  // The ad SDK has a rewarded video ready to show now.
+  bool RewardedVideoAvailable() const { return sdk_ && sdk_->IsRewardedVideoAvailable(); }
   void settimeshowad(float time) { timecallshowinter = time; }
 
  protected:

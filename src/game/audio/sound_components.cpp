@@ -43,7 +43,7 @@ engine::Component* LoadSoundManager(engine::GameObject& o, const json& f,
           f,
           {"listMusicGamePlay", "listMusicMainMenu", "listMusicSelectLevel", "listDialogWin",
            "audioSource", "backgroundSound", "nextPageLevelAudioSource", "drawAudioSource",
-           "hintButton", "mainButton", "playButton", "winSound", "drawTrue"},
+           "hintButton", "mainButton", "playButton", "winSound", "drawTrue", "drawFalse"},
           ctx))
     return sound;
   ReadClips(o, f, "listMusicGamePlay", sound->listMusicGamePlay, ctx);
@@ -59,6 +59,7 @@ engine::Component* LoadSoundManager(engine::GameObject& o, const json& f,
   ReadClip(o, f, "playButton", sound->playButton, ctx);
   ReadClips(o, f, "winSound", sound->winSound, ctx);
   ReadClip(o, f, "drawTrue", sound->drawTrue, ctx);
+  if (f.contains("drawFalse")) ReadClip(o, f, "drawFalse", sound->drawFalse, ctx);
   return sound;
 }
 

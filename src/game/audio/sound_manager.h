@@ -34,6 +34,7 @@ class SoundManager : public engine::Component {
   platform::AudioClipPtr playButton;                          // the main menu's play button
   AudioClips winSound;                                        // a level shows its win pose
   platform::AudioClipPtr drawTrue;                            // a stroke is accepted as a win
+  platform::AudioClipPtr drawFalse;                           // a stroke missed the picture
   float volSound = 1;
   bool musicEnable = true;
   bool soundEnable = true;
@@ -60,6 +61,7 @@ class SoundManager : public engine::Component {
   void PlayWin();
   void PlayWinSound() { PlayRandomAudioClip(winSound); }
   void PlayDrawTrue() { PlayAudioClip(drawTrue); }
+  void PlayDrawFalse() { PlayAudioClip(drawFalse); }
   // Sound on: plays `audio` once on the effects source at volume scale volSound.
   void PlayAudioClip(const platform::AudioClipPtr& audio);
   void PlayRandomAudioClip(const AudioClips& listAudioClip);

@@ -11,6 +11,7 @@
 #include "engine/tween/tweens.h"
 #include "game/ads/bridge.h"
 #include "game/audio/sound_manager.h"
+#include "game/core/missed_stroke.h"
 #include "game/persistence/section_settings.h"
 #include "game/screens/game_play.h"
 #include "game/screens/ui_controller.h"
@@ -85,7 +86,10 @@ void GameController::Update() {
     if (SoundManager* sound = SoundManager::instance) sound->PlaySoundDraw();
   } else if (input.GetMouseButtonUp(0) && isMousePressed) {
     isMousePressed = false;
-    if (line->positionCount() > 2) CheckWin();
+    if (line->positionCount() > 2) {
+      CheckWin();
+      if (currentState == State::Play) MissedStroke::Show(*line);  // the stroke missed
+    }
     totalPointInside = 0;
     line->SetPositionCount(0);
     if (currentLevel) currentLevel->ResetHintPass();

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/storage/prefs.h"
+#include "engine/text/strings.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/ads/bridge.h"
@@ -56,7 +57,7 @@ void GameController::LoadLevel(int32_t id) {
   currentState = State::Play;
   UIController* ui = UIController::instance;
   if (ui && ui->gamePlay && ui->gamePlay->levelName)
-    ui->gamePlay->levelName->text = "LEVEL " + std::to_string(id);
+    ui->gamePlay->levelName->text = engine::Strings::Format("level.title", {std::to_string(id)});
   const std::string path = std::string(LevelPath) + std::to_string(id);
   DestroyLevel();
 

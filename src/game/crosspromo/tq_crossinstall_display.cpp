@@ -4,6 +4,7 @@
 #include "engine/core/devices.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/text/strings.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas.h"
 #include "engine/video/video_image.h"
@@ -16,7 +17,7 @@ namespace game {
 namespace {
 
 constexpr float kPopInSeconds = 0.35f;
-constexpr const char* kOfflineText = "Connect Internet!";
+constexpr std::string_view kOfflineText = "crossads.offline";  // in the string catalogue
 
 }  // namespace
 
@@ -166,7 +167,7 @@ void TQcrossinstall::LoadLinkGame() {
   bool online = reachability &&
                 reachability->internetReachability() != platform::NetworkReachability::NotReachable;
   if (!online) {
-    if (txtShowName) txtShowName->text = kOfflineText;
+    if (txtShowName) txtShowName->text = engine::Tr(kOfflineText);
     return;
   }
   auto* opener = devices.Get<platform::UrlOpener>();

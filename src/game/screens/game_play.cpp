@@ -70,6 +70,22 @@ void GamePlay::LeaveForLevelList(bool fromWinPopup) {
   PlayListMusic();
 }
 
+void GamePlay::OnClickBackToMainMenu() {
+  UIController* ui = UIController::instance;
+  if (!ui) {
+    engine::Log::Error("GamePlay: no UIController to return to the main menu");
+    return;
+  }
+  ui->StartFadeScreen([self = engine::Ref<GamePlay>(this)] {
+    if (!self) return;
+    self->OnClose();
+    if (UIController* ui = UIController::instance) ui->BackToMain();  // destroys the level
+    if (SoundManager* sound = SoundManager::instance)
+      sound->PlayBackgroundSound(sound->listMusicMainMenu);
+    InterstitialOnLeaving(self->world());
+  });
+}
+
 void GamePlay::OnClickSkipLevel() {
   if (GameController* controller = GameController::instance) controller->OnSkipLevelButtonClick();
 }

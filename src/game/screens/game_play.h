@@ -21,6 +21,9 @@ class GamePlay : public engine::Component {
   // A level-list button of the win dialog: a curtained move to the list that also closes the
   // dialog; the level is left for the next load to replace.
   void OnClickSelectLevelFromWinPopup();
+  // The back key while playing: a curtained move to the main menu; the level is destroyed and
+  // the interstitial asked for as on leaving a level for the list.
+  void OnClickBackToMainMenu();
   // The skip button: the rewarded video that skips the level.
   void OnClickSkipLevel();
 

@@ -6,6 +6,7 @@
 #include "engine/core/devices.h"
 #include "engine/core/log.h"
 #include "engine/render/render_context.h"
+#include "engine/text/strings.h"
 #include "platform/files.h"
 #include "platform/share_sheet.h"
 
@@ -81,8 +82,7 @@ bool ImageCapturing::CaptureAndShare(engine::Camera& camera, engine::Rect bounda
     engine::Log::Error("ImageCapturing: no share sheet, the picture stays at " + path);
     return false;
   }
-  sheet->Share(
-      {path, "", std::string(ShareSubject), std::string(ShareText), std::string(ShareTitle)});
+  sheet->Share({path, "", engine::Tr(ShareSubject), engine::Tr(ShareText), engine::Tr(ShareTitle)});
   return true;
 }
 

@@ -26,9 +26,10 @@ struct RgbPicture {
 class ImageCapturing : public engine::Component {
  public:
   static constexpr std::string_view SharedFileName = "shared img.png";
-  static constexpr std::string_view ShareSubject = "Get for free now!";
-  static constexpr std::string_view ShareText = "Varello would be proud of you!";
-  static constexpr std::string_view ShareTitle = "No War";
+  // The share sheet's subject, message and title: keys of the string catalogue.
+  static constexpr std::string_view ShareSubject = "share.subject";
+  static constexpr std::string_view ShareText = "share.text";
+  static constexpr std::string_view ShareTitle = "share.title";
   static constexpr float SmallestSide = 64;  // pixels; a smaller capture is not shared
 
   std::optional<RgbPicture> cachedTexture;               // the picture being encoded

@@ -4,11 +4,13 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/tween/tweens.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/game_controller.h"
 #include "game/crosspromo/cross_ads_event.h"
 #include "game/persistence/section_settings.h"
+#include "game/screens/back_key.h"
 #include "game/screens/game_play.h"
 #include "game/screens/list_level.h"
 #include "game/util/task_util.h"
@@ -53,6 +55,10 @@ void UIController::Start() {
   }
   TaskUtil::Delay(
       this, [this] { ShowCrossAds(); }, kCrossAdsDelay);
+}
+
+void UIController::Update() {
+  if (world().input().TakeBack()) GoBack(*this);
 }
 
 void UIController::StartFadeScreen(engine::Callback callback) {

@@ -74,6 +74,7 @@ class UIController : public engine::Component {
  protected:
   void Awake() override;
   void Start() override;
+  void Update() override;  // the back key
   void OnDestroy() override;
 
  private:

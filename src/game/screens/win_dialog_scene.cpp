@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/particle_system.h"
+#include "engine/text/strings.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -28,6 +29,7 @@ namespace {
 
 using engine::Color;
 using engine::GameObject;
+using engine::Tr;
 using engine::Transform;
 using engine::Vec2;
 
@@ -41,10 +43,13 @@ constexpr Vec2 kBoardCentre{0, 150};  // from the screen's centre
 constexpr float kCaptureOffsetX = 1000;
 constexpr float kRaysTurnTime = 24;  // seconds a turn
 
-const std::vector<std::string> kTitles = {
-    "Awesome!",   "Brilliant!", "Great job!", "Well done!",  "Amazing!",
-    "Fantastic!", "Superb!",    "Perfect!",   "You did it!", "Wonderful!",
-};
+// The titles the dialog picks from: win.title.1 to win.title.10 of the string catalogue.
+constexpr int kTitleCount = 10;
+std::vector<std::string> Titles() {
+  std::vector<std::string> titles;
+  for (int i = 1; i <= kTitleCount; ++i) titles.push_back(Tr("win.title." + std::to_string(i)));
+  return titles;
+}
 
 // A label with the dialog's soft shadow below it; returns the label.
 engine::Text* ShadowedLabel(engine::World& world, Transform& parent, const std::string& name,
@@ -178,11 +183,11 @@ WinPopup* BuildWinPopup(engine::World& world, Transform& canvas) {
   SceneUi::Picture(*ribbon, "ui/win/ribbon");
   popup->tittle = ShadowedLabel(world, ribbon->transform(), "Title", kCentre, {0, 12}, {420, 90},
                                 "", 60, kWhite);
-  popup->tittleRandoms = kTitles;
+  popup->tittleRandoms = Titles();
 
   GameObject* next = Button(world, root, "NextButton", "ui/win/btn_next", kBottom, {110, 345},
                             {320, 126}, On(popup, &WinPopup::OnClickNextLevel));
-  ShadowedLabel(world, next->transform(), "Label", kCentre, {-30, 6}, {220, 90}, "NEXT", 54,
+  ShadowedLabel(world, next->transform(), "Label", kCentre, {-30, 6}, {220, 90}, Tr("win.next"), 54,
                 kWhite);
   next->transform().SetLocalScale({0, 0, 0});
   popup->nextButton = next;
@@ -213,16 +218,17 @@ RatePopup* BuildRatePopup(engine::World& world, Transform& canvas) {
   SceneUi::Picture(*box, "ui/win/rate_box", true);
   Transform& root = box->transform();
   SceneUi::Label(*SceneUi(world).Box(root, "Heading", kCentre, {0, 70}, {540, 80}),
-                 "Enjoying One Stroke?", 46, kInk);
+                 Tr("rate.heading"), 46, kInk);
   engine::Text* message =
       SceneUi::Label(*SceneUi(world).Box(root, "Message", kCentre, {0, -15}, {480, 100}),
-                     "Your stars help other puzzle fans find this game!", 32, kInk);
+                     Tr("rate.message"), 32, kInk);
   message->wrap = true;
   SceneUi::Picture(*SceneUi(world).Box(root, "Stars", kCentre, {0, -120}, {420, 91}),
                    "ui/win/rate_stars");
   GameObject* rate = Button(world, root, "RateButton", "ui/win/btn_rate", kCentre, {0, -235},
                             {300, 115}, On(popup, &RatePopup::OnRateButtonClick));
-  ShadowedLabel(world, rate->transform(), "Label", kCentre, {0, 8}, {260, 90}, "RATE", 54, kWhite);
+  ShadowedLabel(world, rate->transform(), "Label", kCentre, {0, 8}, {260, 90}, Tr("rate.button"),
+                54, kWhite);
   Button(world, root, "CloseButton", "ui/win/btn_close", kTopRight, {-38, -110}, {100, 105},
          On(popup, &RatePopup::OnClose));
   box->transform().SetLocalScale({0, 0, 0});
@@ -253,11 +259,11 @@ void BuildCapture(engine::World& world, WinDialogScene& scene, GameController& c
   Transform& root = canvas->transform();
   SceneUi::Picture(*SceneUi(world).Box(root, "Backdrop", kCentre, {0, 0}, {720, 1280}),
                    "ui/win/share_backdrop");
-  ShadowedLabel(world, root, "Name", kTop, {0, -100}, {680, 110}, "One Stroke", 84, kWhite);
+  ShadowedLabel(world, root, "Name", kTop, {0, -100}, {680, 110}, Tr("game.name"), 84, kWhite);
   GameObject* parent = SceneUi(world).Box(root, "CaptureParent", kCentre, {0, -20}, {720, 1280});
   parent->transform().SetLocalScale({0.88f, 0.88f, 1});
   SceneUi::Label(*SceneUi(world).Box(root, "Caption", kBottom, {0, 150}, {680, 70}),
-                 "Solved in one stroke!", 44, kInk);
+                 Tr("share.caption"), 44, kInk);
 
   scene.imageCapturing = capturing;
   scene.captureCamera = camera;

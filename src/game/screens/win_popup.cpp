@@ -139,7 +139,8 @@ void WinPopup::OnOpen() {
       [this, &tweens] {
         if (!nextButton) return;
         tweens.Scale(nextButton->transform(), 1, ButtonGrowTime)
-            .OnComplete([share = shareButton, &tweens] {
+            .OnComplete([self = engine::Ref<WinPopup>(this), share = shareButton, &tweens] {
+              if (self) self->buttonsShown = true;
               if (share) tweens.Scale(share->transform(), 1, ButtonGrowTime);
             });
       },
@@ -153,6 +154,7 @@ void WinPopup::OnOpen() {
 }
 
 void WinPopup::OnClose() {
+  buttonsShown = false;
   auto& tweens = world().Service<engine::Tweens>();
   for (const auto& system : fxWin)
     if (system) system->Stop(true);

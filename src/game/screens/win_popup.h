@@ -39,6 +39,7 @@ class WinPopup : public engine::Component {
   engine::Ref<engine::GameObject> nextButton;              // scale 0 while closed
   engine::Ref<CrossAdsEvent> crossAds;                     // the cross-promotion slot
   std::vector<std::string> tittleRandoms;                  // titles to pick from
+  bool buttonsShown = false;  // the next button has grown: the back key may leave the dialog
 
   // Opens and animates the dialog over 1 s.
   void OnOpen();

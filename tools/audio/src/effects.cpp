@@ -91,6 +91,13 @@ Stereo Success() {
   return WithRoom(out, 0.25, 1.3);
 }
 
+// A stroke that does not solve the picture: two soft, falling wooden notes, muffled, so a miss
+// is heard without sounding like a fault.
+Stereo Miss() {
+  return WithRoom(Notes(Instrument::Marimba, {{0, 67, 0.06, 0.45}, {0.1, 62, 0.16, 0.4}}, 0.8f),
+                  0.15, 0.55);
+}
+
 // Level won: three short flourishes (the level's win pose picks one).
 Stereo LevelWin1() {
   Stereo out = Notes(
@@ -182,6 +189,7 @@ std::vector<SoundPlan> EffectCatalogue() {
       {"sfx/page_turn", Loudness::Effect, false, PageTurn},
       {"sfx/draw", Loudness::Effect, false, Draw},
       {"sfx/success", Loudness::Effect, false, Success},
+      {"sfx/miss", Loudness::Effect, false, Miss},
       {"win/level_win_1", Loudness::Jingle, false, LevelWin1},
       {"win/level_win_2", Loudness::Jingle, false, LevelWin2},
       {"win/level_win_3", Loudness::Jingle, false, LevelWin3},

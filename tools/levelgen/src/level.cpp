@@ -19,6 +19,7 @@ constexpr double kSolutionSpacing = 4.2;  // just over the finger capture's mini
 constexpr double kBandSpacing = 8;
 constexpr double kHintDotSize = 40;
 constexpr double kMinCheckpointRadius = 10;
+constexpr int kMostCheckpoints = 6;
 
 double Round1(double v) { return std::round(v * 10) / 10; }
 Vec Round1(Vec v) { return {Round1(v.x), Round1(v.y)}; }
@@ -120,6 +121,15 @@ std::vector<Vec> Offset(const std::vector<Vec>& pts, double distance) {
 
 bool Loses(const LevelShape& shape, const std::vector<Vec>& stroke) {
   return !Judge(shape, CaptureStroke(stroke)).wins;
+}
+
+// The careless halves drawn over the solution's own samples: up to its middle and, on an open
+// stroke with more than one checkpoint, from its middle on.
+bool HalvesOfTheSolutionLose(const LevelShape& shape, const Level& level) {
+  const auto& sol = level.solution;
+  if (!Loses(shape, Round1(UpTo(sol, level.length * 0.5)))) return false;
+  return level.closed || shape.checkpoints.size() < 2 ||
+         Loses(shape, std::vector<Vec>(sol.begin() + sol.size() / 2, sol.end()));
 }
 
 std::vector<CarelessStroke> CarelessStrokes(const Level& level) {
@@ -282,6 +292,7 @@ Json TemplateJson(const Level& level) {
                {"closed", level.closed},
                {"length", Round1(level.length)},
                {"bandWidth", Round1(level.difficulty.bandWidth)},
+               {"tolerance", level.tolerance},
                {"solution", Points(level.solution)},
                {"careless", careless}};
   return {{"format", 1}, {"root", root}, {"meta", meta}};
@@ -295,7 +306,60 @@ void Require(bool ok, const Level& level, const std::string& what) {
   }
 }
 
+// The checkpoints: as large as they can be while half of the stroke still loses. A loop may take
+// more of them, and its ring of checkpoints may turn, where that allows a larger radius; among
+// the layouts of one radius the one the stroke may miss by the most sideways is kept.
+void ChooseCheckpoints(Level& level, const std::vector<Vec>& stroke) {
+  const int fewest = level.difficulty.checkpoints;
+  const int most = level.closed ? std::max(fewest, kMostCheckpoints) : fewest;
+  const std::vector<double> turns =
+      level.closed ? std::vector<double>{0.5, 0, 0.25, 0.75} : std::vector<double>{0.5};
+  for (double radius = level.difficulty.checkpointRadius;; radius -= 1) {
+    radius = std::max(radius, kMinCheckpointRadius);
+    const double inset = std::min(radius * 0.5, level.length * 0.1);
+    LevelShape best;
+    double bestTolerance = -1;
+    for (int count = fewest; count <= most; ++count) {
+      for (double turn : turns) {
+        LevelShape shape = level.shape;
+        shape.checkpoints.clear();
+        for (double s : Spread(count, level.length, level.closed, inset,
+                               level.length * turn / count)) {
+          shape.checkpoints.push_back({Round1(PointAt(stroke, s)), radius});
+        }
+        if (radius > kMinCheckpointRadius &&
+            (!HalfStrokesLose(shape, stroke, level.closed) || !HalvesOfTheSolutionLose(shape, level)))
+          continue;
+        const double tolerance = SidewaysTolerance(shape, level.solution);
+        if (tolerance > bestTolerance) best = std::move(shape), bestTolerance = tolerance;
+      }
+      if (bestTolerance >= 0) break;  // the fewest checkpoints that allow this radius
+    }
+    if (bestTolerance >= 0) {
+      level.shape = std::move(best);
+      level.difficulty.checkpointRadius = radius;
+      level.difficulty.checkpoints = static_cast<int>(level.shape.checkpoints.size());
+      return;
+    }
+  }
+}
+
 }  // namespace
+
+double SidewaysTolerance(const LevelShape& shape, const std::vector<Vec>& solution) {
+  constexpr int kFarthest = 80;
+  for (int d = 1; d <= kFarthest; ++d) {
+    if (!Judge(shape, CaptureStroke(Offset(solution, d))).wins ||
+        !Judge(shape, CaptureStroke(Offset(solution, -d))).wins)
+      return d - 1;
+  }
+  return kFarthest;
+}
+
+double MinSidewaysTolerance(int number) {
+  const double t = double(number - 1) / (kLevelCount - 1);
+  return 25 - 7 * t;
+}
 
 Difficulty DifficultyFor(int number, double strokeLength, bool closed) {
   double t = double(number - 1) / (kLevelCount - 1);
@@ -338,18 +402,7 @@ Level BuildLevel(const LevelPlan& plan) {
 
   level.shape.band = Round1(Resample(stroke, kBandSpacing));
   level.shape.bandWidth = level.difficulty.bandWidth;
-  // Checkpoints as large as they can be while half of the stroke still loses.
-  for (double radius = level.difficulty.checkpointRadius;;
-       radius = std::max(kMinCheckpointRadius, std::round(radius * 0.85))) {
-    double inset = std::min(radius * 0.5, level.length * 0.1);
-    level.shape.checkpoints.clear();
-    for (double s : Spread(level.difficulty.checkpoints, level.length, level.closed, inset,
-                           level.length / (2 * level.difficulty.checkpoints))) {
-      level.shape.checkpoints.push_back({Round1(PointAt(stroke, s)), radius});
-    }
-    level.difficulty.checkpointRadius = radius;
-    if (radius <= kMinCheckpointRadius || HalfStrokesLose(level.shape, stroke, level.closed)) break;
-  }
+  ChooseCheckpoints(level, stroke);
   level.hintDots =
       Round1(ChooseHintDots(solutionInLevel, stroke, level.closed, level.difficulty.hintDots));
   level.focus = Round1(PictureToLevel(place.centre));
@@ -365,6 +418,9 @@ Level BuildLevel(const LevelPlan& plan) {
   Require(replay.wins && replay.inside == replay.samples, level,
           "the solution stroke does not win");
   Require(HalfStrokesLose(level.shape, stroke, level.closed), level, "half of the stroke wins");
+  level.tolerance = SidewaysTolerance(level.shape, level.solution);
+  Require(level.tolerance >= MinSidewaysTolerance(plan.number), level,
+          "a stroke " + std::to_string(int(level.tolerance) + 1) + " px off its line loses");
   double x0, y0, x1, y1;
   canvas.Bounds(x0, y0, x1, y1);
   Require(x0 >= -1 && y0 >= -1 && x1 <= kPictureWidth + 1 && y1 <= kPictureHeight + 1, level,

@@ -35,6 +35,7 @@ struct Level {
   Difficulty difficulty;
   bool closed = false;
   double length = 0;
+  double tolerance = 0;       // SidewaysTolerance of the solution
   std::vector<Vec> solution;  // level space, every ~4 px
   LevelShape shape;           // band and checkpoints, level space
   std::vector<Vec> hintDots;  // level space, in drawing order
@@ -44,6 +45,14 @@ struct Level {
   // File contents.
   std::string templateJson, beforeSvg, afterSvg, winSvg, itemSvg;
 };
+
+// How far sideways, in whole reference pixels, the solution stroke may be drawn off its line and
+// still win: every offset up to it, to either side, wins.
+double SidewaysTolerance(const LevelShape& shape, const std::vector<Vec>& solution);
+
+// The least sideways tolerance a level may have: 25 px at level 1, narrowing evenly to 18 px at
+// the last level.
+double MinSidewaysTolerance(int number);
 
 // Builds the level; throws std::runtime_error when the result breaks a rule of the game
 // (the solution must win, the picture must fit the screen).

@@ -225,6 +225,21 @@ TEST_F(Levels, DifficultyRises) {
   EXPECT_LT(levels_[1].length, 250);
 }
 
+// A stroke drawn a little off its line still wins on every level: no level is much tighter than
+// its neighbours, and the least tolerance narrows evenly from 25 px to 18 px.
+TEST_F(Levels, EveryLevelForgivesAStrokeDrawnALittleOffItsLine) {
+  for (const Level& l : levels_) {
+    SCOPED_TRACE("level " + std::to_string(l.plan.number));
+    const double tolerance = SidewaysTolerance(l.shape, l.solution);
+    EXPECT_EQ(tolerance, l.tolerance);
+    EXPECT_GE(tolerance, MinSidewaysTolerance(l.plan.number));
+    // Well off the line loses: the tolerance never exceeds the band.
+    EXPECT_LT(tolerance, l.shape.bandWidth / 2);
+  }
+  EXPECT_DOUBLE_EQ(MinSidewaysTolerance(1), 25);
+  EXPECT_DOUBLE_EQ(MinSidewaysTolerance(kLevelCount), 18);
+}
+
 TEST_F(Levels, TheSolutionWinsAndCarelessStrokesLose) {
   for (const Level& l : levels_) {
     SCOPED_TRACE("level " + std::to_string(l.plan.number));

@@ -10,9 +10,9 @@ namespace backends::desktop {
 struct HouseAd {
   std::string id;        // the ad instance name in impression reports
   std::string title;     // the promoted game's name
-  std::string tagline;   // one line under the name
-  std::string picture;   // full-screen art, e.g. "ads/promo_one_stroke"
-  std::string banner;    // banner art, e.g. "ads/banner_one_stroke"
+  std::string tagline;   // one line under the name: a key of the string catalogue
+  std::string picture;   // full-screen art, e.g. "ads/promo_paint_pop"
+  std::string banner;    // banner art, e.g. "ads/banner_paint_pop"
   std::string storeUrl;  // opened when the ad is clicked; may be empty
 };
 

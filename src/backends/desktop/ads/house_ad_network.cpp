@@ -3,10 +3,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
+#include "engine/core/devices.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/text/strings.h"
+#include "platform/url_opener.h"
 
 namespace backends::desktop {
 
@@ -46,8 +51,6 @@ std::shared_ptr<HouseAdNetwork> HouseAdNetwork::Create(engine::World& world,
   world.AddSystem(engine::FramePhase::BeforeUpdate, [weak, &world] {
     if (auto live = weak.lock()) live->Step(world.clock().unscaledDeltaTime);
   });
-  // Rewarded videos load by themselves, as mediation SDKs do.
-  network->StartRewardedLoad(0);
   return network;
 }
 
@@ -79,7 +82,25 @@ platform::ImpressionData HouseAdNetwork::Impression(const char* unit, const Hous
   return {kNetworkName, unit, ad.id, revenue};
 }
 
+void HouseAdNetwork::SetConsent(bool personalisedAds) {
+  const bool first = !consentGiven_;
+  consentGiven_ = true;
+  personalised_ = personalisedAds;
+  engine::Log::Info(std::string("House ads: requesting ") +
+                    (personalisedAds ? "personalised" : "non-personalised") + " ads");
+  if (!first) return;
+  // Rewarded videos load by themselves, as mediation SDKs do, once the network may request.
+  StartRewardedLoad(0);
+  if (std::exchange(interstitialWanted_, false)) LoadInterstitial();
+  if (std::exchange(bannerLoadWanted_, false))
+    LoadBanner(platform::BannerSize::Smart, platform::BannerPosition::Bottom);
+}
+
 void HouseAdNetwork::LoadInterstitial() {
+  if (!consentGiven_) {
+    interstitialWanted_ = true;
+    return;
+  }
   if (interstitial_ != Load::None) return;  // loading or loaded already
   interstitial_ = Load::Loading;
   interstitialTimer_ = settings_.loadLatency;
@@ -166,6 +187,15 @@ void HouseAdNetwork::PressAd() {
     Post([this] { events_.rewardedVideoAdClicked.Raise(kRewardPlacement); });
   }
   engine::Log::Info("House ad clicked: " + showingAd_.id);
+  OpenStorePage(showingAd_);
+}
+
+void HouseAdNetwork::OpenStorePage(const HouseAd& ad) {
+  if (ad.storeUrl.empty()) return;
+  if (auto* opener = world_.Service<engine::Devices>().Get<platform::UrlOpener>())
+    opener->OpenUrl(ad.storeUrl);  // refusals are logged by the opener
+  else
+    engine::Log::Error("House ads: no URL opener for the store page of " + ad.id);
 }
 
 void HouseAdNetwork::CloseFullScreen() {
@@ -184,6 +214,10 @@ void HouseAdNetwork::CloseFullScreen() {
 void HouseAdNetwork::LoadBanner(platform::BannerSize, platform::BannerPosition position) {
   if (position != platform::BannerPosition::Bottom)
     engine::Log::Error("House ads: banners are shown at the bottom only");
+  if (!consentGiven_) {
+    bannerLoadWanted_ = true;
+    return;
+  }
   if (bannerLoad_ == Load::Loading) return;
   bannerLoad_ = Load::Loading;
   bannerTimer_ = settings_.loadLatency;
@@ -249,6 +283,10 @@ void HouseAdNetwork::StepFullScreen(float seconds) {
     return;
   }
   FitPoster(view_);
+  // The back key belongs to the ad while it shows: it closes the ad once the close control
+  // shows, and never reaches the game below.
+  if (world_.input().TakeBack()) PressClose();
+  if (showing_ == Showing::None) return;
   elapsed_ += seconds;
   auto* timer = view_.timer.get();
   if (showing_ == Showing::Interstitial) {
@@ -268,10 +306,10 @@ void HouseAdNetwork::StepFullScreen(float seconds) {
   }
   if (timer)
     timer->text = rewardGranted_
-                      ? "Reward earned!"
-                      : "Reward in " +
-                            std::to_string(int(std::ceil(settings_.rewardedLength - elapsed_))) +
-                            " s";
+                      ? engine::Tr("ads.reward.earned")
+                      : engine::Strings::Format(
+                            "ads.reward.in",
+                            {std::to_string(int(std::ceil(settings_.rewardedLength - elapsed_)))});
   if (rewardGranted_ && elapsed_ >= settings_.rewardedLength + settings_.endCardSeconds)
     CloseFullScreen();
 }
@@ -283,7 +321,10 @@ void HouseAdNetwork::StepBanner() {
     std::weak_ptr<HouseAdNetwork> weak = weak_from_this();
     if (auto* button = banner_.button.get())
       button->onClick.AddListener([weak] {
-        if (auto live = weak.lock()) engine::Log::Info("House ad clicked: " + live->bannerAd_.id);
+        if (auto live = weak.lock()) {
+          engine::Log::Info("House ad clicked: " + live->bannerAd_.id);
+          live->OpenStorePage(live->bannerAd_);
+        }
       });
   }
   if (auto* root = banner_.root.get(); root && root->activeSelf() != show) root->SetActive(show);

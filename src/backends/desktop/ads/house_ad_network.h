@@ -6,7 +6,9 @@
 //   - a rewarded video is a full-screen countdown; it grants the reward only when it runs to the
 //     end, and a close before that grants nothing;
 //   - the banner is a strip at the bottom of the screen, shown once loaded until hidden;
-//   - every ad shown raises an impression with its revenue.
+//   - every ad shown raises an impression with its revenue;
+//   - nothing is requested before the player's consent is set; refused, ads are requested
+//     non-personalised.
 // It steps itself once per frame (unscaled time) and raises every event from that step, on the
 // main thread, never inside the call that caused it.
 #include <deque>
@@ -61,6 +63,12 @@ class HouseAdNetwork : public platform::AdSdk, public std::enable_shared_from_th
   void DisplayBanner() override;
   void HideBanner() override;
   void OnApplicationPause(bool isPaused) override { paused_ = isPaused; }
+  // Starts the network: loads asked for before wait until now, and rewarded videos begin to
+  // load by themselves.
+  void SetConsent(bool personalisedAds) override;
+  // Told the player's choice; whether requests ask for personalised ads.
+  bool consentGiven() const { return consentGiven_; }
+  bool requestsPersonalised() const { return personalised_; }
 
   void SetFillRate(double fillRate) { settings_.fillRate = fillRate; }
   void SetLoadLatency(double seconds) { settings_.loadLatency = seconds; }
@@ -92,12 +100,17 @@ class HouseAdNetwork : public platform::AdSdk, public std::enable_shared_from_th
   void CloseFullScreen();
   void StepFullScreen(float seconds);
   void StepBanner();
+  void OpenStorePage(const HouseAd& ad);
 
   engine::World& world_;
   HouseAdSettings settings_;
   std::mt19937 random_;
   std::deque<std::function<void()>> pending_;  // events to raise at the next step
   bool paused_ = false;
+  bool consentGiven_ = false;
+  bool personalised_ = false;
+  bool interstitialWanted_ = false;  // asked for before the consent
+  bool bannerLoadWanted_ = false;
 
   Load interstitial_ = Load::None;
   double interstitialTimer_ = 0;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/text/strings.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -74,10 +75,10 @@ FullScreenAdView BuildFullScreenAd(engine::World& world, const HouseAd& ad, int 
   view.poster = frame->AddComponent<engine::Button>();
 
   AddText(world, "Title", *frame, {0, -320}, {640, 90}, ad.title, 64, kInk);
-  AddText(world, "Tagline", *frame, {0, -400}, {640, 60}, ad.tagline, 32, kInk);
-  AddText(world, "Action", *frame, {0, -505}, {400, 90}, rewarded ? "PLAY NOW" : "INSTALL", 44,
-          kPaper);
-  AddText(world, "Badge", *frame, {-300, 560}, {90, 56}, "Ad", 30, kPaper);
+  AddText(world, "Tagline", *frame, {0, -400}, {640, 60}, engine::Tr(ad.tagline), 32, kInk);
+  AddText(world, "Action", *frame, {0, -505}, {400, 90},
+          engine::Tr(rewarded ? "ads.play" : "ads.install"), 44, kPaper);
+  AddText(world, "Badge", *frame, {-300, 560}, {90, 56}, engine::Tr("ads.badge"), 30, kPaper);
 
   view.timer = AddText(world, "Timer", *frame, rewarded ? Vec2{0, 560} : Vec2{280, 560},
                        rewarded ? Vec2{420, 70} : Vec2{96, 96}, "", 36, kPaper);
@@ -124,9 +125,10 @@ BannerView BuildBanner(engine::World& world, const HouseAd& ad, int sortingOrder
   image->raycastTarget = false;
 
   AddText(world, "Title", *strip, {-10, height * 0.12f}, {380, height * 0.5f}, ad.title, 34, kInk);
-  AddText(world, "Tagline", *strip, {-10, -height * 0.22f}, {380, height * 0.36f}, ad.tagline, 22,
+  AddText(world, "Tagline", *strip, {-10, -height * 0.22f}, {380, height * 0.36f},
+          engine::Tr(ad.tagline), 22, kInk);
+  AddText(world, "Badge", *strip, {-236, height * 0.26f}, {44, 28}, engine::Tr("ads.badge"), 20,
           kInk);
-  AddText(world, "Badge", *strip, {-236, height * 0.26f}, {44, 28}, "Ad", 20, kInk);
   return view;
 }
 

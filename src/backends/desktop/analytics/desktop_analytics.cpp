@@ -8,6 +8,7 @@ using nlohmann::ordered_json;
 
 void DesktopAnalytics::LogEvent(const std::string& name,
                                 const std::vector<platform::AnalyticsParameter>& parameters) {
+  if (!enabled_) return;  // no consent: nothing is kept
   if (name.empty()) {
     engine::Log::Error("Analytics event without a name not logged");
     return;
@@ -20,11 +21,13 @@ void DesktopAnalytics::LogEvent(const std::string& name,
 }
 
 void DesktopAnalytics::SetUserProperty(const std::string& name, const std::string& value) {
+  if (!enabled_) return;
   if (!log_->Append({{"type", "user_property"}, {"name", name}, {"value", value}}))
     engine::Log::Error("Analytics user property lost: " + name);
 }
 
 void DesktopAttribution::TrackEvent(const platform::AttributionEvent& event) {
+  if (!enabled_) return;
   if (!platform::IsValidEventToken(event.eventToken)) {
     engine::Log::Error("Attribution event refused: the token \"" + event.eventToken +
                        "\" is not 6 lowercase letters and digits");
@@ -35,7 +38,7 @@ void DesktopAttribution::TrackEvent(const platform::AttributionEvent& event) {
 }
 
 void DesktopAttribution::SetPushToken(const std::string& token) {
-  if (token.empty()) return;
+  if (token.empty() || !enabled_) return;
   {
     std::lock_guard lock(mutex_);
     if (token == pushToken_) return;

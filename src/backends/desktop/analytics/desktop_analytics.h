@@ -1,6 +1,7 @@
 #pragma once
 // Analytics and attribution on the desktop: every event, user property and attribution event is
 // appended durably to the event log, from where the uploader sends it to the collector.
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -19,9 +20,12 @@ class DesktopAnalytics : public platform::Analytics {
                 const std::vector<platform::AnalyticsParameter>& parameters) override;
   // {"type":"user_property","name":...,"value":...}
   void SetUserProperty(const std::string& name, const std::string& value) override;
+  void SetCollectionEnabled(bool enabled) override { enabled_ = enabled; }
+  bool collectionEnabled() const { return enabled_; }
 
  private:
   std::shared_ptr<EventLog> log_;
+  std::atomic<bool> enabled_ = false;
 };
 
 class DesktopAttribution : public platform::Attribution {
@@ -33,9 +37,11 @@ class DesktopAttribution : public platform::Attribution {
   // again is not recorded again. The token itself is a secret of the device: it stays in memory
   // only and never reaches the log.
   void SetPushToken(const std::string& token) override;
+  void SetTrackingEnabled(bool enabled) override { enabled_ = enabled; }
 
  private:
   std::shared_ptr<EventLog> log_;
+  std::atomic<bool> enabled_ = false;
   std::mutex mutex_;
   std::string pushToken_;
 };

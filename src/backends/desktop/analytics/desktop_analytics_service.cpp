@@ -40,7 +40,8 @@ DesktopAnalyticsService InstallDesktopAnalytics(engine::World& world, const plat
     engine::Log::Error("Analytics off: the event log could not be opened");
     return service;
   }
-  devices.Set<platform::Analytics>(std::make_shared<DesktopAnalytics>(service.log));
+  auto analytics = std::make_shared<DesktopAnalytics>(service.log);
+  devices.Set<platform::Analytics>(analytics);
   devices.Set<platform::Attribution>(std::make_shared<DesktopAttribution>(service.log));
 
   if (settings.collectorUrl.empty()) {
@@ -63,10 +64,12 @@ DesktopAnalyticsService InstallDesktopAnalytics(engine::World& world, const plat
   settings.upload.offsetFile = UploadOffsetFile(paths);
   service.uploader = std::make_shared<EventUploader>(service.log, std::move(http), std::move(files),
                                                      settings.upload);
-  // The world's frame steps the uploader and keeps it for the world's lifetime.
-  world.AddSystem(engine::FramePhase::AfterLateUpdate, [uploader = service.uploader, &world] {
-    uploader->Step(world.clock().unscaledTime);
-  });
+  // The world's frame steps the uploader and keeps it for the world's lifetime. Nothing leaves
+  // the device while the player has not agreed to analytics.
+  world.AddSystem(engine::FramePhase::AfterLateUpdate,
+                  [uploader = service.uploader, analytics, &world] {
+                    if (analytics->collectionEnabled()) uploader->Step(world.clock().unscaledTime);
+                  });
   engine::Log::Info("Analytics: uploading events to the configured collector");
   return service;
 }

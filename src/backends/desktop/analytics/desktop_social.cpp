@@ -20,6 +20,7 @@ void DesktopSocialSdk::ActivateApp() {
     engine::Log::Error("Social SDK: ActivateApp before Init");
     return;
   }
+  if (!enabled_) return;  // no consent: nothing is reported
   engine::Log::Info("Social SDK app activated");
   if (log_) log_->Append({{"type", "social_activate_app"}});
 }

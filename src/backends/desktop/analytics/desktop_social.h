@@ -1,6 +1,7 @@
 #pragma once
 // The social SDK on the desktop: there is no social network to reach, so initialising and
 // activating only write their log lines (and activation goes to the event log).
+#include <atomic>
 #include <memory>
 
 #include "backends/desktop/analytics/event_log.h"
@@ -16,8 +17,10 @@ class DesktopSocialSdk : public platform::SocialSdk {
   // Ready at once: onInitComplete runs before Init returns, on the caller's (main) thread.
   void Init(InitComplete onInitComplete, HideApp onHideApp) override;
   void ActivateApp() override;
+  void SetTrackingEnabled(bool enabled) override { enabled_ = enabled; }
 
  private:
+  std::atomic<bool> enabled_ = false;
   std::shared_ptr<EventLog> log_;
   HideApp onHideApp_;
   bool initialized_ = false;

@@ -48,8 +48,8 @@ void Castle(Canvas& c, Rng& r) {
     c.Fill(Path::Polygon({{s * 170.0 - 64, -80}, {s * 170.0, -200}, {s * 170.0 + 64, -80}}), roof);
     c.Fill(Path::RoundRect(s * 170.0 - 14, -30, 28, 46, 14), "#3d3d4e");
   }
-  c.Line(Path::Polyline({{170, -200}, {170, -250}}), kThin);
-  std::vector<Vec> flag{{170, -250}, {230, -235}, {170, -220}};
+  c.Line(Path::Polyline({{170, -200}, {170, -290}}), kThin);
+  std::vector<Vec> flag{{170, -290}, {262, -261}, {170, -232}};
   c.Part(1, Path::Polygon(flag), [&] { c.Fill(Path::Polygon(flag), "#ffca3a"); });
   std::vector<Vec> top{{-120, -10}};
   double x = -120;
@@ -131,7 +131,7 @@ void Windmill(Canvas& c, Rng& r) {
   GroundShadow(c, {0, 222}, 160, 14);
   c.Fill(Path::Polygon({{-70, -80}, {70, -80}, {120, 215}, {-120, 215}}), wall);
   Path door = Arch(-34, 34, 215, 150);
-  c.Flat(Path(door).Close(), "#8d5b4c");
+  c.PartDetail(1, [&] { c.Flat(Path(door).Close(), "#8d5b4c"); });  // no door, no doorway
   c.Part(1, door, [&] { c.Line(door, kOutline); });
   c.Fill(Path::Circle({0, 40}, 26), "#cdeffd");
   Path roof;

@@ -177,19 +177,25 @@ void Watermelon(Canvas& c, Rng& r) {
   GroundShadow(c, {0, 180}, 200, 18);
   Path half;
   half.MoveTo({-220, -30}).Arc({0, -30}, 220, 180, 0).Close();
-  c.Flat(half, "#5cb85c");
-  c.Flat(Path().MoveTo({-196, -30}).Arc({0, -30}, 196, 180, 0).Close(), "#e8f7d4");
-  c.Flat(Path().MoveTo({-180, -30}).Arc({0, -30}, 180, 180, 0).Close(), flesh);
+  // The slice's colours have the cut edge's straight top: without the edge there is no slice,
+  // and without the rind no green band.
+  c.PartDetail(1, [&] {
+    c.PartDetail(0, [&] { c.Flat(half, "#5cb85c"); });
+    c.Flat(Path().MoveTo({-196, -30}).Arc({0, -30}, 196, 180, 0).Close(), "#e8f7d4");
+    c.Flat(Path().MoveTo({-180, -30}).Arc({0, -30}, 180, 180, 0).Close(), flesh);
+  });
   c.Part(0, Path().Arc({0, -30}, 220, 180, 0), [&] {
     c.Line(Path().Arc({0, -30}, 220, 180, 0), kOutline);
   });
   c.Part(1, Path::Polyline({{-220, -30}, {220, -30}}), [&] {
     c.Line(Path::Polyline({{-220, -30}, {220, -30}}), kOutline);
   });
-  for (int i = 0; i < 7; ++i) {
-    Vec at = Polar({0, -30}, i % 2 ? 110 : 70, 20 + 140.0 * i / 6);
-    c.Flat(Path::Ellipse(at, 7, 11), kInk);
-  }
+  c.PartDetail(1, [&] {
+    for (int i = 0; i < 7; ++i) {
+      Vec at = Polar({0, -30}, i % 2 ? 110 : 70, 20 + 140.0 * i / 6);
+      c.Flat(Path::Ellipse(at, 7, 11), kInk);
+    }
+  });
 }
 
 void Carrot(Canvas& c, Rng& r) {

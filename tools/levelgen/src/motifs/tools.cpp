@@ -102,9 +102,9 @@ void Paintbrush(Canvas& c, Rng& r) {
   c.Fill(tip.Close(), paint);
   c.Pop();
   Path drop;
-  drop.MoveTo({180, 110})
-      .CubicTo({205, 140}, {200, 170}, {180, 170})
-      .CubicTo({160, 170}, {155, 140}, {180, 110});
+  drop.MoveTo({195, 55})
+      .CubicTo({250, 120}, {250, 200}, {195, 200})
+      .CubicTo({140, 200}, {140, 120}, {195, 55});
   c.Part(1, drop.Close(), [&] { c.Fill(drop, paint); });
 }
 

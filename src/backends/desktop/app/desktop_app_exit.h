@@ -1,0 +1,18 @@
+#pragma once
+// Leaving the game on the desktop: the program ends after this frame, as when its window is
+// closed.
+#include "engine/core/world.h"
+#include "platform/app_exit.h"
+
+namespace backends::desktop {
+
+class DesktopAppExit : public platform::AppExit {
+ public:
+  explicit DesktopAppExit(engine::World& world) : world_(world) {}
+  void LeaveApp() override;
+
+ private:
+  engine::World& world_;
+};
+
+}  // namespace backends::desktop
