@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "engine/core/log.h"
+#include "platform/log.h"
 
 namespace backends::sdl {
 
@@ -11,15 +11,15 @@ std::unique_ptr<Window> Window::Open(const std::string& title, PixelSize size,
   if (size.width <= 0 || size.height <= 0) {
     SDL_Rect usable{0, 0, reference.width, reference.height};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
-      engine::Log::Info(std::string("Display size unknown, using the reference size: ") +
-                        SDL_GetError());
+      platform::Log::Info(std::string("Display size unknown, using the reference size: ") +
+                          SDL_GetError());
     size = FitPortraitWindow({usable.w, usable.h}, reference);
   }
   SDL_Window* window = SDL_CreateWindow(
       title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
   if (!window) {
-    engine::Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
+    platform::Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window, 180, 320);
@@ -27,11 +27,11 @@ std::unique_ptr<Window> Window::Open(const std::string& title, PixelSize size,
       window, -1,
       SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
   if (!renderer) {
-    engine::Log::Info(std::string("No GPU renderer, drawing in software: ") + SDL_GetError());
+    platform::Log::Info(std::string("No GPU renderer, drawing in software: ") + SDL_GetError());
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   }
   if (!renderer) {
-    engine::Log::Error(std::string("Cannot create a renderer: ") + SDL_GetError());
+    platform::Log::Error(std::string("Cannot create a renderer: ") + SDL_GetError());
     SDL_DestroyWindow(window);
     return nullptr;
   }
@@ -40,9 +40,9 @@ std::unique_ptr<Window> Window::Open(const std::string& title, PixelSize size,
   SDL_GetRendererInfo(renderer, &info);
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(renderer, &ow, &oh);
-  engine::Log::Info("Window " + std::to_string(size.width) + "x" + std::to_string(size.height) +
-                    ", drawing " + std::to_string(ow) + "x" + std::to_string(oh) + " with " +
-                    info.name + ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? " (vsync)" : ""));
+  platform::Log::Info("Window " + std::to_string(size.width) + "x" + std::to_string(size.height) +
+                      ", drawing " + std::to_string(ow) + "x" + std::to_string(oh) + " with " +
+                      info.name + ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? " (vsync)" : ""));
   return std::unique_ptr<Window>(new Window(window, std::move(device)));
 }
 
@@ -82,7 +82,7 @@ bool Window::fullscreen() const {
 void Window::ToggleFullscreen() {
   bool on = !fullscreen();
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-    engine::Log::Error(std::string("Cannot change full-screen mode: ") + SDL_GetError());
+    platform::Log::Error(std::string("Cannot change full-screen mode: ") + SDL_GetError());
 }
 
 }  // namespace backends::sdl

@@ -1,34 +1,20 @@
 #pragma once
-// The diagnostic log: information and error lines, sent to every installed sink. Thread-safe.
+// The log's sinks: stderr, a file and an in-memory capture for tests. The log itself is
+// platform::Log, named here in the engine's namespace.
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/log.h"
+
 namespace engine {
 
-enum class LogLevel { Info, Error };
-
-class LogSink {
- public:
-  virtual ~LogSink() = default;
-  virtual void Write(LogLevel level, std::string_view line) = 0;
-};
-
-class Log {
- public:
-  static void Info(std::string_view line);
-  static void Error(std::string_view line);
-  static void Write(LogLevel level, std::string_view line);
-
-  // Sinks are shared so a caller may keep one to read or remove it.
-  static void AddSink(std::shared_ptr<LogSink> sink);
-  static void RemoveSink(const std::shared_ptr<LogSink>& sink);
-  static void ClearSinks();
-};
+using platform::Log;
+using platform::LogLevel;
+using platform::LogSink;
 
 class StderrSink : public LogSink {
  public:

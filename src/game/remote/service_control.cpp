@@ -15,7 +15,7 @@ namespace game {
 
 struct ServiceControl::Shared {
   std::mutex mutex;
-  ActionQueue* queue = nullptr;  // the component's queue; cleared when it is destroyed
+  engine::ActionQueue* queue = nullptr;  // the component's queue; cleared when it is destroyed
   std::shared_ptr<platform::PushMessaging> push;
   std::shared_ptr<platform::Attribution> attribution;
   std::string topic;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "platform/log.h"
 
 namespace backends::desktop {
 
@@ -22,8 +22,8 @@ bool ReadNumber(const char* variable, double low, double high, double& out) {
   char* end = nullptr;
   double value = std::strtod(text, &end);
   if (end == text || *end != '\0' || !std::isfinite(value) || value < low || value > high) {
-    engine::Log::Error(std::string(variable) + " ignored: not a number from " +
-                       std::to_string(low) + " to " + std::to_string(high));
+    platform::Log::Error(std::string(variable) + " ignored: not a number from " +
+                         std::to_string(low) + " to " + std::to_string(high));
     return false;
   }
   out = value;
@@ -56,7 +56,7 @@ HouseAdNetwork::HouseAdNetwork(engine::World& world, HouseAdSettings settings)
       settings_(std::move(settings)),
       random_(settings_.seed ? settings_.seed : std::random_device{}()) {
   if (settings_.catalogue.empty())
-    engine::Log::Error("House ads: the catalogue is empty; no ad will fill");
+    platform::Log::Error("House ads: the catalogue is empty; no ad will fill");
 }
 
 HouseAdNetwork::~HouseAdNetwork() = default;
@@ -147,9 +147,9 @@ void HouseAdNetwork::OpenFullScreen(Showing kind) {
     });
   if (kind == Showing::Rewarded)
     if (auto* close = view_.close.get()) close->SetActive(true);  // closing early forfeits
-  engine::Log::Info(std::string("House ad shown: ") +
-                    (kind == Showing::Rewarded ? "rewarded video " : "interstitial ") +
-                    showingAd_.id);
+  platform::Log::Info(std::string("House ad shown: ") +
+                      (kind == Showing::Rewarded ? "rewarded video " : "interstitial ") +
+                      showingAd_.id);
 }
 
 void HouseAdNetwork::PressClose() {
@@ -165,7 +165,7 @@ void HouseAdNetwork::PressAd() {
   } else if (showing_ == Showing::Rewarded) {
     Post([this] { events_.rewardedVideoAdClicked.Raise(kRewardPlacement); });
   }
-  engine::Log::Info("House ad clicked: " + showingAd_.id);
+  platform::Log::Info("House ad clicked: " + showingAd_.id);
 }
 
 void HouseAdNetwork::CloseFullScreen() {
@@ -183,7 +183,7 @@ void HouseAdNetwork::CloseFullScreen() {
 
 void HouseAdNetwork::LoadBanner(platform::BannerSize, platform::BannerPosition position) {
   if (position != platform::BannerPosition::Bottom)
-    engine::Log::Error("House ads: banners are shown at the bottom only");
+    platform::Log::Error("House ads: banners are shown at the bottom only");
   if (bannerLoad_ == Load::Loading) return;
   bannerLoad_ = Load::Loading;
   bannerTimer_ = settings_.loadLatency;
@@ -244,7 +244,7 @@ void HouseAdNetwork::Step(float seconds) {
 void HouseAdNetwork::StepFullScreen(float seconds) {
   if (showing_ == Showing::None) return;
   if (!view_.root) {  // removed from outside (a scene change): the ad is over
-    engine::Log::Error("House ad removed while showing; closed");
+    platform::Log::Error("House ad removed while showing; closed");
     CloseFullScreen();
     return;
   }
@@ -283,7 +283,7 @@ void HouseAdNetwork::StepBanner() {
     std::weak_ptr<HouseAdNetwork> weak = weak_from_this();
     if (auto* button = banner_.button.get())
       button->onClick.AddListener([weak] {
-        if (auto live = weak.lock()) engine::Log::Info("House ad clicked: " + live->bannerAd_.id);
+        if (auto live = weak.lock()) platform::Log::Info("House ad clicked: " + live->bannerAd_.id);
       });
   }
   if (auto* root = banner_.root.get(); root && root->activeSelf() != show) root->SetActive(show);

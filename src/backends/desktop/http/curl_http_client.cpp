@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "backends/desktop/http/download_file.h"
-#include "engine/core/log.h"
+#include "platform/log.h"
 
 namespace backends::desktop {
 
@@ -261,7 +261,7 @@ void CurlHttpClient::Finish(std::unique_ptr<CurlTransfer> transfer, int curlCode
   try {
     if (transfer->done) transfer->done(response);
   } catch (const std::exception& e) {
-    engine::Log::Error(std::string("HTTP: a completion handler failed: ") + e.what());
+    platform::Log::Error(std::string("HTTP: a completion handler failed: ") + e.what());
   }
 }
 

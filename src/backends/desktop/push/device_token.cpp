@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/core/log.h"
+#include "platform/log.h"
 
 namespace backends::desktop {
 
@@ -83,7 +83,7 @@ std::optional<DeviceToken> LoadOrCreateDeviceToken(const std::string& dataDir, s
   auto stored = ReadToken(path);
   if (stored && !stored->empty()) return DeviceToken{*stored, false};
   if (!stored)
-    engine::Log::Error("Push messaging: the stored push token is unusable, making a new one");
+    platform::Log::Error("Push messaging: the stored push token is unusable, making a new one");
 
   std::error_code ignored;
   std::filesystem::create_directories(dataDir, ignored);
