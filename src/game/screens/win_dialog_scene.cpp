@@ -16,7 +16,7 @@
 #include "game/core/game_controller.h"
 #include "game/crosspromo/cross_ads_event.h"
 #include "game/screens/base_button.h"
-#include "game/screens/image_capturing.h"
+#include "game/core/image_capturing.h"
 #include "game/screens/rate_controller.h"
 #include "game/screens/rate_popup.h"
 #include "game/screens/scene_ui.h"
