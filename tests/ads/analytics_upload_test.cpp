@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <random>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -23,6 +22,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "platform/analytics.h"
+#include "support/temp_folder.h"
 
 namespace ads_test {
 namespace {
@@ -76,16 +76,11 @@ struct Collector {
 class UploadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("ads_upload_" + std::to_string(::getpid()) + "_" +
-                                        std::to_string(std::random_device{}()));
     paths = std::make_shared<DesktopPaths>(DesktopPaths::Under(root));
     files = std::make_shared<DesktopFiles>(paths);
     collector.Serve(server.server);
   }
-  void TearDown() override {
-    world.reset();
-    fs::remove_all(root);
-  }
+  void TearDown() override { world.reset(); }
 
   // A fresh run of the game: a new world with the analytics installed against `url`.
   DesktopAnalyticsService Run(const std::string& url, UploaderSettings upload = {}) {
@@ -122,7 +117,8 @@ class UploadTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) world->Frame(kStep);
   }
 
-  fs::path root;
+  const test::TempFolder temp_{"ads_upload"};
+  const fs::path root = temp_.path();
   std::shared_ptr<DesktopPaths> paths;
   std::shared_ptr<DesktopFiles> files;
   std::shared_ptr<platform::HttpClient> http = std::make_shared<CurlHttpClient>();
