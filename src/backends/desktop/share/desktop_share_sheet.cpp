@@ -98,7 +98,7 @@ fs::path DesktopShareSheet::Keep(const fs::path& file) const {
   const std::string stamp = TimeStamp();
   const std::string extension = file.extension().string();
   for (int n = 1; n <= kMostNamesPerSecond; ++n) {
-    const fs::path target = folder / (stamp + (n == 1 ? "" : "-" + std::to_string(n)) + extension);
+    fs::path target = folder / (stamp + (n == 1 ? "" : "-" + std::to_string(n)) + extension);
     // Without overwrite, an existing file is an error and the next name is tried.
     if (fs::copy_file(file, target, fs::copy_options::none, ec)) return target;
     if (ec != std::errc::file_exists) {

@@ -93,7 +93,7 @@ bool FfmpegVideoPlayer::Open(const std::string& file) {
   AVDictionary* codecOptions = nullptr;
   av_dict_set(&codecOptions, "codec_whitelist", kCodecs, 0);
   if (!codec_ || avcodec_parameters_to_context(codec_, stream->codecpar) < 0 ||
-      (rc = avcodec_open2(codec_, decoder, &codecOptions)) < 0) {
+      avcodec_open2(codec_, decoder, &codecOptions) < 0) {
     av_dict_free(&codecOptions);
     Fail(file, "the decoder could not be opened");
     Close();
