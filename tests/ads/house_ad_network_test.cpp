@@ -3,13 +3,13 @@
 // whole road of a reward from the hint request to the caller through ShowAds and Bridge.
 #include <gtest/gtest.h>
 
-#include "ads_support.h"
 #include "backends/desktop/ads/house_ad_network.h"
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "game/ads_support.h"
 
 namespace ads_test {
 namespace {

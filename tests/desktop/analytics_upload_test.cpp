@@ -13,7 +13,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../desktop/http_loopback_server.h"
 #include "backends/desktop/analytics/desktop_analytics_service.h"
 #include "backends/desktop/http/curl_http_client.h"
 #include "backends/desktop/paths/desktop_files.h"
@@ -21,6 +20,7 @@
 #include "engine/core/devices.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "http_loopback_server.h"
 #include "platform/analytics.h"
 #include "support/temp_folder.h"
 
