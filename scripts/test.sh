@@ -21,7 +21,9 @@ for preset in debug asan; do
   cmake --build --preset "$preset" -j "$jobs"
   if [ "$preset" = debug ]; then
     echo "== clang-tidy over src/"
-    run-clang-tidy -quiet -j "$jobs" -p build/debug "$PWD/src/" >build/debug/clang-tidy.log 2>&1 ||
+    # The compile commands are GCC's; clang-tidy skips the warning options it does not know.
+    run-clang-tidy -quiet -j "$jobs" -p build/debug -extra-arg=-Wno-unknown-warning-option \
+      "$PWD/src/" >build/debug/clang-tidy.log 2>&1 ||
       { grep -E "(warning|error): " build/debug/clang-tidy.log | sort -u; exit 1; }
   fi
   echo "== $preset: tests"
