@@ -21,8 +21,10 @@ PLAY=(
 
 TEST=(
   "${PLAY[@]}"
-  # formatting
-  clang-format
+  # formatting and static checks
+  clang-format clang-tidy
+  # the layer picture in docs/architecture.md
+  graphviz
   # the audio synthesis tool
   libvorbis-dev
   # tests and benchmarks: frameworks, loopback servers, a display for the window test, test videos

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds the game and runs the whole test suite: the debug build (then the
+# Sets up the machine, checks the formatting, builds the game and runs the whole test suite: the
+# debug build (warnings are errors there, clang-tidy's bug-finding checks run over src/, then the
 # install and package checks on it), then the AddressSanitizer + UndefinedBehaviorSanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -7,10 +8,24 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh test
 jobs=$(nproc)
 
+echo "== formatting"
+git ls-files -z '*.h' '*.cpp' | xargs -0 clang-format --dry-run -Werror
+
 for preset in debug asan; do
   echo "== $preset: configure and build"
-  cmake --preset "$preset" >/dev/null
+  if [ "$preset" = debug ]; then
+    cmake --preset "$preset" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+  else
+    cmake --preset "$preset" >/dev/null
+  fi
   cmake --build --preset "$preset" -j "$jobs"
+  if [ "$preset" = debug ]; then
+    echo "== clang-tidy over src/"
+    # The compile commands are GCC's; clang-tidy skips the warning options it does not know.
+    run-clang-tidy -quiet -j "$jobs" -p build/debug -extra-arg=-Wno-unknown-warning-option \
+      "$PWD/src/" >build/debug/clang-tidy.log 2>&1 ||
+      { grep -E "(warning|error): " build/debug/clang-tidy.log | sort -u; exit 1; }
+  fi
   echo "== $preset: tests"
   ctest --preset "$preset" -j "$jobs"
   if [ "$preset" = debug ]; then

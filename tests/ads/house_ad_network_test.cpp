@@ -3,7 +3,6 @@
 // whole road of a reward from the hint request to the caller through ShowAds and Bridge.
 #include <gtest/gtest.h>
 
-#include "ads_support.h"
 #include "backends/desktop/ads/house_ad_network.h"
 #include "engine/assets/assets.h"
 #include "engine/core/devices.h"
@@ -12,6 +11,7 @@
 #include "engine/text/strings.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "game/ads_support.h"
 #include "platform/url_opener.h"
 
 namespace ads_test {

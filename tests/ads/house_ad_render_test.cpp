@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 
-#include "ads_support.h"
 #include "backends/desktop/ads/house_ad_network.h"
 #include "backends/sdl/sdl_render_device.h"
 #include "backends/sdl/sdl_system.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/ads_support.h"
 #include "support/offscreen.h"
 
 namespace ads_test {

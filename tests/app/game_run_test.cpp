@@ -21,6 +21,7 @@
 #include "support/file_size_limit.h"
 #include "engine/storage/preference_store.h"
 #include "support/offscreen.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -74,16 +75,8 @@ int Shell(const std::string& command, std::string& output) {
 
 class GameRunTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("game_run_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  fs::path dir_;
+  const test::TempFolder temp_{"game_run_test"};
+  const fs::path dir_ = temp_.path();
 };
 
 TEST_F(GameRunTest, HeadlessRunDrawsTheFirstScreenAndWritesTheScreenshot) {

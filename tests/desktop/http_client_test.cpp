@@ -13,6 +13,7 @@
 #include "backends/desktop/http/download_file.h"
 #include "engine/core/log.h"
 #include "http_loopback_server.h"
+#include "support/temp_folder.h"
 
 using backends::desktop::CurlHttpClient;
 using platform::HttpRequest;
@@ -38,15 +39,6 @@ HttpRequest Download(std::string url, const fs::path& to) {
 
 class HttpClientTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("http_test_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   // Sends the request and waits for its completion.
   HttpResponse Fetch(HttpRequest request) {
     std::promise<HttpResponse> done;
@@ -70,9 +62,10 @@ class HttpClientTest : public ::testing::Test {
     return {std::istreambuf_iterator<char>(file), {}};
   }
 
+  const test::TempFolder temp_{"http_test"};
+  const fs::path dir = temp_.path();
   test::LoopbackServer server;
   CurlHttpClient http;
-  fs::path dir;
 };
 
 TEST_F(HttpClientTest, GetDeliversStatusHeadersAndBodyOnTheWorkerThread) {

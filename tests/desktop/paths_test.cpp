@@ -14,6 +14,7 @@
 #include "backends/desktop/paths/desktop_files.h"
 #include "backends/desktop/paths/desktop_paths.h"
 #include "engine/core/log.h"
+#include "support/temp_folder.h"
 
 using backends::desktop::DesktopFiles;
 using backends::desktop::DesktopPaths;
@@ -37,15 +38,8 @@ class ScopedEnv {
 
 class TempDirTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("paths_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root);
-  }
-  void TearDown() override { fs::remove_all(root); }
-  fs::path root;
+  const test::TempFolder temp_{"paths"};
+  const fs::path root = temp_.path();
 };
 
 using PathsTest = TempDirTest;

@@ -14,6 +14,7 @@
 #include "backends/desktop/push/device_token.h"
 #include "engine/core/log.h"
 #include "http_loopback_server.h"
+#include "support/temp_folder.h"
 
 using backends::desktop::DesktopPushMessaging;
 using platform::MessagingError;
@@ -72,10 +73,6 @@ class Inbox {
 class PushMessagingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dataDir = fs::temp_directory_path() /
-              ("push_test_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dataDir);
     server.server.Get("/events", [this](const httplib::Request& req, httplib::Response& res) {
       Connection plan;
       {
@@ -111,7 +108,6 @@ class PushMessagingTest : public ::testing::Test {
     });
     server.Start();
   }
-  void TearDown() override { fs::remove_all(dataDir); }
 
   std::unique_ptr<DesktopPushMessaging> Client(std::string url) {
     backends::desktop::RemoteSettings settings;
@@ -150,7 +146,8 @@ class PushMessagingTest : public ::testing::Test {
   test::LoopbackServer server;
   std::shared_ptr<platform::HttpClient> http =
       std::make_shared<backends::desktop::CurlHttpClient>();
-  fs::path dataDir;
+  const test::TempFolder temp_{"push_test"};
+  const fs::path dataDir = temp_.path() / "data";  // made by the client
   std::mutex mutex;
   std::vector<Connection> script;
   std::vector<Seen> seen;

@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/storage/preference_store.h"
 #include "engine/storage/prefs.h"
+#include "support/temp_folder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -46,16 +47,9 @@ std::vector<fs::path> MovedAside(const fs::path& file) {
 
 class StoreFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("prefs_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    file = dir / "prefs.db";
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  fs::path dir, file;
+  const test::TempFolder temp_{"prefs"};
+  const fs::path dir = temp_.path();
+  const fs::path file = dir / "prefs.db";
 };
 
 using StoreTest = StoreFileTest;

@@ -22,6 +22,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_components.h"
+#include "support/temp_folder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -31,10 +32,6 @@ namespace {
 class UiTemplateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root =
-        fs::temp_directory_path() /
-        ("ui_template_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(root / "pictures");
     fs::copy_file(fs::path(GAME_TEST_FIXTURE_DIR) / "ui" / "pictures" / "card.svg",
                   root / "pictures" / "card.svg", fs::copy_options::overwrite_existing);
@@ -43,7 +40,6 @@ class UiTemplateTest : public ::testing::Test {
     RegisterUiComponents(registry);
     RegisterRenderComponents(registry);
   }
-  void TearDown() override { fs::remove_all(root); }
 
   // Writes a template whose root carries `components` and instantiates it.
   GameObject* Load(const std::string& name, const std::string& components,
@@ -54,7 +50,8 @@ class UiTemplateTest : public ::testing::Test {
     return world.Service<Templates>().Instantiate(name);
   }
 
-  fs::path root;
+  const test::TempFolder temp_{"ui_template_test"};
+  const fs::path root = temp_.path();
   World world;
 };
 

@@ -6,9 +6,9 @@
 #include "backends/headless/render/recording_render_device.h"
 #include "engine/core/log.h"
 #include "engine/render/render_context.h"
+#include "game/core/image_capturing.h"
 #include "game/core_scene.h"
 #include "game/persistence/section_settings.h"
-#include "game/screens/image_capturing.h"
 #include "platform/files.h"
 
 namespace puzzle_test {

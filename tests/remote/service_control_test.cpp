@@ -220,7 +220,7 @@ TEST_F(ServiceControlTest, TokenRefreshReachesAttributionInTheNextFrameUnlogged)
 }
 
 TEST(ActionQueueTest, ActionsFromManyThreadsAllRunOnTheMainThread) {
-  game::ActionQueue queue;
+  engine::ActionQueue queue;
   std::atomic<int> ran{0};
   std::atomic<bool> offMain{false};
   auto main = std::this_thread::get_id();

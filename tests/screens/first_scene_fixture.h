@@ -38,6 +38,7 @@
 #include "game/screens/ui_controller.h"
 #include "platform/ad_sdk.h"
 #include "support/counting_ad_sdk.h"
+#include "support/temp_folder.h"
 
 namespace screens_test {
 
@@ -63,10 +64,6 @@ struct Progress {
 class FirstSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("screens_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
     options_.headless = true;
     paths_ = std::make_shared<backends::desktop::DesktopPaths>(
         backends::desktop::DesktopPaths::Under(dir_));
@@ -75,7 +72,6 @@ class FirstSceneTest : public ::testing::Test {
     services_.reset();
     world_.reset();
     engine::Prefs::Install(nullptr);
-    std::filesystem::remove_all(dir_);
   }
 
   // Builds the world as the game does, with `progress` saved before the scene is built, and
@@ -190,8 +186,8 @@ class FirstSceneTest : public ::testing::Test {
   engine::ScopedLogCapture log;
 
  private:
-  static inline int counter_ = 0;
-  std::filesystem::path dir_;
+  const test::TempFolder temp_{"screens_test"};
+  const std::filesystem::path dir_ = temp_.path();
   app::Options options_;
   std::shared_ptr<platform::Paths> paths_;
   backends::headless::RecordingRenderDevice device_{720, 1280};

@@ -17,6 +17,7 @@
 #include "backends/desktop/share/desktop_share_sheet.h"
 #include "engine/core/log.h"
 #include "support/file_size_limit.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -62,14 +63,7 @@ class ScopedEnv {
 
 class ShareSheetTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("share_sheet_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
-    fs::create_directories(root_);
-    picture_ = root_ / "cache" / "shared img.png";
-    Write(picture_, "\x89PNG picture bytes");
-  }
-  void TearDown() override { fs::remove_all(root_); }
+  void SetUp() override { Write(picture_, "\x89PNG picture bytes"); }
 
   // A viewer that writes how many arguments it got and each one on a line, then exits with
   // `status`.
@@ -87,9 +81,9 @@ class ShareSheetTest : public ::testing::Test {
   }
 
   engine::ScopedLogCapture log;
-  fs::path root_;
-  fs::path picture_;
-  static inline int counter_ = 0;
+  const test::TempFolder temp_{"share_sheet"};
+  const fs::path root_ = temp_.path();
+  const fs::path picture_ = root_ / "cache" / "shared img.png";
 };
 
 TEST_F(ShareSheetTest, EachShareKeepsItsOwnCopyAndShowsItInTheViewer) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -69,8 +70,8 @@ bool ReadSvgSize(const std::string& file, int& width, int& height) {
     w = box[2];
     h = box[3];
   }
-  width = static_cast<int>(w + 0.5f);
-  height = static_cast<int>(h + 0.5f);
+  width = static_cast<int>(std::lround(w));
+  height = static_cast<int>(std::lround(h));
   return width > 0 && height > 0;
 }
 

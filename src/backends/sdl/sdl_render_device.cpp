@@ -10,8 +10,8 @@
 
 #include "backends/sdl/picture_loader.h"
 #include "backends/sdl/text_rasteriser.h"
-#include "engine/core/log.h"
 #include "engine/storage/atomic_file.h"
+#include "platform/log.h"
 
 namespace backends::sdl {
 namespace {
@@ -54,12 +54,12 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateOffscreen(int width, int
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) {
-    engine::Log::Error(std::string("Cannot create the offscreen surface: ") + SDL_GetError());
+    platform::Log::Error(std::string("Cannot create the offscreen surface: ") + SDL_GetError());
     return nullptr;
   }
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
   if (!renderer) {
-    engine::Log::Error(std::string("Cannot create the software renderer: ") + SDL_GetError());
+    platform::Log::Error(std::string("Cannot create the software renderer: ") + SDL_GetError());
     SDL_FreeSurface(surface);
     return nullptr;
   }
@@ -126,7 +126,7 @@ Texture SdlRenderDevice::CacheSurface(const std::string& key, SDL_Surface* surfa
   int w = surface->w, h = surface->h;
   SDL_FreeSurface(surface);
   if (!texture) {
-    engine::Log::Error(std::string("Cannot create a texture: ") + SDL_GetError());
+    platform::Log::Error(std::string("Cannot create a texture: ") + SDL_GetError());
     failed_.insert(key);
     return {};
   }
@@ -153,7 +153,7 @@ Texture SdlRenderDevice::LoadImage(const std::string& file, int widthPx, int hei
   else
     ++stats_.picturesDecoded;
   if (!surface) {
-    engine::Log::Error("Cannot load picture " + file + ": " + error);
+    platform::Log::Error("Cannot load picture " + file + ": " + error);
     failed_.insert(key);
     return {};
   }
@@ -169,7 +169,7 @@ Texture SdlRenderDevice::RenderText(const std::string& utf8, const std::string& 
   SDL_Surface* surface = text_->Render(utf8, fontFile, pixelSize, wrapWidthPx, error);
   if (!surface) {
     if (!error.empty()) {
-      engine::Log::Error("Cannot draw text with font " + fontFile + ": " + error);
+      platform::Log::Error("Cannot draw text with font " + fontFile + ": " + error);
       failed_.insert(key);
     }
     return {};
@@ -196,7 +196,7 @@ TextureSize SdlRenderDevice::ImageSize(const std::string& file) {
     size = {surface->w, surface->h};
     SDL_FreeSurface(surface);
   } else {
-    engine::Log::Error("Cannot load picture " + file + ": " + error);
+    platform::Log::Error("Cannot load picture " + file + ": " + error);
   }
   svgSizes_[file] = size;
   return size;
@@ -204,8 +204,8 @@ TextureSize SdlRenderDevice::ImageSize(const std::string& file) {
 
 Texture SdlRenderDevice::CreateTexture(TextureKind kind, int width, int height) {
   if (width <= 0 || height <= 0) {
-    engine::Log::Error("Cannot create a texture of size " + std::to_string(width) + "x" +
-                       std::to_string(height));
+    platform::Log::Error("Cannot create a texture of size " + std::to_string(width) + "x" +
+                         std::to_string(height));
     return {};
   }
   int access = kind == TextureKind::Target      ? SDL_TEXTUREACCESS_TARGET
@@ -214,7 +214,7 @@ Texture SdlRenderDevice::CreateTexture(TextureKind kind, int width, int height) 
   uint32_t format = kind == TextureKind::Target ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
   SDL_Texture* texture = SDL_CreateTexture(renderer_, format, access, width, height);
   if (!texture) {
-    engine::Log::Error(std::string("Cannot create a texture: ") + SDL_GetError());
+    platform::Log::Error(std::string("Cannot create a texture: ") + SDL_GetError());
     return {};
   }
   return Adopt(texture, kind, width, height, format);
@@ -244,7 +244,7 @@ bool SdlRenderDevice::UpdateTextureYuv(Texture texture, const uint8_t* y, int yP
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_IYUV, SDL_TEXTUREACCESS_STREAMING,
                                        e->width, e->height);
     if (!t) {
-      engine::Log::Error(std::string("Cannot create a video texture: ") + SDL_GetError());
+      platform::Log::Error(std::string("Cannot create a video texture: ") + SDL_GetError());
       return false;
     }
     SDL_DestroyTexture(e->texture);
@@ -295,8 +295,8 @@ void SdlRenderDevice::EvictOverBudget() {
 void SdlRenderDevice::SetTarget(Texture target) {
   Entry* e = target ? Find(target) : nullptr;
   if (target && (!e || e->kind != TextureKind::Target)) {
-    engine::Log::Error("SetTarget: texture " + std::to_string(target.id) +
-                       " is not a render target");
+    platform::Log::Error("SetTarget: texture " + std::to_string(target.id) +
+                         " is not a render target");
     return;
   }
   SDL_SetRenderTarget(renderer_, e ? e->texture : nullptr);
@@ -342,7 +342,7 @@ void SdlRenderDevice::Geometry(SDL_Texture* texture, std::span<const platform::V
         {{v.x, v.y}, {ToByte(v.r), ToByte(v.g), ToByte(v.b), ToByte(v.a)}, {v.u, v.v}});
   if (SDL_RenderGeometry(renderer_, texture, scratch_.data(), static_cast<int>(scratch_.size()),
                          indices.data(), static_cast<int>(indices.size())) != 0)
-    engine::Log::Error(std::string("Drawing triangles failed: ") + SDL_GetError());
+    platform::Log::Error(std::string("Drawing triangles failed: ") + SDL_GetError());
 }
 
 void SdlRenderDevice::DrawSoftware(const Entry* texture, std::span<const platform::Vertex> vertices,
@@ -390,7 +390,7 @@ bool SdlRenderDevice::ReadPixels(std::vector<uint8_t>& rgb, int& width, int& hei
   rgb.resize(size_t(size.width) * size_t(size.height) * 3);
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), size.width * 3) !=
       0) {
-    engine::Log::Error(std::string("Reading pixels failed: ") + SDL_GetError());
+    platform::Log::Error(std::string("Reading pixels failed: ") + SDL_GetError());
     return false;
   }
   width = size.width;
@@ -447,17 +447,17 @@ bool SdlRenderDevice::WritePng(const std::string& path, const uint8_t* rgb, int 
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
       const_cast<uint8_t*>(rgb), width, height, 24, width * 3, SDL_PIXELFORMAT_RGB24);
   if (!surface) {
-    engine::Log::Error(std::string("Cannot make a picture to save: ") + SDL_GetError());
+    platform::Log::Error(std::string("Cannot make a picture to save: ") + SDL_GetError());
     return false;
   }
   std::vector<uint8_t> png = EncodePng(surface);
   SDL_FreeSurface(surface);
   if (png.empty()) {
-    engine::Log::Error("Cannot write PNG " + path + ": " + IMG_GetError());
+    platform::Log::Error("Cannot write PNG " + path + ": " + IMG_GetError());
     return false;
   }
   if (std::error_code error = engine::WriteFileAtomically(path, png)) {
-    engine::Log::Error("Cannot write PNG " + path + ": " + error.message());
+    platform::Log::Error("Cannot write PNG " + path + ": " + error.message());
     return false;
   }
   return true;

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "engine/core/log.h"
+#include "platform/log.h"
 
 namespace backends::sdl {
 
@@ -12,8 +12,8 @@ std::unique_ptr<Window> Window::Open(const std::string& title, PixelSize size, b
   bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
   if (size.width <= 0 || size.height <= 0) {
     if (!known) {
-      engine::Log::Info(std::string("Display size unknown, using the reference size: ") +
-                        SDL_GetError());
+      platform::Log::Info(std::string("Display size unknown, using the reference size: ") +
+                          SDL_GetError());
       usable = {0, 0, reference.width, reference.height};
     }
     size = FitPortraitWindow({usable.w, usable.h}, reference);
@@ -26,7 +26,7 @@ std::unique_ptr<Window> Window::Open(const std::string& title, PixelSize size, b
       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN |
           (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!window) {
-    engine::Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
+    platform::Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window, 180, 320);
@@ -34,11 +34,11 @@ std::unique_ptr<Window> Window::Open(const std::string& title, PixelSize size, b
       window, -1,
       SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
   if (!renderer) {
-    engine::Log::Info(std::string("No GPU renderer, drawing in software: ") + SDL_GetError());
+    platform::Log::Info(std::string("No GPU renderer, drawing in software: ") + SDL_GetError());
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   }
   if (!renderer) {
-    engine::Log::Error(std::string("Cannot create a renderer: ") + SDL_GetError());
+    platform::Log::Error(std::string("Cannot create a renderer: ") + SDL_GetError());
     SDL_DestroyWindow(window);
     return nullptr;
   }
@@ -47,9 +47,9 @@ std::unique_ptr<Window> Window::Open(const std::string& title, PixelSize size, b
   SDL_GetRendererInfo(renderer, &info);
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(renderer, &ow, &oh);
-  engine::Log::Info("Window " + std::to_string(size.width) + "x" + std::to_string(size.height) +
-                    ", drawing " + std::to_string(ow) + "x" + std::to_string(oh) + " with " +
-                    info.name + ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? " (vsync)" : ""));
+  platform::Log::Info("Window " + std::to_string(size.width) + "x" + std::to_string(size.height) +
+                      ", drawing " + std::to_string(ow) + "x" + std::to_string(oh) + " with " +
+                      info.name + ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? " (vsync)" : ""));
   return std::unique_ptr<Window>(new Window(window, std::move(device), size));
 }
 
@@ -92,7 +92,7 @@ void Window::ToggleFullscreen() {
   bool on = !fullscreen();
   if (on) windowedSize_ = sizeInPoints();
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-    engine::Log::Error(std::string("Cannot change full-screen mode: ") + SDL_GetError());
+    platform::Log::Error(std::string("Cannot change full-screen mode: ") + SDL_GetError());
 }
 
 }  // namespace backends::sdl

@@ -1,9 +1,9 @@
 #include "engine/audio/audio_components.h"
 
 #include "engine/assets/template_fields.h"
+#include "engine/assets/template_support.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
-#include "engine/ui/template_support.h"
 
 namespace engine {
 

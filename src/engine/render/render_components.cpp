@@ -3,11 +3,11 @@
 #include <string>
 
 #include "engine/assets/template_fields.h"
+#include "engine/assets/template_support.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
-#include "engine/ui/template_support.h"
 
 namespace engine {
 

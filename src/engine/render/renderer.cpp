@@ -86,6 +86,7 @@ class CameraPass {
     SortByOrder(items, [](Component* c) {
       if (auto* canvas = dynamic_cast<Canvas*>(c)) return canvas->sortingOrder;
       if (auto* line = dynamic_cast<LineRenderer*>(c)) return line->sortingOrder;
+      // NOLINTNEXTLINE(clang-analyzer-core.NullDereference): items holds no null
       return static_cast<ParticleSystem*>(c)->sortingOrder;
     });
     for (Component* c : items) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/assets/template_fields.h"
+#include "engine/assets/template_support.h"
 #include "engine/render/camera.h"
 #include "engine/text/strings.h"
 #include "engine/ui/button.h"
@@ -16,7 +17,6 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/template_support.h"
 #include "engine/ui/text.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "engine/video/video_components.h"
 
 #include "engine/assets/template_fields.h"
-#include "engine/ui/template_support.h"
+#include "engine/assets/template_support.h"
 #include "engine/video/video_image.h"
 #include "engine/video/video_player.h"
 #include "engine/video/video_texture.h"

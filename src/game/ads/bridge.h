@@ -5,10 +5,10 @@
 // inside the call that caused it.
 #include <string>
 
+#include "engine/core/action_queue.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
-#include "game/ads/action_queue.h"
 #include "game/ads/interstitial_position.h"
 
 namespace engine {
@@ -23,7 +23,7 @@ class Bridge : public engine::Component {
   // the scene has none).
   static Bridge* instance(engine::World& world);
 
-  ActionQueue ExecuteOnMainThread;
+  engine::ActionQueue ExecuteOnMainThread;
 
   // Rewarded videos: `e` runs from this bridge's queue after the ad SDK has granted the reward,
   // and never otherwise (no callback when no video is available or it is closed early).

@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/action_queue.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "game/ads/action_queue.h"
 #include "game/ads/success_event.h"
 #include "platform/ad_sdk.h"
 
@@ -24,7 +24,7 @@ class ShowAds : public engine::Component {
 
   // Start of the current interstitial pause, in seconds of the game clock; negative: no pause.
   float timecallshowinter = 0;
-  ActionQueue ExecuteOnMainThread;
+  engine::ActionQueue ExecuteOnMainThread;
   // The success event of the latest rewarded request; kept after it has been invoked.
   SuccessEventPtr onSuccessEvent;
 

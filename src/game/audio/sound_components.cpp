@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/assets/template_fields.h"
+#include "engine/assets/template_support.h"
 #include "engine/audio/audio.h"
-#include "engine/ui/template_support.h"
 #include "game/audio/level_sound.h"
 #include "game/audio/sound_manager.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/assets/template_fields.h"
-#include "engine/ui/template_support.h"
+#include "engine/assets/template_support.h"
 #include "game/core/hint_dot.h"
 #include "game/core/level.h"
 #include "game/core/level_hint.h"

@@ -12,10 +12,8 @@
 #include "game/ads/bridge.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/missed_stroke.h"
+#include "game/core/play_screens.h"
 #include "game/persistence/section_settings.h"
-#include "game/screens/game_play.h"
-#include "game/screens/ui_controller.h"
-#include "game/screens/win_popup.h"
 #include "game/util/input_util.h"
 #include "game/util/task_util.h"
 
@@ -132,7 +130,8 @@ void GameController::CheckWin() {
         if (line) line->SetPositionCount(0);
       },
       0.1f);
-  if (UIController* ui = UIController::instance; ui && ui->hintObj) ui->hintObj->SetActive(false);
+  if (PlayScreens* screens = PlayScreens::current)
+    if (engine::GameObject* hint = screens->hintButton()) hint->SetActive(false);
   if (SoundManager* sound = SoundManager::instance) sound->PlayDrawTrue();
   DOWin();
 }
@@ -149,10 +148,7 @@ void GameController::DOWin() {
     TaskUtil::Delay(
         this,
         [] {
-          UIController* ui = UIController::instance;
-          if (!ui) return;
-          if (ui->gamePlay) ui->gamePlay->OnClose();
-          if (ui->winPopup) ui->winPopup->OnOpen();
+          if (PlayScreens* screens = PlayScreens::current) screens->OpenWinDialog();
         },
         1);
     if (currentLevelID > 3)

@@ -2,7 +2,7 @@
 
 #include "engine/tween/tweens.h"
 #include "game/audio/sound_manager.h"
-#include "game/screens/ui_controller.h"
+#include "game/core/play_screens.h"
 #include "game/util/task_util.h"
 
 namespace game {
@@ -18,9 +18,10 @@ std::vector<engine::Vec3> Level::HintDotArray() const {
 }
 
 void Level::UseHint() {
-  if (UIController* ui = UIController::instance;
-      ui && ui->hintObj && ui->hintObj->activeInHierarchy())
-    ui->hintObj->SetActive(false);
+  if (engine::GameObject* hint =
+          PlayScreens::current ? PlayScreens::current->hintButton() : nullptr;
+      hint && hint->activeInHierarchy())
+    hint->SetActive(false);
   for (const auto& dot : listHintDot)
     if (dot) dot->UseHint();
   if (tutorial) tutorial->ShowTutorial();

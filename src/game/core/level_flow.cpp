@@ -7,16 +7,14 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/storage/prefs.h"
-#include "engine/text/strings.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/ads/bridge.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/game_controller.h"
+#include "game/core/image_capturing.h"
+#include "game/core/play_screens.h"
 #include "game/persistence/section_settings.h"
-#include "game/screens/game_play.h"
-#include "game/screens/image_capturing.h"
-#include "game/screens/ui_controller.h"
 #include "game/util/task_util.h"
 
 namespace game {
@@ -28,8 +26,8 @@ constexpr float kSquareishAspect = 0.56f;  // 9:16 rounded: the scene's own scal
 int32_t ClampLevel(int32_t level) { return std::clamp(level, 0, SectionSettings::TotalLevel()); }
 
 engine::GameObject* HintButton() {
-  UIController* ui = UIController::instance;
-  return ui ? ui->hintObj.get() : nullptr;
+  PlayScreens* screens = PlayScreens::current;
+  return screens ? screens->hintButton() : nullptr;
 }
 
 }  // namespace
@@ -55,9 +53,7 @@ void GameController::ApplyScreenShapeRule() {
 
 void GameController::LoadLevel(int32_t id) {
   currentState = State::Play;
-  UIController* ui = UIController::instance;
-  if (ui && ui->gamePlay && ui->gamePlay->levelName)
-    ui->gamePlay->levelName->text = engine::Strings::Format("level.title", {std::to_string(id)});
+  if (PlayScreens* screens = PlayScreens::current) screens->ShowLevelName(id);
   const std::string path = std::string(LevelPath) + std::to_string(id);
   DestroyLevel();
 

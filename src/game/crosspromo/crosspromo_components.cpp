@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/assets/template_fields.h"
+#include "engine/assets/template_support.h"
 #include "engine/ui/button.h"
-#include "engine/ui/template_support.h"
 #include "game/crosspromo/cross_ads_cell_view.h"
 #include "game/crosspromo/cross_ads_event.h"
 #include "game/crosspromo/cross_ads_overlay.h"

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/action_queue.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
@@ -27,7 +28,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/video/video_player.h"
-#include "game/ads/action_queue.h"
 #include "game/crosspromo/ads_infor.h"
 #include "game/crosspromo/cross_ads_overlay.h"
 
@@ -42,7 +42,7 @@ class TQcrossinstall : public engine::Component {
   engine::Ref<engine::GameObject> obcrossinstall;
   engine::Ref<engine::CanvasGroup> tvcg;  // fades the panel with its children
   engine::Ref<CrossAdsOverlay> crossAdsOverlay;
-  ActionQueue ExecuteOnMainThread;
+  engine::ActionQueue ExecuteOnMainThread;
   engine::Ref<engine::Text> txtShowName;
   std::optional<AdsInfor> input;  // the entry being shown, whose link a tap opens
   static constexpr const char* CROSS_INFO = "adsInfor";

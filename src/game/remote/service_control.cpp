@@ -21,7 +21,7 @@ constexpr int32_t kMaxAdIntervalSeconds = 24 * 60 * 60;
 
 struct ServiceControl::Shared {
   std::mutex mutex;
-  ActionQueue* queue = nullptr;  // the component's queue; cleared when it is destroyed
+  engine::ActionQueue* queue = nullptr;  // the component's queue; cleared when it is destroyed
   std::shared_ptr<platform::PushMessaging> push;
   std::shared_ptr<platform::Attribution> attribution;
   std::string topic;

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/action_queue.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
-#include "game/ads/action_queue.h"
 #include "platform/push_messaging.h"
 #include "platform/remote_config.h"
 #include "platform/task.h"
@@ -30,7 +30,7 @@ class ServiceControl : public engine::Component {
   std::atomic<platform::DependencyStatus> dependencyStatus{
       platform::DependencyStatus::UnavailableOther};
   std::string topic;
-  ActionQueue ExecuteOnMainThread;
+  engine::ActionQueue ExecuteOnMainThread;
 
   void FetchData();
   virtual void OnMessageReceived(const std::string& sender, const platform::PushMessage& e);

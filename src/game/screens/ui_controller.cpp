@@ -1,11 +1,14 @@
 #include "game/screens/ui_controller.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/text/strings.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/text.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/game_controller.h"
 #include "game/crosspromo/cross_ads_event.h"
@@ -13,6 +16,7 @@
 #include "game/screens/back_key.h"
 #include "game/screens/game_play.h"
 #include "game/screens/list_level.h"
+#include "game/screens/win_popup.h"
 #include "game/util/task_util.h"
 
 namespace game {
@@ -27,11 +31,23 @@ constexpr float kLoadingPanelAlpha = 150 / 255.f;
 
 void UIController::Awake() {
   if (!instance) instance = this;
+  if (!PlayScreens::current) PlayScreens::current = this;
   world().clock().targetFrameRate = 60;
 }
 
 void UIController::OnDestroy() {
   if (instance == this) instance = nullptr;
+  if (PlayScreens::current == this) PlayScreens::current = nullptr;
+}
+
+void UIController::ShowLevelName(int32_t levelId) {
+  if (gamePlay && gamePlay->levelName)
+    gamePlay->levelName->text = engine::Strings::Format("level.title", {std::to_string(levelId)});
+}
+
+void UIController::OpenWinDialog() {
+  if (gamePlay) gamePlay->OnClose();
+  if (winPopup) winPopup->OnOpen();
 }
 
 void UIController::Start() {

@@ -12,6 +12,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/ui/image.h"
+#include "game/core/play_screens.h"
 
 namespace game {
 
@@ -20,7 +21,7 @@ class GamePlay;
 class ListLevel;
 class WinPopup;
 
-class UIController : public engine::Component {
+class UIController : public engine::Component, public PlayScreens {
  public:
   static inline UIController* instance = nullptr;
 
@@ -70,6 +71,11 @@ class UIController : public engine::Component {
   void OnSettingButtonClick();
   void OnMusicButtonClick();
   void OnSoundButtonClick();
+
+  // What the play asks of the screens.
+  engine::GameObject* hintButton() override { return hintObj.get(); }
+  void ShowLevelName(int32_t levelId) override;
+  void OpenWinDialog() override;
 
  protected:
   void Awake() override;

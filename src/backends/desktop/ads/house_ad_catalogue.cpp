@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/log.h"
+#include "platform/log.h"
 
 namespace backends::desktop {
 
@@ -12,12 +12,12 @@ std::vector<HouseAd> LoadHouseAdCatalogue(const std::filesystem::path& file) {
   std::vector<HouseAd> ads;
   std::ifstream in(file);
   if (!in) {
-    engine::Log::Error("House ads: catalogue not found: " + file.string());
+    platform::Log::Error("House ads: catalogue not found: " + file.string());
     return ads;
   }
   nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
   if (doc.is_discarded() || !doc.is_object() || !doc.contains("ads") || !doc["ads"].is_array()) {
-    engine::Log::Error("House ads: catalogue is not {\"ads\": [...]}: " + file.string());
+    platform::Log::Error("House ads: catalogue is not {\"ads\": [...]}: " + file.string());
     return ads;
   }
   auto text = [](const nlohmann::json& entry, const char* key) {
@@ -29,7 +29,7 @@ std::vector<HouseAd> LoadHouseAdCatalogue(const std::filesystem::path& file) {
     HouseAd ad{text(entry, "id"),      text(entry, "title"),  text(entry, "tagline"),
                text(entry, "picture"), text(entry, "banner"), text(entry, "storeUrl")};
     if (ad.id.empty() || ad.picture.empty()) {
-      engine::Log::Error("House ads: catalogue entry without id or picture skipped");
+      platform::Log::Error("House ads: catalogue entry without id or picture skipped");
       continue;
     }
     ads.push_back(std::move(ad));

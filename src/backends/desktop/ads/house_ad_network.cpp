@@ -7,10 +7,10 @@
 
 #include "engine/core/devices.h"
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/text/strings.h"
+#include "platform/log.h"
 #include "platform/url_opener.h"
 
 namespace backends::desktop {
@@ -27,8 +27,8 @@ bool ReadNumber(const char* variable, double low, double high, double& out) {
   char* end = nullptr;
   double value = std::strtod(text, &end);
   if (end == text || *end != '\0' || !std::isfinite(value) || value < low || value > high) {
-    engine::Log::Error(std::string(variable) + " ignored: not a number from " +
-                       std::to_string(low) + " to " + std::to_string(high));
+    platform::Log::Error(std::string(variable) + " ignored: not a number from " +
+                         std::to_string(low) + " to " + std::to_string(high));
     return false;
   }
   out = value;
@@ -59,7 +59,7 @@ HouseAdNetwork::HouseAdNetwork(engine::World& world, HouseAdSettings settings)
       settings_(std::move(settings)),
       random_(settings_.seed ? settings_.seed : std::random_device{}()) {
   if (settings_.catalogue.empty())
-    engine::Log::Error("House ads: the catalogue is empty; no ad will fill");
+    platform::Log::Error("House ads: the catalogue is empty; no ad will fill");
 }
 
 HouseAdNetwork::~HouseAdNetwork() = default;
@@ -86,8 +86,8 @@ void HouseAdNetwork::SetConsent(bool personalisedAds) {
   const bool first = !consentGiven_;
   consentGiven_ = true;
   personalised_ = personalisedAds;
-  engine::Log::Info(std::string("House ads: requesting ") +
-                    (personalisedAds ? "personalised" : "non-personalised") + " ads");
+  platform::Log::Info(std::string("House ads: requesting ") +
+                      (personalisedAds ? "personalised" : "non-personalised") + " ads");
   if (!first) return;
   // Rewarded videos load by themselves, as mediation SDKs do, once the network may request.
   StartRewardedLoad(0);
@@ -168,9 +168,9 @@ void HouseAdNetwork::OpenFullScreen(Showing kind) {
     });
   if (kind == Showing::Rewarded)
     if (auto* close = view_.close.get()) close->SetActive(true);  // closing early forfeits
-  engine::Log::Info(std::string("House ad shown: ") +
-                    (kind == Showing::Rewarded ? "rewarded video " : "interstitial ") +
-                    showingAd_.id);
+  platform::Log::Info(std::string("House ad shown: ") +
+                      (kind == Showing::Rewarded ? "rewarded video " : "interstitial ") +
+                      showingAd_.id);
 }
 
 void HouseAdNetwork::PressClose() {
@@ -186,7 +186,7 @@ void HouseAdNetwork::PressAd() {
   } else if (showing_ == Showing::Rewarded) {
     Post([this] { events_.rewardedVideoAdClicked.Raise(kRewardPlacement); });
   }
-  engine::Log::Info("House ad clicked: " + showingAd_.id);
+  platform::Log::Info("House ad clicked: " + showingAd_.id);
   OpenStorePage(showingAd_);
 }
 
@@ -195,7 +195,7 @@ void HouseAdNetwork::OpenStorePage(const HouseAd& ad) {
   if (auto* opener = world_.Service<engine::Devices>().Get<platform::UrlOpener>())
     opener->OpenUrl(ad.storeUrl);  // refusals are logged by the opener
   else
-    engine::Log::Error("House ads: no URL opener for the store page of " + ad.id);
+    platform::Log::Error("House ads: no URL opener for the store page of " + ad.id);
 }
 
 void HouseAdNetwork::CloseFullScreen() {
@@ -213,7 +213,7 @@ void HouseAdNetwork::CloseFullScreen() {
 
 void HouseAdNetwork::LoadBanner(platform::BannerSize, platform::BannerPosition position) {
   if (position != platform::BannerPosition::Bottom)
-    engine::Log::Error("House ads: banners are shown at the bottom only");
+    platform::Log::Error("House ads: banners are shown at the bottom only");
   if (!consentGiven_) {
     bannerLoadWanted_ = true;
     return;
@@ -278,7 +278,7 @@ void HouseAdNetwork::Step(float seconds) {
 void HouseAdNetwork::StepFullScreen(float seconds) {
   if (showing_ == Showing::None) return;
   if (!view_.root) {  // removed from outside (a scene change): the ad is over
-    engine::Log::Error("House ad removed while showing; closed");
+    platform::Log::Error("House ad removed while showing; closed");
     CloseFullScreen();
     return;
   }
@@ -322,7 +322,7 @@ void HouseAdNetwork::StepBanner() {
     if (auto* button = banner_.button.get())
       button->onClick.AddListener([weak] {
         if (auto live = weak.lock()) {
-          engine::Log::Info("House ad clicked: " + live->bannerAd_.id);
+          platform::Log::Info("House ad clicked: " + live->bannerAd_.id);
           live->OpenStorePage(live->bannerAd_);
         }
       });

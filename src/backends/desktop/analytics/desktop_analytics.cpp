@@ -1,6 +1,6 @@
 #include "backends/desktop/analytics/desktop_analytics.h"
 
-#include "engine/core/log.h"
+#include "platform/log.h"
 
 namespace backends::desktop {
 
@@ -10,31 +10,31 @@ void DesktopAnalytics::LogEvent(const std::string& name,
                                 const std::vector<platform::AnalyticsParameter>& parameters) {
   if (!enabled_) return;  // no consent: nothing is kept
   if (name.empty()) {
-    engine::Log::Error("Analytics event without a name not logged");
+    platform::Log::Error("Analytics event without a name not logged");
     return;
   }
   ordered_json params = ordered_json::object();
   for (const auto& p : parameters)
     std::visit([&](const auto& value) { params[p.name] = value; }, p.value);
   if (!log_->Append({{"type", "event"}, {"name", name}, {"params", params}}))
-    engine::Log::Error("Analytics event lost: " + name);
+    platform::Log::Error("Analytics event lost: " + name);
 }
 
 void DesktopAnalytics::SetUserProperty(const std::string& name, const std::string& value) {
   if (!enabled_) return;
   if (!log_->Append({{"type", "user_property"}, {"name", name}, {"value", value}}))
-    engine::Log::Error("Analytics user property lost: " + name);
+    platform::Log::Error("Analytics user property lost: " + name);
 }
 
 void DesktopAttribution::TrackEvent(const platform::AttributionEvent& event) {
   if (!enabled_) return;
   if (!platform::IsValidEventToken(event.eventToken)) {
-    engine::Log::Error("Attribution event refused: the token \"" + event.eventToken +
-                       "\" is not 6 lowercase letters and digits");
+    platform::Log::Error("Attribution event refused: the token \"" + event.eventToken +
+                         "\" is not 6 lowercase letters and digits");
     return;
   }
   if (!log_->Append({{"type", "attribution"}, {"event_token", event.eventToken}}))
-    engine::Log::Error("Attribution event lost: " + event.eventToken);
+    platform::Log::Error("Attribution event lost: " + event.eventToken);
 }
 
 void DesktopAttribution::SetPushToken(const std::string& token) {
@@ -45,7 +45,7 @@ void DesktopAttribution::SetPushToken(const std::string& token) {
     pushToken_ = token;
   }
   if (!log_->Append({{"type", "push_token"}}))
-    engine::Log::Error("Attribution push token record lost");
+    platform::Log::Error("Attribution push token record lost");
 }
 
 }  // namespace backends::desktop

@@ -7,8 +7,8 @@
 #include "backends/desktop/analytics/desktop_social.h"
 #include "backends/desktop/http/service_url.h"
 #include "engine/core/devices.h"
-#include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "platform/log.h"
 
 namespace backends::desktop {
 
@@ -37,7 +37,7 @@ DesktopAnalyticsService InstallDesktopAnalytics(engine::World& world, const plat
   service.log = EventLog::Open(EventLogFile(paths));
   devices.Set<platform::SocialSdk>(std::make_shared<DesktopSocialSdk>(service.log));
   if (!service.log) {
-    engine::Log::Error("Analytics off: the event log could not be opened");
+    platform::Log::Error("Analytics off: the event log could not be opened");
     return service;
   }
   auto analytics = std::make_shared<DesktopAnalytics>(service.log);
@@ -45,19 +45,19 @@ DesktopAnalyticsService InstallDesktopAnalytics(engine::World& world, const plat
   devices.Set<platform::Attribution>(std::make_shared<DesktopAttribution>(service.log));
 
   if (settings.collectorUrl.empty()) {
-    engine::Log::Info("Analytics: no collector configured; events stay in " +
-                      service.log->path().string());
+    platform::Log::Info("Analytics: no collector configured; events stay in " +
+                        service.log->path().string());
     return service;
   }
   if (!IsSecureServiceUrl(settings.collectorUrl)) {
     // A plain connection would hand the player's events to anyone on the network.
-    engine::Log::Error(
+    platform::Log::Error(
         "Analytics: the collector URL must be https (or http to this machine); events are not "
         "uploaded");
     return service;
   }
   if (!http || !files) {
-    engine::Log::Error("Analytics: no HTTP client or files; events are not uploaded");
+    platform::Log::Error("Analytics: no HTTP client or files; events are not uploaded");
     return service;
   }
   settings.upload.collectorUrl = settings.collectorUrl;
@@ -70,7 +70,7 @@ DesktopAnalyticsService InstallDesktopAnalytics(engine::World& world, const plat
                   [uploader = service.uploader, analytics, &world] {
                     if (analytics->collectionEnabled()) uploader->Step(world.clock().unscaledTime);
                   });
-  engine::Log::Info("Analytics: uploading events to the configured collector");
+  platform::Log::Info("Analytics: uploading events to the configured collector");
   return service;
 }
 

@@ -1,27 +1,27 @@
 #include "backends/desktop/analytics/desktop_social.h"
 
-#include "engine/core/log.h"
+#include "platform/log.h"
 
 namespace backends::desktop {
 
 void DesktopSocialSdk::Init(InitComplete onInitComplete, HideApp onHideApp) {
   if (initialized_) {
-    engine::Log::Info("Social SDK already initialised");
+    platform::Log::Info("Social SDK already initialised");
     return;
   }
   initialized_ = true;
   onHideApp_ = std::move(onHideApp);
-  engine::Log::Info("Social SDK initialised");
+  platform::Log::Info("Social SDK initialised");
   if (onInitComplete) onInitComplete();
 }
 
 void DesktopSocialSdk::ActivateApp() {
   if (!initialized_) {
-    engine::Log::Error("Social SDK: ActivateApp before Init");
+    platform::Log::Error("Social SDK: ActivateApp before Init");
     return;
   }
   if (!enabled_) return;  // no consent: nothing is reported
-  engine::Log::Info("Social SDK app activated");
+  platform::Log::Info("Social SDK app activated");
   if (log_) log_->Append({{"type", "social_activate_app"}});
 }
 

@@ -12,7 +12,7 @@
 #include <random>
 #include <system_error>
 
-#include "engine/core/log.h"
+#include "platform/log.h"
 
 namespace backends::desktop {
 namespace fs = std::filesystem;
@@ -98,30 +98,30 @@ std::shared_ptr<EventLog> EventLog::Open(const fs::path& file) {
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
   if (ec) {
-    engine::Log::Error("Event log folder could not be made: " + file.parent_path().string() + ": " +
-                       ec.message());
+    platform::Log::Error("Event log folder could not be made: " + file.parent_path().string() +
+                         ": " + ec.message());
     return nullptr;
   }
   bool existed = fs::exists(file, ec);
   int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   if (fd < 0) {
-    engine::Log::Error("Event log could not be opened: " + file.string() + ": " + SystemError());
+    platform::Log::Error("Event log could not be opened: " + file.string() + ": " + SystemError());
     return nullptr;
   }
   if (!existed) SyncFolder(file.parent_path());
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
-    engine::Log::Error("Event log could not be read: " + file.string() + ": " + SystemError());
+    platform::Log::Error("Event log could not be read: " + file.string() + ": " + SystemError());
     ::close(fd);
     return nullptr;
   }
   uint64_t size = static_cast<uint64_t>(info.st_size);
   uint64_t complete = CompleteLength(fd, size);
   if (complete != size) {
-    engine::Log::Error("Event log: cut off a torn last record of " +
-                       std::to_string(size - complete) + " bytes");
+    platform::Log::Error("Event log: cut off a torn last record of " +
+                         std::to_string(size - complete) + " bytes");
     if (::ftruncate(fd, static_cast<off_t>(complete)) != 0 || ::fsync(fd) != 0) {
-      engine::Log::Error("Event log could not be repaired: " + SystemError());
+      platform::Log::Error("Event log could not be repaired: " + SystemError());
       ::close(fd);
       return nullptr;
     }
@@ -152,7 +152,7 @@ bool EventLog::Append(const nlohmann::ordered_json& record) {
     left -= static_cast<size_t>(n);
   }
   if (left > 0 || ::fdatasync(fd_) != 0) {
-    engine::Log::Error("Event log append failed: " + path_.string() + ": " + SystemError());
+    platform::Log::Error("Event log append failed: " + path_.string() + ": " + SystemError());
     // Take back a partial line so the next record starts on a line of its own.
     if (::ftruncate(fd_, static_cast<off_t>(size_)) == 0) ::fdatasync(fd_);
     return false;
@@ -168,7 +168,7 @@ EventLog::Chunk EventLog::Read(uint64_t offset, size_t maxRecords, size_t maxByt
   if (offset >= size_ || maxRecords == 0) return chunk;
   std::string buffer(static_cast<size_t>(std::min<uint64_t>(size_ - offset, maxBytes)), '\0');
   if (!ReadAt(fd_, offset, buffer.data(), buffer.size())) {
-    engine::Log::Error("Event log read failed: " + path_.string() + ": " + SystemError());
+    platform::Log::Error("Event log read failed: " + path_.string() + ": " + SystemError());
     return chunk;
   }
   size_t used = 0;
@@ -208,7 +208,8 @@ bool EventLog::ClearIfSize(uint64_t expectedSize) {
   std::lock_guard lock(mutex_);
   if (size_ != expectedSize) return false;
   if (::ftruncate(fd_, 0) != 0 || ::fsync(fd_) != 0) {
-    engine::Log::Error("Event log could not be emptied: " + path_.string() + ": " + SystemError());
+    platform::Log::Error("Event log could not be emptied: " + path_.string() + ": " +
+                         SystemError());
     return false;
   }
   size_ = 0;

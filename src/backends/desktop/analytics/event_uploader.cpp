@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "backends/desktop/remote_config/retry_after.h"
-#include "engine/core/log.h"
+#include "platform/log.h"
 
 namespace backends::desktop {
 
@@ -34,12 +34,12 @@ void EventUploader::LoadOffset() {
   const char* end = begin ? begin + bytes->size() : nullptr;
   auto [ptr, ec] = begin ? std::from_chars(begin, end, value) : std::from_chars_result{};
   if (!begin || ec != std::errc() || ptr != end) {
-    engine::Log::Error("Analytics upload offset unreadable; the whole event log will be sent");
+    platform::Log::Error("Analytics upload offset unreadable; the whole event log will be sent");
     return;
   }
   if (value > log_->size()) {
     // The log was emptied after everything in it had been delivered.
-    engine::Log::Info("Analytics upload offset past the end of the event log; starting over");
+    platform::Log::Info("Analytics upload offset past the end of the event log; starting over");
     value = 0;
   }
   acknowledged_ = value;
@@ -105,7 +105,7 @@ void EventUploader::TakeAnswer(const Answer& answer, double now) {
   if (answer.ok) {
     backoff_ = 0;
     retryAt_ = 0;
-    if (!SaveOffset(end)) engine::Log::Error("Analytics upload offset could not be saved");
+    if (!SaveOffset(end)) platform::Log::Error("Analytics upload offset could not be saved");
     acknowledged_ = end;
     return;
   }
@@ -117,7 +117,7 @@ void EventUploader::TakeAnswer(const Answer& answer, double now) {
   std::string why = answer.error.empty() ? "HTTP " + std::to_string(answer.status) : answer.error;
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.1f", wait);
-  engine::Log::Error("Analytics upload failed: " + why + "; next try in " + seconds + " s");
+  platform::Log::Error("Analytics upload failed: " + why + "; next try in " + seconds + " s");
 }
 
 }  // namespace backends::desktop

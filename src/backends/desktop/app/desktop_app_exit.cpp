@@ -1,12 +1,12 @@
 #include "backends/desktop/app/desktop_app_exit.h"
 
 #include "engine/core/app_events.h"
-#include "engine/core/log.h"
+#include "platform/log.h"
 
 namespace backends::desktop {
 
 void DesktopAppExit::LeaveApp() {
-  engine::Log::Info("Leaving the game: back on the main menu");
+  platform::Log::Info("Leaving the game: back on the main menu");
   world_.Service<engine::AppEvents>().RequestQuit();
 }
 

@@ -9,7 +9,7 @@
 
 #include "backends/desktop/http/download_file.h"
 #include "backends/desktop/http/service_url.h"
-#include "engine/core/log.h"
+#include "platform/log.h"
 
 namespace backends::desktop {
 
@@ -106,7 +106,7 @@ struct CurlTransfer {
     if (IsSecureServiceUrl(target)) return true;
     abortReason = "redirect refused, plain http is allowed only to this machine: " +
                   (target.empty() ? location : target);
-    engine::Log::Error("HTTP: " + abortReason);
+    platform::Log::Error("HTTP: " + abortReason);
     return false;
   }
 
@@ -277,7 +277,7 @@ void CurlHttpClient::Finish(std::unique_ptr<CurlTransfer> transfer, int curlCode
   try {
     if (transfer->done) transfer->done(response);
   } catch (const std::exception& e) {
-    engine::Log::Error(std::string("HTTP: a completion handler failed: ") + e.what());
+    platform::Log::Error(std::string("HTTP: a completion handler failed: ") + e.what());
   }
 }
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/log.h"
+#include "platform/log.h"
 
 namespace backends::desktop {
 
@@ -49,7 +49,7 @@ void DownloadFile::RemoveAbandoned(const std::string& folder) {
     if (fd < 0) continue;
     // Unlocked: the run that wrote it has ended without finishing it.
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(path.c_str()) == 0)
-      engine::Log::Info("HTTP: removed an unfinished download " + path);
+      platform::Log::Info("HTTP: removed an unfinished download " + path);
     ::close(fd);
   }
 }

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "engine/core/log.h"
+#include "platform/log.h"
 
 namespace backends::desktop {
 namespace fs = std::filesystem;
@@ -53,8 +53,8 @@ fs::path DesktopFiles::Confine(const std::string& path, const char* operation) c
       if (!ec && Inside(resolved, realRoot)) return resolved;
     }
   }
-  engine::Log::Error(std::string("File ") + operation +
-                     " refused outside the game's folders: " + path);
+  platform::Log::Error(std::string("File ") + operation +
+                       " refused outside the game's folders: " + path);
   return {};
 }
 
@@ -69,12 +69,12 @@ bool DesktopFiles::Delete(const std::string& path) {
   if (file.empty()) return false;
   std::error_code ec;
   if (fs::is_directory(fs::symlink_status(file, ec))) {
-    engine::Log::Error("File delete failed: " + path + " is a folder");
+    platform::Log::Error("File delete failed: " + path + " is a folder");
     return false;
   }
   fs::remove(file, ec);
   if (ec) {
-    engine::Log::Error("File delete failed: " + path + ": " + ec.message());
+    platform::Log::Error("File delete failed: " + path + ": " + ec.message());
     return false;
   }
   return true;
@@ -92,7 +92,7 @@ bool DesktopFiles::WriteAllBytes(const std::string& path, std::span<const std::u
   temp += ".XXXXXX";
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
-    engine::Log::Error("File write failed: " + path + ": " + SystemError());
+    platform::Log::Error("File write failed: " + path + ": " + SystemError());
     return false;
   }
   bool ok = WriteFully(fd, bytes) && ::fsync(fd) == 0;
@@ -104,7 +104,7 @@ bool DesktopFiles::WriteAllBytes(const std::string& path, std::span<const std::u
   }
   if (!ok) {
     ::unlink(temp.c_str());
-    engine::Log::Error("File write failed: " + path + ": " + fault);
+    platform::Log::Error("File write failed: " + path + ": " + fault);
     return false;
   }
   SyncFolder(file.parent_path());
@@ -117,12 +117,12 @@ std::optional<std::vector<std::uint8_t>> DesktopFiles::ReadAllBytes(const std::s
   std::ifstream in(file, std::ios::binary);
   std::error_code ec;
   if (!in || !fs::is_regular_file(file, ec)) {
-    engine::Log::Error("File read failed: " + path + ": no such file");
+    platform::Log::Error("File read failed: " + path + ": no such file");
     return std::nullopt;
   }
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
   if (in.bad()) {
-    engine::Log::Error("File read failed: " + path);
+    platform::Log::Error("File read failed: " + path);
     return std::nullopt;
   }
   return bytes;

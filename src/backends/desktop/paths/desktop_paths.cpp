@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "engine/core/log.h"
+#include "platform/log.h"
 
 namespace backends::desktop {
 namespace fs = std::filesystem;
@@ -21,13 +21,6 @@ fs::path FromEnvironment(const char* name) {
   return p.is_absolute() ? p : fs::path();
 }
 
-fs::path Home() {
-  if (fs::path home = FromEnvironment("HOME"); !home.empty()) return home;
-  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
-  engine::Log::Error("No home folder found; keeping the game's files in the temporary folder");
-  return fs::temp_directory_path();
-}
-
 // Absolute, normalised, without a trailing separator.
 fs::path Clean(const fs::path& dir) {
   fs::path p = fs::absolute(dir).lexically_normal();
@@ -36,18 +29,25 @@ fs::path Clean(const fs::path& dir) {
 
 fs::path XdgFolder(const char* variable, const char* fallbackUnderHome) {
   fs::path base = FromEnvironment(variable);
-  if (base.empty()) base = Home() / fallbackUnderHome;
+  if (base.empty()) base = HomeFolder() / fallbackUnderHome;
   return Clean(base / DesktopPaths::kAppFolder);
 }
 
 std::string Ensure(const fs::path& dir) {
   std::error_code ec;
   fs::create_directories(dir, ec);
-  if (ec) engine::Log::Error("Cannot create folder " + dir.string() + ": " + ec.message());
+  if (ec) platform::Log::Error("Cannot create folder " + dir.string() + ": " + ec.message());
   return dir.string();
 }
 
 }  // namespace
+
+fs::path HomeFolder() {
+  if (fs::path home = FromEnvironment("HOME"); !home.empty()) return home;
+  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+  platform::Log::Error("No home folder found; keeping the game's files in the temporary folder");
+  return fs::temp_directory_path();
+}
 
 DesktopPaths::DesktopPaths(fs::path dataDir, fs::path cacheDir)
     : dataDir_(dataDir.empty() ? XdgFolder("XDG_DATA_HOME", ".local/share") : Clean(dataDir)),

@@ -9,6 +9,10 @@
 
 namespace backends::desktop {
 
+// The user's home folder: $HOME when it is absolute, else the account's, else (with an error line)
+// the temporary folder.
+std::filesystem::path HomeFolder();
+
 class DesktopPaths : public platform::Paths {
  public:
   // Empty arguments take the XDG folders.

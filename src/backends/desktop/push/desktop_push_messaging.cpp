@@ -6,7 +6,7 @@
 #include "backends/desktop/http/service_url.h"
 #include "backends/desktop/push/device_token.h"
 #include "backends/desktop/push/push_message_json.h"
-#include "engine/core/log.h"
+#include "platform/log.h"
 
 namespace backends::desktop {
 
@@ -88,7 +88,7 @@ void DesktopPushMessaging::RemoveTokenReceived(HandlerId id) {
 }
 
 platform::Task<void> DesktopPushMessaging::Failed(MessagingError code, const std::string& error) {
-  engine::Log::Error("Push messaging: " + error);
+  platform::Log::Error("Push messaging: " + error);
   platform::TaskSource<void> done(worker_);
   done.SetError(MessagingException(code, error));
   return done.task();
@@ -128,7 +128,7 @@ platform::Task<void> DesktopPushMessaging::UnsubscribeAsync(const std::string& t
       CloseStream(it->second);
       for (auto& waiting : it->second.waiting) waiting.SetCanceled();
       subscriptions_.erase(it);
-      engine::Log::Info("Push messaging: unsubscribed from topic " + topic);
+      platform::Log::Info("Push messaging: unsubscribed from topic " + topic);
     }
     done.SetResult();
   });
@@ -137,7 +137,7 @@ platform::Task<void> DesktopPushMessaging::UnsubscribeAsync(const std::string& t
 
 platform::Task<void> DesktopPushMessaging::RequestPermissionAsync() {
   // Messages reach the game's handlers directly; the desktop has no permission to grant.
-  engine::Log::Info("Push messaging: notifications need no permission on the desktop");
+  platform::Log::Info("Push messaging: notifications need no permission on the desktop");
   platform::TaskSource<void> done(worker_);
   done.SetResult();
   return done.task();
@@ -162,19 +162,19 @@ platform::Task<void> DesktopPushMessaging::DeleteTokenAsync() {
   worker_->Post([this, done]() mutable {
     std::string error;
     if (!DeleteDeviceToken(dataDir_, error)) {
-      engine::Log::Error("Push messaging: " + error);
+      platform::Log::Error("Push messaging: " + error);
       done.SetError(MessagingException(MessagingError::Unknown, error));
       return;
     }
     token_.reset();
-    engine::Log::Info("Push messaging: deleted the device token");
+    platform::Log::Info("Push messaging: deleted the device token");
     done.SetResult();
   });
   return done.task();
 }
 
 void DesktopPushMessaging::Initialise() {
-  engine::Log::Info("Push messaging: initialised");
+  platform::Log::Info("Push messaging: initialised");
   if (!autoRegistration_) return;
   bool created = false;
   std::string error;
@@ -192,11 +192,11 @@ std::optional<std::string> DesktopPushMessaging::Token(bool& created, std::strin
     created = stored->created;
   }
   if (!token_) {
-    engine::Log::Error("Push messaging: " + error);
+    platform::Log::Error("Push messaging: " + error);
     return std::nullopt;
   }
   if (created) {
-    engine::Log::Info("Push messaging: created a new device token");
+    platform::Log::Info("Push messaging: created a new device token");
     RaiseToken(*token_);
   }
   return token_;
@@ -269,7 +269,7 @@ void DesktopPushMessaging::OnAccepted(const std::string& topic, uint64_t connect
   if (it == subscriptions_.end() || it->second.connection != connection) return;
   auto& subscription = it->second;
   subscription.connected = true;
-  engine::Log::Info("Push messaging: subscribed to topic " + topic);
+  platform::Log::Info("Push messaging: subscribed to topic " + topic);
   for (auto& waiting : subscription.waiting) waiting.SetResult();
   subscription.waiting.clear();
 }
@@ -287,8 +287,8 @@ void DesktopPushMessaging::OnData(const std::string& topic, uint64_t connection,
     if (Dispatch(event)) subscription.failures = 0;
   }
   if (readable) return;
-  engine::Log::Error("Push messaging: an event on topic " + topic +
-                     " is larger than the limit; reopening the stream");
+  platform::Log::Error("Push messaging: an event on topic " + topic +
+                       " is larger than the limit; reopening the stream");
   CloseStream(subscription);
   ++subscription.failures;
   Reconnect(topic, subscription);
@@ -303,9 +303,9 @@ void DesktopPushMessaging::OnEnded(const std::string& topic, uint64_t connection
   subscription.connected = false;
   if (canceled || stopping_) return;
   if (error.empty()) {
-    engine::Log::Info("Push messaging: the server closed the event stream of topic " + topic);
+    platform::Log::Info("Push messaging: the server closed the event stream of topic " + topic);
   } else {
-    engine::Log::Error("Push messaging: the event stream of topic " + topic + " ended: " + error);
+    platform::Log::Error("Push messaging: the event stream of topic " + topic + " ended: " + error);
   }
   for (auto& waiting : subscription.waiting) {
     waiting.SetError(MessagingException(MessagingError::Network,
@@ -321,8 +321,8 @@ void DesktopPushMessaging::Reconnect(const std::string& topic, Subscription& sub
   auto wait = retry ? std::max(*retry, kMinServerRetry) : settings_.reconnectDelay;
   for (int i = 1; i < subscription.failures && wait < kMaxReconnectWait; ++i) wait *= 2;
   wait = std::min(wait, kMaxReconnectWait);
-  engine::Log::Info("Push messaging: reopening the stream of topic " + topic + " in " +
-                    std::to_string(wait.count()) + " ms");
+  platform::Log::Info("Push messaging: reopening the stream of topic " + topic + " in " +
+                      std::to_string(wait.count()) + " ms");
   worker_->PostAfter(wait, [this, topic] { Connect(topic); });
 }
 
@@ -340,7 +340,7 @@ bool DesktopPushMessaging::Dispatch(const StreamEvent& event) {
   platform::PushMessage message;
   std::string error;
   if (!ParsePushMessage(event.data, message, error)) {
-    engine::Log::Error("Push messaging: skipped a malformed message: " + error);
+    platform::Log::Error("Push messaging: skipped a malformed message: " + error);
     return false;
   }
   RaiseMessage(message);
@@ -358,7 +358,7 @@ void DesktopPushMessaging::RaiseMessage(const platform::PushMessage& message) {
     try {
       handler(message);
     } catch (const std::exception& e) {
-      engine::Log::Error(std::string("Push messaging: a message handler failed: ") + e.what());
+      platform::Log::Error(std::string("Push messaging: a message handler failed: ") + e.what());
     }
   }
 }
@@ -374,7 +374,7 @@ void DesktopPushMessaging::RaiseToken(const std::string& token) {
     try {
       handler(token);
     } catch (const std::exception& e) {
-      engine::Log::Error(std::string("Push messaging: a token handler failed: ") + e.what());
+      platform::Log::Error(std::string("Push messaging: a token handler failed: ") + e.what());
     }
   }
 }

@@ -14,7 +14,7 @@
 
 #include "backends/desktop/push/event_stream_parser.h"
 #include "backends/desktop/remote_config/remote_settings.h"
-#include "backends/desktop/remote_config/worker_thread.h"
+#include "backends/desktop/worker_thread.h"
 #include "platform/http.h"
 #include "platform/push_messaging.h"
 

@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/core/log.h"
+#include "platform/log.h"
 
 namespace backends::desktop {
 
@@ -47,7 +47,7 @@ std::optional<std::string> ReadToken(const std::string& path) {
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
-    engine::Log::Error("Push messaging: the push token file is not a regular file: " + path);
+    platform::Log::Error("Push messaging: the push token file is not a regular file: " + path);
     return std::nullopt;
   }
   char buffer[kTokenDigits + 2];
@@ -91,7 +91,7 @@ std::optional<DeviceToken> LoadOrCreateDeviceToken(const std::string& dataDir, s
   auto stored = ReadToken(path);
   if (stored && !stored->empty()) return DeviceToken{*stored, false};
   if (!stored)
-    engine::Log::Error("Push messaging: the stored push token is unusable, making a new one");
+    platform::Log::Error("Push messaging: the stored push token is unusable, making a new one");
 
   std::error_code ignored;
   std::filesystem::create_directories(dataDir, ignored);

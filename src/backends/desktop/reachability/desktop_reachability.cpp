@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/log.h"
+#include "platform/log.h"
 
 namespace backends::desktop {
 
@@ -27,8 +27,8 @@ NetworkReachability DesktopReachability::FromInterfaces(const ifaddrs* interface
 NetworkReachability DesktopReachability::internetReachability() const {
   ifaddrs* interfaces = nullptr;
   if (getifaddrs(&interfaces) != 0) {
-    engine::Log::Error(std::string("Network interfaces could not be listed: ") +
-                       std::strerror(errno));
+    platform::Log::Error(std::string("Network interfaces could not be listed: ") +
+                         std::strerror(errno));
     return NetworkReachability::NotReachable;
   }
   NetworkReachability answer = FromInterfaces(interfaces);

@@ -7,7 +7,7 @@
 
 #include "backends/desktop/http/service_url.h"
 #include "backends/desktop/remote_config/retry_after.h"
-#include "engine/core/log.h"
+#include "platform/log.h"
 
 namespace backends::desktop {
 
@@ -71,7 +71,7 @@ platform::Task<void> DesktopRemoteConfig::FetchAsync(std::chrono::seconds cacheE
     }
   }
   if (!throttled.empty()) {
-    engine::Log::Error("Remote config: " + throttled);
+    platform::Log::Error("Remote config: " + throttled);
     done.SetError(std::runtime_error(throttled));
   } else if (settings_.remoteConfigUrl.empty()) {
     worker_->Post([this] { ServeBundledDocument(); });
@@ -95,7 +95,7 @@ platform::Task<void> DesktopRemoteConfig::FetchAsync(std::chrono::seconds cacheE
 }
 
 void DesktopRemoteConfig::ServeBundledDocument() {
-  engine::Log::Info("Remote config: no server URL configured, serving " + bundledDocument_);
+  platform::Log::Info("Remote config: no server URL configured, serving " + bundledDocument_);
   std::ifstream file(bundledDocument_, std::ios::binary);
   if (!file) return Fail(FetchFailureReason::Error, "cannot read " + bundledDocument_);
   std::ostringstream text;
@@ -145,7 +145,7 @@ void DesktopRemoteConfig::OnFetchResponse(const platform::HttpResponse& response
 }
 
 void DesktopRemoteConfig::Succeed(ConfigValues values) {
-  engine::Log::Info("Remote config: fetched " + std::to_string(values.size()) + " values");
+  platform::Log::Info("Remote config: fetched " + std::to_string(values.size()) + " values");
   std::optional<platform::TaskSource<void>> done;
   {
     std::lock_guard lock(mutex_);
@@ -158,7 +158,7 @@ void DesktopRemoteConfig::Succeed(ConfigValues values) {
 }
 
 void DesktopRemoteConfig::Fail(FetchFailureReason reason, const std::string& error) {
-  engine::Log::Error("Remote config: " + error);
+  platform::Log::Error("Remote config: " + error);
   std::optional<platform::TaskSource<void>> done;
   {
     std::lock_guard lock(mutex_);

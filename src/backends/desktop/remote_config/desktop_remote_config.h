@@ -9,7 +9,7 @@
 
 #include "backends/desktop/remote_config/config_document.h"
 #include "backends/desktop/remote_config/remote_settings.h"
-#include "backends/desktop/remote_config/worker_thread.h"
+#include "backends/desktop/worker_thread.h"
 #include "platform/http.h"
 #include "platform/remote_config.h"
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "engine/core/log.h"
+#include "platform/log.h"
 
 namespace backends::desktop {
 
@@ -31,8 +31,8 @@ platform::Task<platform::DependencyStatus> DesktopSdkCore::CheckAndFixDependenci
   worker_->Post([done]() mutable {
     auto status = CheckNetworkLibrary();
     if (status != platform::DependencyStatus::Available) {
-      engine::Log::Error(std::string("SDK core: the network library cannot serve the clients: ") +
-                         platform::DependencyStatusName(status));
+      platform::Log::Error(std::string("SDK core: the network library cannot serve the clients: ") +
+                           platform::DependencyStatusName(status));
     }
     done.SetResult(status);
   });

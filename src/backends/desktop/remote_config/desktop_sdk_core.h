@@ -3,7 +3,7 @@
 // serve the clients (TLS, http and https, the protocol restrictions they rely on).
 #include <memory>
 
-#include "backends/desktop/remote_config/worker_thread.h"
+#include "backends/desktop/worker_thread.h"
 #include "platform/remote_config.h"
 
 namespace backends::desktop {

@@ -1,6 +1,5 @@
 #include "backends/desktop/share/desktop_share_sheet.h"
 
-#include <pwd.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,8 +13,9 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/core/log.h"
+#include "backends/desktop/paths/desktop_paths.h"
 #include "engine/storage/atomic_file.h"
+#include "platform/log.h"
 
 extern char** environ;
 
@@ -26,12 +26,6 @@ namespace {
 
 constexpr const char* kNamePrefix = "onestroke-";
 constexpr int kMostNamesPerSecond = 1000;
-
-fs::path Home() {
-  if (const char* home = std::getenv("HOME"); home && *home == '/') return home;
-  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
-  return fs::temp_directory_path();
-}
 
 // The folder a user-dirs.dirs line gives for XDG_PICTURES_DIR: "$HOME/..." or an absolute path.
 fs::path PicturesEntry(std::string line) {
@@ -47,7 +41,7 @@ fs::path PicturesEntry(std::string line) {
     std::string rest = value.substr(kHome.size());
     if (!rest.empty() && rest.front() != '/') return {};
     while (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
-    return rest.empty() ? fs::path() : Home() / rest;
+    return rest.empty() ? fs::path() : HomeFolder() / rest;
   }
   return value.starts_with('/') ? fs::path(value) : fs::path();
 }
@@ -69,12 +63,12 @@ fs::path UserPicturesFolder() {
   if (const char* value = std::getenv("XDG_CONFIG_HOME"); value && *value == '/')
     config = value;
   else
-    config = Home() / ".config";
+    config = HomeFolder() / ".config";
   std::ifstream dirs(config / "user-dirs.dirs");
   fs::path found;
   for (std::string line; std::getline(dirs, line);)
     if (fs::path entry = PicturesEntry(line); !entry.empty()) found = entry;
-  return found.empty() ? Home() / "Pictures" : found.lexically_normal();
+  return found.empty() ? HomeFolder() / "Pictures" : found.lexically_normal();
 }
 
 DesktopShareSheet::~DesktopShareSheet() { ReapViewers(); }
@@ -85,13 +79,13 @@ void DesktopShareSheet::Share(const platform::ShareContent& content) {
   std::error_code ec;
   const fs::path file = content.filePath;
   if (file.empty() || !fs::is_regular_file(file, ec)) {
-    engine::Log::Error("Share sheet: there is no file to share: " + content.filePath);
+    platform::Log::Error("Share sheet: there is no file to share: " + content.filePath);
     return;
   }
   lastKept_ = Keep(file);
   if (lastKept_.empty()) return;
-  engine::Log::Info("Share sheet: \"" + content.title + "\", subject \"" + content.subject +
-                    "\", text \"" + content.text + "\", picture " + lastKept_.string());
+  platform::Log::Info("Share sheet: \"" + content.title + "\", subject \"" + content.subject +
+                      "\", text \"" + content.text + "\", picture " + lastKept_.string());
   OpenViewer(lastKept_);
 }
 
@@ -100,15 +94,15 @@ fs::path DesktopShareSheet::Keep(const fs::path& file) const {
   const fs::path folder = fs::absolute(settings_.picturesDir, ec);
   fs::create_directories(folder, ec);
   if (ec) {
-    engine::Log::Error("Share sheet: the pictures folder cannot be made: " + folder.string() +
-                       ": " + ec.message());
+    platform::Log::Error("Share sheet: the pictures folder cannot be made: " + folder.string() +
+                         ": " + ec.message());
     return {};
   }
   std::ifstream in(file, std::ios::binary);
   std::vector<std::uint8_t> bytes;
   if (in) bytes.assign(std::istreambuf_iterator<char>(in), {});
   if (!in) {
-    engine::Log::Error("Share sheet: the picture cannot be read: " + file.string());
+    platform::Log::Error("Share sheet: the picture cannot be read: " + file.string());
     return {};
   }
   const std::string stamp = TimeStamp();
@@ -119,19 +113,19 @@ fs::path DesktopShareSheet::Keep(const fs::path& file) const {
     ec = engine::WriteFileAtomically(target, bytes, engine::AtomicWrite::KeepExisting);
     if (!ec) return target;
     if (ec != std::errc::file_exists) {
-      engine::Log::Error("Share sheet: the picture cannot be kept as " + target.string() + ": " +
-                         ec.message());
+      platform::Log::Error("Share sheet: the picture cannot be kept as " + target.string() + ": " +
+                           ec.message());
       return {};
     }
   }
-  engine::Log::Error("Share sheet: no free name for the picture in " + folder.string());
+  platform::Log::Error("Share sheet: no free name for the picture in " + folder.string());
   return {};
 }
 
 void DesktopShareSheet::OpenViewer(const fs::path& picture) {
   if (settings_.viewer.empty()) {
-    engine::Log::Info("Share sheet: no picture viewer in this run; the picture stays at " +
-                      picture.string());
+    platform::Log::Info("Share sheet: no picture viewer in this run; the picture stays at " +
+                        picture.string());
     return;
   }
   std::string program = settings_.viewer;
@@ -141,8 +135,9 @@ void DesktopShareSheet::OpenViewer(const fs::path& picture) {
   // The picture's path is one argument as it stands: no shell sees it.
   const int error = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
   if (error != 0) {
-    engine::Log::Error("Share sheet: the picture viewer could not be started (" + program +
-                       "): " + std::strerror(error) + "; the picture stays at " + picture.string());
+    platform::Log::Error("Share sheet: the picture viewer could not be started (" + program +
+                         "): " + std::strerror(error) + "; the picture stays at " +
+                         picture.string());
     return;
   }
   viewers_.push_back(pid);
@@ -156,8 +151,8 @@ void DesktopShareSheet::ReapViewers(bool wait) {
     while (done < 0 && errno == EINTR);
     if (done == 0) return false;  // still running
     if (done == pid && WIFEXITED(status) && WEXITSTATUS(status) != 0)
-      engine::Log::Error("Share sheet: the picture viewer (" + settings_.viewer +
-                         ") ended with status " + std::to_string(WEXITSTATUS(status)));
+      platform::Log::Error("Share sheet: the picture viewer (" + settings_.viewer +
+                           ") ended with status " + std::to_string(WEXITSTATUS(status)));
     return true;
   });
 }

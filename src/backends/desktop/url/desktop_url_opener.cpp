@@ -9,7 +9,7 @@
 #include <cstring>
 #include <thread>
 
-#include "engine/core/log.h"
+#include "platform/log.h"
 
 extern char** environ;
 
@@ -50,7 +50,7 @@ bool DesktopUrlOpener::IsWebUrl(std::string_view url) {
 
 bool DesktopUrlOpener::OpenUrl(const std::string& url) {
   if (!IsWebUrl(url)) {
-    engine::Log::Error("URL refused, only http and https links are opened: " + url);
+    platform::Log::Error("URL refused, only http and https links are opened: " + url);
     return false;
   }
   // The URL is one argument of the handler's own process: no shell ever parses it.
@@ -66,12 +66,12 @@ bool DesktopUrlOpener::OpenUrl(const std::string& url) {
                : posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
-    engine::Log::Error("Cannot start " + handler_ + " to open a URL: " + std::strerror(rc));
+    platform::Log::Error("Cannot start " + handler_ + " to open a URL: " + std::strerror(rc));
     return false;
   }
   // Reaped in the background, so the game never waits for the browser.
   std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
-  engine::Log::Info("Opening URL: " + url);
+  platform::Log::Info("Opening URL: " + url);
   return true;
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "backends/headless/audio/clip_length.h"
-#include "engine/core/log.h"
+#include "platform/log.h"
 
 namespace backends::headless {
 namespace {
@@ -151,7 +151,7 @@ platform::AudioClipPtr SilentAudioDevice::LoadClip(const std::string& file) {
   std::string error;
   const auto length = ReadClipLength(file, error);
   if (!length) {
-    engine::Log::Error("Audio: cannot load clip " + file + ": " + error);
+    platform::Log::Error("Audio: cannot load clip " + file + ": " + error);
     return nullptr;
   }
   return std::make_shared<SilentClip>(file, *length);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/log.h"
+#include "platform/log.h"
 
 namespace backends::headless {
 
@@ -103,7 +103,7 @@ TextureSize RecordingRenderDevice::ImageSize(const std::string& file) {
 Texture RecordingRenderDevice::LoadImage(const std::string& file, int widthPx, int heightPx) {
   Texture t;
   if (missing_.count(file)) {
-    engine::Log::Error("Picture could not be read: " + file);
+    platform::Log::Error("Picture could not be read: " + file);
   } else {
     auto key = std::make_tuple(file, widthPx, heightPx);
     auto it = imageCache_.find(key);

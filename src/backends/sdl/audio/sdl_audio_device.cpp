@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/log.h"
+#include "platform/log.h"
 
 namespace backends::sdl {
 namespace {
@@ -93,7 +93,7 @@ class SdlClip : public platform::AudioClip {
  private:
   void Fail() {
     failed_ = true;
-    engine::Log::Error("Audio: cannot decode clip " + file_ + ": " + Mix_GetError());
+    platform::Log::Error("Audio: cannot decode clip " + file_ + ": " + Mix_GetError());
   }
 
   std::shared_ptr<Mixer> mixer_;
@@ -106,7 +106,8 @@ class SdlClip : public platform::AudioClip {
 
 SdlClip* AsSdlClip(const AudioClipPtr& clip) {
   auto* sdlClip = dynamic_cast<SdlClip*>(clip.get());
-  if (clip && !sdlClip) engine::Log::Error("Audio: clip " + clip->file() + " is not a mixer clip");
+  if (clip && !sdlClip)
+    platform::Log::Error("Audio: clip " + clip->file() + " is not a mixer clip");
   return sdlClip;
 }
 
@@ -116,7 +117,7 @@ class SdlSource : public platform::AudioSource {
       : mixer_(std::move(mixer)), kind_(kind) {
     if (kind_ == AudioSourceKind::Sample) {
       channel_ = mixer_->TakeChannel();
-      if (channel_ < 0) engine::Log::Error("Audio: out of mixer channels, a source stays silent");
+      if (channel_ < 0) platform::Log::Error("Audio: out of mixer channels, a source stays silent");
     }
     mixer_->sources.push_back(this);
   }
@@ -242,7 +243,7 @@ class SdlSource : public platform::AudioSource {
  private:
   bool ownsStream() const { return mixer_->streamOwner == this; }
   void LogPlayFailure() const {
-    engine::Log::Error("Audio: cannot play clip " + clip_->file() + ": " + Mix_GetError());
+    platform::Log::Error("Audio: cannot play clip " + clip_->file() + ": " + Mix_GetError());
   }
 
   std::shared_ptr<Mixer> mixer_;
@@ -260,15 +261,15 @@ class SdlSource : public platform::AudioSource {
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    engine::Log::Info(std::string("Audio: no audio output, the game runs silent: ") +
-                      SDL_GetError());
+    platform::Log::Info(std::string("Audio: no audio output, the game runs silent: ") +
+                        SDL_GetError());
     return nullptr;
   }
   if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
-    engine::Log::Error(std::string("Audio: no OGG Vorbis decoder: ") + Mix_GetError());
+    platform::Log::Error(std::string("Audio: no OGG Vorbis decoder: ") + Mix_GetError());
   if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
-    engine::Log::Info(std::string("Audio: no audio output, the game runs silent: ") +
-                      Mix_GetError());
+    platform::Log::Info(std::string("Audio: no audio output, the game runs silent: ") +
+                        Mix_GetError());
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
@@ -284,7 +285,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
 
 SdlAudioDevice::SdlAudioDevice(std::shared_ptr<Mixer> mixer) : mixer_(std::move(mixer)) {
   const char* driver = SDL_GetCurrentAudioDriver();
-  engine::Log::Info(std::string("Audio: output open on ") + (driver ? driver : "?"));
+  platform::Log::Info(std::string("Audio: output open on ") + (driver ? driver : "?"));
 }
 
 SdlAudioDevice::~SdlAudioDevice() = default;
@@ -293,7 +294,7 @@ platform::AudioClipPtr SdlAudioDevice::LoadClip(const std::string& file) {
   // Opening the file as a stream checks it and gives its length without decoding it.
   Mix_Music* music = Mix_LoadMUS(file.c_str());
   if (!music) {
-    engine::Log::Error("Audio: cannot load clip " + file + ": " + Mix_GetError());
+    platform::Log::Error("Audio: cannot load clip " + file + ": " + Mix_GetError());
     return nullptr;
   }
   const double length = std::max(0.0, Mix_MusicDuration(music));
@@ -302,7 +303,7 @@ platform::AudioClipPtr SdlAudioDevice::LoadClip(const std::string& file) {
   if (length <= kPreloadSeconds) {
     chunk = Mix_LoadWAV(file.c_str());
     if (!chunk) {
-      engine::Log::Error("Audio: cannot load clip " + file + ": " + Mix_GetError());
+      platform::Log::Error("Audio: cannot load clip " + file + ": " + Mix_GetError());
       return nullptr;
     }
   }

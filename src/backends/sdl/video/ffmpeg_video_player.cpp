@@ -10,7 +10,7 @@ extern "C" {
 #include <algorithm>
 #include <cstring>
 
-#include "engine/core/log.h"
+#include "platform/log.h"
 
 namespace backends::sdl {
 namespace {
@@ -27,7 +27,7 @@ std::string AvError(int code) {
 }
 
 void Fail(const std::string& file, const std::string& why) {
-  engine::Log::Error("Video could not be played: " + file + " (" + why + ")");
+  platform::Log::Error("Video could not be played: " + file + " (" + why + ")");
 }
 
 // Copies a decoded picture into a tight YUV 4:2:0 frame, converting other pixel formats.
@@ -93,7 +93,7 @@ bool FfmpegVideoPlayer::Open(const std::string& file) {
   AVDictionary* codecOptions = nullptr;
   av_dict_set(&codecOptions, "codec_whitelist", kCodecs, 0);
   if (!codec_ || avcodec_parameters_to_context(codec_, stream->codecpar) < 0 ||
-      (rc = avcodec_open2(codec_, decoder, &codecOptions)) < 0) {
+      avcodec_open2(codec_, decoder, &codecOptions) < 0) {
     av_dict_free(&codecOptions);
     Fail(file, "the decoder could not be opened");
     Close();
@@ -158,7 +158,7 @@ void FfmpegVideoPlayer::DecodeLoop() {
       if (!drain()) break;
       if (!framesThisLoop) {
         failed_ = true;
-        engine::Log::Error("Video could not be played: no picture could be decoded");
+        platform::Log::Error("Video could not be played: no picture could be decoded");
         break;
       }
       // Loop: the next pass continues the clock after the last frame's duration.
@@ -171,14 +171,14 @@ void FfmpegVideoPlayer::DecodeLoop() {
                         stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time,
                         AVSEEK_FLAG_BACKWARD) < 0) {
         failed_ = true;
-        engine::Log::Error("Video could not be played: seeking back to the start failed");
+        platform::Log::Error("Video could not be played: seeking back to the start failed");
         break;
       }
       continue;
     }
     if (rc < 0) {
       failed_ = true;
-      engine::Log::Error("Video could not be played: " + AvError(rc));
+      platform::Log::Error("Video could not be played: " + AvError(rc));
       break;
     }
     if (packet->stream_index == stream_) {
@@ -186,7 +186,7 @@ void FfmpegVideoPlayer::DecodeLoop() {
       av_packet_unref(packet);
       if (rc < 0 && rc != AVERROR(EAGAIN)) {
         failed_ = true;
-        engine::Log::Error("Video could not be played: " + AvError(rc));
+        platform::Log::Error("Video could not be played: " + AvError(rc));
         break;
       }
       if (!drain()) break;

@@ -1,4 +1,4 @@
-#include "engine/ui/template_support.h"
+#include "engine/assets/template_support.h"
 
 #include "engine/assets/assets.h"
 #include "engine/core/world.h"

@@ -10,7 +10,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <regex>
 
 #include <nlohmann/json.hpp>
@@ -19,6 +18,7 @@
 #include "backends/desktop/analytics/desktop_social.h"
 #include "backends/desktop/analytics/event_log.h"
 #include "engine/core/log.h"
+#include "support/temp_folder.h"
 
 namespace ads_test {
 namespace {
@@ -29,13 +29,6 @@ using nlohmann::ordered_json;
 
 class EventLogTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("ads_event_log_" + std::to_string(::getpid()) + "_" +
-                                       std::to_string(std::random_device{}()));
-    file = dir / "analytics" / "events.jsonl";
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   std::vector<ordered_json> Records() const {
     std::vector<ordered_json> out;
     std::ifstream in(file);
@@ -48,7 +41,9 @@ class EventLogTest : public ::testing::Test {
     return keys;
   }
 
-  fs::path dir, file;
+  const test::TempFolder temp_{"ads_event_log"};
+  const fs::path dir = temp_.path();
+  const fs::path file = dir / "analytics" / "events.jsonl";
 };
 
 TEST_F(EventLogTest, RecordsAreJsonLinesWithIdAndTimeFirstAndTheirFieldsInOrder) {

@@ -1,4 +1,4 @@
-#include "game/screens/image_capturing.h"
+#include "game/core/image_capturing.h"
 
 #include <cmath>
 #include <string>

@@ -1,13 +1,13 @@
-#include "game/ads/action_queue.h"
+#include "engine/core/action_queue.h"
 
 #include <exception>
 #include <string>
 
 #include "engine/core/log.h"
 
-namespace game {
+namespace engine {
 
-bool ActionQueue::TakeNext(engine::Callback& action) {
+bool ActionQueue::TakeNext(Callback& action) {
   std::lock_guard lock(mutex_);
   if (actions_.empty()) return false;
   action = std::move(actions_.front());
@@ -16,19 +16,19 @@ bool ActionQueue::TakeNext(engine::Callback& action) {
 }
 
 void ActionQueue::Drain() {
-  engine::Callback action;
+  Callback action;
   while (TakeNext(action)) {
     if (!action) continue;
     try {
       action();
     } catch (const std::exception& e) {
-      engine::Log::Error(std::string("Queued action failed: ") + e.what());
+      Log::Error(std::string("Queued action failed: ") + e.what());
       return;
     } catch (...) {
-      engine::Log::Error("Queued action failed");
+      Log::Error("Queued action failed");
       return;
     }
   }
 }
 
-}  // namespace game
+}  // namespace engine

@@ -9,12 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <random>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
-#include "../desktop/http_loopback_server.h"
 #include "backends/desktop/analytics/desktop_analytics_service.h"
 #include "backends/desktop/http/curl_http_client.h"
 #include "backends/desktop/paths/desktop_files.h"
@@ -22,7 +20,9 @@
 #include "engine/core/devices.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "http_loopback_server.h"
 #include "platform/analytics.h"
+#include "support/temp_folder.h"
 
 namespace ads_test {
 namespace {
@@ -76,16 +76,11 @@ struct Collector {
 class UploadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("ads_upload_" + std::to_string(::getpid()) + "_" +
-                                        std::to_string(std::random_device{}()));
     paths = std::make_shared<DesktopPaths>(DesktopPaths::Under(root));
     files = std::make_shared<DesktopFiles>(paths);
     collector.Serve(server.server);
   }
-  void TearDown() override {
-    world.reset();
-    fs::remove_all(root);
-  }
+  void TearDown() override { world.reset(); }
 
   // A fresh run of the game: a new world with the analytics installed against `url`.
   // The player has agreed to analytics unless `consent` is false.
@@ -126,7 +121,8 @@ class UploadTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) world->Frame(kStep);
   }
 
-  fs::path root;
+  const test::TempFolder temp_{"ads_upload"};
+  const fs::path root = temp_.path();
   std::shared_ptr<DesktopPaths> paths;
   std::shared_ptr<DesktopFiles> files;
   std::shared_ptr<platform::HttpClient> http = std::make_shared<CurlHttpClient>();

@@ -158,7 +158,7 @@ TEST(ShowAdsController, WithoutAnAdSdkRequestsAreLoggedAndNothingBreaks) {
 
 TEST(ActionQueue, ActionsQueuedDuringADrainRunInItAndAFailureEndsTheDrain) {
   engine::ScopedLogCapture log;
-  game::ActionQueue queue;
+  engine::ActionQueue queue;
   std::vector<std::string> ran;
   queue.Enqueue([&] {
     ran.push_back("a");

@@ -1,8 +1,8 @@
-#include "backends/desktop/remote_config/worker_thread.h"
+#include "backends/desktop/worker_thread.h"
 
 #include <exception>
 
-#include "engine/core/log.h"
+#include "platform/log.h"
 
 namespace backends::desktop {
 
@@ -53,9 +53,9 @@ void WorkerThread::Run() {
       try {
         work();
       } catch (const std::exception& e) {
-        engine::Log::Error(name_ + ": unhandled failure: " + e.what());
+        platform::Log::Error(name_ + ": unhandled failure: " + e.what());
       } catch (...) {
-        engine::Log::Error(name_ + ": unhandled failure");
+        platform::Log::Error(name_ + ": unhandled failure");
       }
       lock.lock();
       continue;

@@ -2,17 +2,18 @@
 // A queue of parameterless actions, drained completely once per frame by its owner on the main
 // thread. Each action is taken off before it runs, so actions queued during a drain run in the
 // same drain. An action that throws is dropped and ends the drain; the rest run at the next one.
-// Enqueueing and taking out are locked, so any thread may enqueue; actions run unlocked.
+// Enqueueing and taking out are locked, so any thread may enqueue; actions run unlocked. Game
+// components and the main thread's work queue both drain one.
 #include <deque>
 #include <mutex>
 
 #include "engine/core/event.h"
 
-namespace game {
+namespace engine {
 
 class ActionQueue {
  public:
-  void Enqueue(engine::Callback action) {
+  void Enqueue(Callback action) {
     std::lock_guard lock(mutex_);
     actions_.push_back(std::move(action));
   }
@@ -27,10 +28,10 @@ class ActionQueue {
   void Drain();
 
  private:
-  bool TakeNext(engine::Callback& action);
+  bool TakeNext(Callback& action);
 
   mutable std::mutex mutex_;
-  std::deque<engine::Callback> actions_;
+  std::deque<Callback> actions_;
 };
 
-}  // namespace game
+}  // namespace engine

@@ -1,0 +1,23 @@
+# Builds each probe (a source that includes one header of a layer it must not see) and fails
+# unless every build fails because that header is not found. Run by ctest as layer_boundaries.
+set(faults "")
+foreach(entry ${PROBES})
+  string(REPLACE "=" ";" entry "${entry}")
+  list(GET entry 0 probe)
+  list(GET entry 1 header)
+  if(NOT EXISTS "${GAME_SOURCE_DIR}/src/${header}")
+    string(APPEND faults "  ${probe}: src/${header} no longer exists; probe another header\n")
+    continue()
+  endif()
+  execute_process(COMMAND "${CMAKE_COMMAND}" --build "${GAME_BINARY_DIR}" --target "${probe}"
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(result EQUAL 0)
+    string(APPEND faults "  ${probe}: ${header} was visible\n")
+  elseif(NOT output MATCHES "${header}: No such file or directory|'${header}' file not found")
+    string(APPEND faults "  ${probe}: failed for another reason:\n${output}\n")
+  endif()
+endforeach()
+if(faults)
+  message(FATAL_ERROR "Layer boundaries not held:\n${faults}")
+endif()
+message(STATUS "Every include across a forbidden boundary fails to build")
