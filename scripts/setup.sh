@@ -17,6 +17,8 @@ PACKAGES=(
   libvorbis-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev xvfb xauth ffmpeg
+  # browser build (libraries from Debian's source packages) and its tests in headless Chromium
+  emscripten dpkg-dev xz-utils tcl chromium nodejs
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi

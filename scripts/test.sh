@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds the game and runs the whole test suite: the debug build, then the
-# AddressSanitizer + UndefinedBehaviorSanitizer build.
+# AddressSanitizer + UndefinedBehaviorSanitizer build, then the browser build in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,3 +14,6 @@ for preset in debug asan; do
   echo "== $preset: tests"
   ctest --preset "$preset" -j "$jobs"
 done
+
+echo "== web: build and play in headless Chromium"
+bash scripts/web-test.sh
