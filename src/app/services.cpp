@@ -61,7 +61,8 @@ Services::Services(engine::World& world, const AppContext& context) : world_(wor
   {
     auto& devices = world.Service<engine::Devices>();
     auto http = devices.Share<platform::HttpClient>();
-#ifndef __EMSCRIPTEN__  // the browser build has no HTTP client: no upload, the bundled configuration
+#ifndef __EMSCRIPTEN__  // the browser build has no HTTP client: no upload, the bundled
+                        // configuration
     if (!http) {
       http = std::make_shared<backends::desktop::CurlHttpClient>();
       devices.Set<platform::HttpClient>(http);
