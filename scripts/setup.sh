@@ -20,6 +20,8 @@ PACKAGES=(
   # browser build (libraries from Debian's source packages) and its tests in headless Chromium
   emscripten dpkg-dev xz-utils tcl chromium nodejs
 )
+# npm for the browser test's puppeteer-core: Debian's, unless the machine's node brings its own.
+command -v npm >/dev/null || PACKAGES+=(npm)
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
 
