@@ -172,6 +172,8 @@ try {
   const level = await shot(page, 'web_first_run.png');
   const loads = log.filter((l) => l.includes('SendEventLoadLevel'));
   check(loads.length === 1 && loads[0].endsWith('LevelLoaded_01'), `the first launch opens level 1 (${loads.join(', ')})`);
+  check(log.some((l) => l.includes('Remote config: fetched')) && log.some((l) => l.includes('Fetch completed successfully!')),
+    'the SDK clients work on the page: the bundled remote configuration is fetched and applied');
   const events = (await storedFiles(page, ['events.jsonl']))['events.jsonl'];
   check(!!events && events.toString().includes('LevelLoaded_01'), 'its analytics event is stored');
   const idle = await frameTimes(page, 2000);

@@ -10,7 +10,6 @@ Module['preRun'].push(function () {
     syncing: false, // a write-back is running
     failing: false, // the last write-back failed (logged once until one succeeds)
     retryAt: 0, // after a failure, the time (performance.now) of the next try
-    ready: false, // the saved files have been read
     persist: function () {
       if (!files.changed || files.syncing || performance.now() < files.retryAt) return;
       files.changed = false;
@@ -54,7 +53,6 @@ Module['preRun'].push(function () {
   addRunDependency('onestroke-files');
   FS.syncfs(true, function (err) {
     if (err) console.error('Storage: saved files could not be read from IndexedDB, starting without them: ' + err);
-    files.ready = true;
     removeRunDependency('onestroke-files');
   });
 
