@@ -179,10 +179,18 @@ try {
   const idle = await frameTimes(page, 2000);
   console.log(`frames in level 1: mean ${idle.mean.toFixed(1)} ms, worst ${idle.worst.toFixed(1)} ms`);
 
+  // A phone's browser lets audio start only with a gesture, and the first touch starts it.
+  // Headless Chromium does not hold audio back, so the test suspends it as a phone would.
+  const audioState = () => page.evaluate(() => (window.Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+  await page.evaluate(() => window.Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.suspend());
+  const audioBefore = await audioState();
+
   const solution = JSON.parse(readFileSync(join(assetDir, 'Levels/Level_1.json'), 'utf8')).meta.solution;
   const step = Math.max(1, Math.floor(solution.length / 60));
   const stroke = solution.filter((_, i) => i % step === 0).concat([solution[solution.length - 1]]).map(worldPoint);
   await drag(page, stroke);
+  const audioAfter = await audioState();
+  check(audioBefore === 'suspended' && audioAfter === 'running', `audio starts on the first touch (${audioBefore}, then ${audioAfter})`);
   await sleep(5000);
   const won = await shot(page, 'web_win_dialog.png');
   const afterWin = await storedPrefs(page);
@@ -236,6 +244,8 @@ try {
   await sleep(1200);
   const gridAfter = await shot(page, 'web_level_grid_scrolled.png');
   check(gridBefore.equals(gridStill) && !gridAfter.equals(gridBefore), 'the level grid scrolls by touch drag');
+  const pageMoved = await page.evaluate(() => ({ x: scrollX, y: scrollY, scale: visualViewport.scale }));
+  check(pageMoved.x === 0 && pageMoved.y === 0 && pageMoved.scale === 1, 'the page itself neither scrolls nor zooms');
   rmSync(join(shotDir, 'web_level_grid_still.png'));
 } catch (e) {
   check(false, `the run went through: ${e.message}`);
