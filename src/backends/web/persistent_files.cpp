@@ -10,7 +10,7 @@ EM_JS(void, web_files_persist, (), {
 });
 
 EM_JS(int, web_files_persisting, (),
-      { return Module.onestrokeFiles && Module.onestrokeFiles.syncing ? 1 : 0; });
+      { return Module.onestrokeFiles && Module.onestrokeFiles.holding() ? 1 : 0; });
 
 }  // namespace
 

@@ -10,10 +10,16 @@ Module['preRun'].push(function () {
     syncing: false, // a write-back is running
     failing: false, // the last write-back failed (logged once until one succeeds)
     retryAt: 0, // after a failure, the time (performance.now) of the next try
+    startedAt: 0, // when the running write-back started
+    // The game waits for a write-back, but not for one IndexedDB never finishes.
+    holding: function () {
+      return files.syncing && performance.now() - files.startedAt < 2000;
+    },
     persist: function () {
       if (!files.changed || files.syncing || performance.now() < files.retryAt) return;
       files.changed = false;
       files.syncing = true;
+      files.startedAt = performance.now();
       FS.syncfs(false, function (err) {
         files.syncing = false;
         if (err) {
