@@ -2,7 +2,9 @@
 # Installs the Debian packages of one or more sets, as root or through sudo. Safe to run again:
 # packages already there are skipped.
 #   setup.sh play   what building and playing the game needs (scripts/play.sh)
-#   setup.sh test   that, plus the tests, benchmarks, tools and packaging checks (scripts/test.sh)
+#   setup.sh test   that, plus the tests, benchmarks, tools, packaging checks and the browser build
+#                   (scripts/test.sh)
+#   setup.sh web    what building and testing the browser version needs (scripts/web.sh)
 # Without an argument: test.
 set -euo pipefail
 
@@ -19,6 +21,16 @@ PLAY=(
   libcurl4-openssl-dev ca-certificates libsqlite3-dev nlohmann-json3-dev libcli11-dev libtweeny-dev
 )
 
+WEB=(
+  # the browser build: Emscripten, and the desktop's header-only libraries it shares
+  build-essential cmake ninja-build pkg-config nlohmann-json3-dev libcli11-dev libtweeny-dev
+  emscripten
+  # its C libraries, built from Debian's source packages
+  dpkg-dev xz-utils tcl
+  # its tests in headless Chromium, driven from node
+  chromium nodejs
+)
+
 TEST=(
   "${PLAY[@]}"
   # formatting and static checks
@@ -31,6 +43,8 @@ TEST=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev xvfb xauth ffmpeg
   # the install and package checks (tests/install/check.sh)
   desktop-file-utils appstream lintian dpkg-dev file strace imagemagick
+  # the browser build and its tests
+  "${WEB[@]}"
 )
 
 sets=("$@")
@@ -40,12 +54,15 @@ for set in "${sets[@]}"; do
   case "$set" in
     play) PACKAGES+=("${PLAY[@]}") ;;
     test) PACKAGES+=("${TEST[@]}") ;;
+    web) PACKAGES+=("${WEB[@]}") ;;
     *)
-      echo "setup: unknown set '$set' (play or test)" >&2
+      echo "setup: unknown set '$set' (play, test or web)" >&2
       exit 2
       ;;
   esac
 done
+# npm for the browser test's puppeteer-core: Debian's, unless the machine's node brings its own.
+case " ${sets[*]} " in *" test "* | *" web "*) command -v npm >/dev/null || PACKAGES+=(npm) ;; esac
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, checks the formatting, builds the game and runs the whole test suite: the
 # debug build (warnings are errors there, clang-tidy's bug-finding checks run over src/, then the
-# install and package checks on it), then the AddressSanitizer + UndefinedBehaviorSanitizer build.
+# install and package checks on it), the AddressSanitizer + UndefinedBehaviorSanitizer build, then
+# the browser build played in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,3 +34,6 @@ for preset in debug asan; do
     bash tests/install/check.sh "build/$preset"
   fi
 done
+
+echo "== web: build and play in headless Chromium"
+bash scripts/web-test.sh

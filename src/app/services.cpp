@@ -87,10 +87,13 @@ Services::Services(engine::World& world, const AppContext& context) : world_(wor
   {
     auto& devices = world.Service<engine::Devices>();
     auto http = devices.Share<platform::HttpClient>();
+#ifndef __EMSCRIPTEN__  // the browser build has no HTTP client: no upload, the bundled
+                        // configuration
     if (!http) {
       http = std::make_shared<backends::desktop::CurlHttpClient>();
       devices.Set<platform::HttpClient>(http);
     }
+#endif
     auto files = devices.Share<platform::Files>();
     if (!files) {
       files = std::make_shared<backends::desktop::DesktopFiles>(context.paths);
@@ -124,6 +127,7 @@ Services::Services(engine::World& world, const AppContext& context) : world_(wor
 
   // Cross-promotion: promotion videos played on FFmpeg, outside pages opened with the system's
   // handler, the network reachability the tap asks, and the video and overlay component types.
+#ifndef __EMSCRIPTEN__  // the browser build has none of these devices yet
   {
     auto& devices = world.Service<engine::Devices>();
     devices.Set<platform::VideoPlayerFactory>(
@@ -145,6 +149,7 @@ Services::Services(engine::World& world, const AppContext& context) : world_(wor
     world.Service<engine::Devices>().Set<platform::ShareSheet>(
         std::make_shared<backends::desktop::DesktopShareSheet>(std::move(share)));
   }
+#endif
 }
 
 Services::~Services() {
