@@ -23,8 +23,9 @@ endforeach()
 
 # Every source of these folders but the ones that need a desktop facility (curl's HTTP client,
 # FFmpeg, child processes, network interfaces) or that the browser build replaces (the program and its window
-# loop: app/browser_main.cpp; the SDK worker thread: backends/web/worker_thread.cpp).
-set(web_source_dirs src/engine src/game src/backends/headless src/backends/sdl
+# loop and asset folder lookup: app/browser_main.cpp; the SDK worker thread:
+# backends/web/worker_thread.cpp).
+set(web_source_dirs src/platform src/engine src/game src/backends/headless src/backends/sdl
   src/backends/desktop src/backends/web src/app)
 set(web_excluded
   "/src/backends/sdl/video/"
@@ -32,9 +33,10 @@ set(web_excluded
   "/src/backends/desktop/url/"
   "/src/backends/desktop/share/"
   "/src/backends/desktop/reachability/"
-  "/src/backends/desktop/remote_config/worker_thread\\.cpp$"
+  "/src/backends/desktop/worker_thread\\.cpp$"
   "/src/app/window_loop\\.cpp$"
-  "/src/app/game_main\\.cpp$")
+  "/src/app/game_main\\.cpp$"
+  "/src/app/asset_folder\\.cpp$")
 set(web_sources "")
 foreach(dir ${web_source_dirs})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")

@@ -29,6 +29,12 @@ function menuPoint(refX, refY) {
   const s = Math.min(viewport.width / 720, viewport.height / 1280);
   return { x: viewport.width / 2 + (refX - 360) * s, y: viewport.height - (1280 - refY) * s };
 }
+// A point of the consent panel, which is centred and scaled to the screen's height: reference
+// pixels from the screen's centre, y down.
+function consentPoint(refX, refY) {
+  const s = viewport.height / 1280;
+  return { x: viewport.width / 2 + refX * s, y: viewport.height / 2 + refY * s };
+}
 // A level's world point (reference pixels from the centre, y up) on the screen.
 function worldPoint([x, y]) {
   const s = viewport.height / 1280;
@@ -174,26 +180,34 @@ try {
   check(loads.length === 1 && loads[0].endsWith('LevelLoaded_01'), `the first launch opens level 1 (${loads.join(', ')})`);
   check(log.some((l) => l.includes('Remote config: fetched')) && log.some((l) => l.includes('Fetch completed successfully!')),
     'the SDK clients work on the page: the bundled remote configuration is fetched and applied');
-  const events = (await storedFiles(page, ['events.jsonl']))['events.jsonl'];
-  check(!!events && events.toString().includes('LevelLoaded_01'), 'its analytics event is stored');
-  const idle = await frameTimes(page, 2000);
-  console.log(`frames in level 1: mean ${idle.mean.toFixed(1)} ms, worst ${idle.worst.toFixed(1)} ms`);
-
   // A phone's browser lets audio start only with a gesture, and the first touch starts it.
   // Headless Chromium does not hold audio back, so the test suspends it as a phone would.
   const audioState = () => page.evaluate(() => (window.Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
   await page.evaluate(() => window.Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.suspend());
   const audioBefore = await audioState();
 
+  // The consent panel asks first; nothing is recorded before the player agrees.
+  const before = (await storedFiles(page, ['events.jsonl']))['events.jsonl'];
+  check(!before || !before.toString().includes('LevelLoaded'), 'no analytics event is stored before consent');
+  await tap(page, consentPoint(150, 140));
+  await sleep(800);
+  const audioAfter = await audioState();
+  check(audioBefore === 'suspended' && audioAfter === 'running', `audio starts on the first touch (${audioBefore}, then ${audioAfter})`);
+  check(log.some((l) => l.includes('Consent: analytics on')), 'the consent panel accepts all with one tap');
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 300)));
+  const idle = await frameTimes(page, 2000);
+  console.log(`frames in level 1: mean ${idle.mean.toFixed(1)} ms, worst ${idle.worst.toFixed(1)} ms`);
+
+
   const solution = JSON.parse(readFileSync(join(assetDir, 'Levels/Level_1.json'), 'utf8')).meta.solution;
   const step = Math.max(1, Math.floor(solution.length / 60));
   const stroke = solution.filter((_, i) => i % step === 0).concat([solution[solution.length - 1]]).map(worldPoint);
   await drag(page, stroke);
-  const audioAfter = await audioState();
-  check(audioBefore === 'suspended' && audioAfter === 'running', `audio starts on the first touch (${audioBefore}, then ${audioAfter})`);
   await sleep(5000);
   const won = await shot(page, 'web_win_dialog.png');
   const afterWin = await storedPrefs(page);
+  const events = (await storedFiles(page, ['events.jsonl']))['events.jsonl'];
+  check(!!events && events.toString().trim().length > 0, `analytics events are stored after consent (${events ? events.toString().slice(0, 200) : 'none'})`);
   check(afterWin.BiggestPlayLevelKey === 2, `the win is stored (BiggestPlayLevelKey ${afterWin.BiggestPlayLevelKey})`);
   check(log.some((l) => l.endsWith('Complete 01')) && !won.equals(level), 'level 1 is won and the win dialog replaces it');
 

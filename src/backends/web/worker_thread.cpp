@@ -8,7 +8,7 @@
 #include <map>
 #include <set>
 
-#include "backends/desktop/remote_config/worker_thread.h"
+#include "backends/desktop/worker_thread.h"
 #include "engine/core/log.h"
 
 namespace backends::desktop {

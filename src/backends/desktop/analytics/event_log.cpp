@@ -1,7 +1,6 @@
 #include "backends/desktop/analytics/event_log.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,22 +65,16 @@ uint64_t CompleteLength(int fd, uint64_t size) {
   return 0;
 }
 
-// 128 random bits from the kernel, as 32 hex digits: unique across records, runs and devices,
-// so a collector can drop a record it has seen (a generator seeded with 32 bits repeats its ids
-// from one run or device to another).
+// 128 bits from the system's random source, as 32 hex digits: unique across records, runs and
+// devices, so a collector can drop a record it has seen (a generator seeded with 32 bits repeats
+// its ids from one run or device to another). std::random_device reads the kernel's source on
+// Linux and the browser's crypto source on the web.
 std::string RecordId() {
+  thread_local std::random_device device;
   unsigned char bytes[16];
-  size_t got = 0;
-  while (got < sizeof bytes) {
-    ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      // No kernel randomness at all (practically never): fall back on the C++ device.
-      static std::random_device device;
-      for (; got < sizeof bytes; ++got) bytes[got] = static_cast<unsigned char>(device());
-      break;
-    }
-    got += static_cast<size_t>(n);
+  for (size_t i = 0; i < sizeof bytes; i += 4) {
+    const uint32_t word = device();
+    for (size_t k = 0; k < 4; ++k) bytes[i + k] = static_cast<unsigned char>(word >> (8 * k));
   }
   static constexpr char kHex[] = "0123456789abcdef";
   std::string id;
