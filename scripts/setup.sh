@@ -29,6 +29,8 @@ TEST=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev xvfb xauth ffmpeg
   # the install and package checks (tests/install/check.sh)
   desktop-file-utils appstream lintian dpkg-dev file strace imagemagick
+  # browser build (libraries from Debian's source packages) and its tests in headless Chromium
+  emscripten dpkg-dev xz-utils tcl chromium nodejs
 )
 
 sets=("$@")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds the game and runs the whole test suite: the debug build (then the
-# install and package checks on it), then the AddressSanitizer + UndefinedBehaviorSanitizer build.
+# install and package checks on it), then the AddressSanitizer + UndefinedBehaviorSanitizer build,
+# then the browser build in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,3 +19,6 @@ for preset in debug asan; do
     bash tests/install/check.sh "build/$preset"
   fi
 done
+
+echo "== web: build and play in headless Chromium"
+bash scripts/web-test.sh

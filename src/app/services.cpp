@@ -61,10 +61,12 @@ Services::Services(engine::World& world, const AppContext& context) : world_(wor
   {
     auto& devices = world.Service<engine::Devices>();
     auto http = devices.Share<platform::HttpClient>();
+#ifndef __EMSCRIPTEN__  // the browser build has no HTTP client: no upload, the bundled configuration
     if (!http) {
       http = std::make_shared<backends::desktop::CurlHttpClient>();
       devices.Set<platform::HttpClient>(http);
     }
+#endif
     auto files = devices.Share<platform::Files>();
     if (!files) {
       files = std::make_shared<backends::desktop::DesktopFiles>(context.paths);
@@ -96,6 +98,7 @@ Services::Services(engine::World& world, const AppContext& context) : world_(wor
 
   // Cross-promotion: promotion videos played on FFmpeg, outside pages opened with the system's
   // handler, the network reachability the tap asks, and the video and overlay component types.
+#ifndef __EMSCRIPTEN__  // the browser build has none of these devices yet
   {
     auto& devices = world.Service<engine::Devices>();
     devices.Set<platform::VideoPlayerFactory>(
@@ -117,6 +120,7 @@ Services::Services(engine::World& world, const AppContext& context) : world_(wor
     world.Service<engine::Devices>().Set<platform::ShareSheet>(
         std::make_shared<backends::desktop::DesktopShareSheet>(std::move(share)));
   }
+#endif
 }
 
 Services::~Services() {

@@ -1,0 +1,114 @@
+// The program in the browser build, in place of game_main.cpp and window_loop.cpp: the same
+// parts, built the same way, run one frame per animation frame of the page through the same
+// frame runner. The page owns the event loop, so the run's objects live on the heap for the
+// page's lifetime instead of on a stack that returns to the browser.
+#ifdef __EMSCRIPTEN__
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "app/data_folder.h"
+#include "app/first_scene.h"
+#include "app/frame_runner.h"
+#include "app/game_main.h"
+#include "app/log_setup.h"
+#include "app/options.h"
+#include "app/platform_backends.h"
+#include "app/services.h"
+#include "backends/sdl/event_pump.h"
+#include "backends/sdl/window.h"
+#include "backends/web/animation_frames.h"
+#include "backends/web/persistent_files.h"
+#include "engine/core/app_events.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace app {
+namespace {
+
+// A longer gap (a hidden tab, a stall) advances the game by this much only.
+constexpr double kMaxFrameSeconds = 0.25;
+// Animation frames come slightly early now and then; a frame this close to its time runs.
+constexpr double kFrameTolerance = 0.002;
+
+// Everything a run holds, in the order Run() on the desktop makes it.
+struct BrowserRun {
+  explicit BrowserRun(Options o) : options(std::move(o)), data(options) {}
+
+  Options options;
+  LogSetup logs;  // the console keeps the log: stderr is the page's console
+  DataFolder data;
+  std::unique_ptr<PlatformBackends> backends;
+  std::unique_ptr<AppContext> context;
+  std::unique_ptr<engine::World> world;
+  std::unique_ptr<Services> services;
+  std::unique_ptr<FrameRunner> runner;
+  std::unique_ptr<backends::sdl::EventPump> pump;
+  double previous = -1;  // time of the last frame; < 0 before the first
+  double dt = 0;
+
+  void Frame(double now);
+};
+
+void BrowserRun::Frame(double now) {
+  using backends::web::PersistentFiles;
+  // Saved data is made durable before the game goes on (persistent_files.h).
+  if (PersistentFiles::Persisting()) return;
+  if (world->Service<engine::AppEvents>().paused()) {
+    pump->Poll(*world);
+    previous = now;
+    return;
+  }
+  if (previous >= 0) {
+    // The target frame rate caps displays faster than it.
+    int fps = world->clock().targetFrameRate;
+    if (fps > 0 && now - previous < 1.0 / fps - kFrameTolerance) return;
+    dt = std::min(now - previous, kMaxFrameSeconds);
+  }
+  previous = now;
+  runner->RunFrame(static_cast<float>(dt), world->clock().unscaledTime + dt,
+                   [this] { pump->Poll(*world); });
+  PersistentFiles::PersistChanges();
+  if (runner->frames() == 1) backends::web::ReportFirstFrame();
+}
+
+}  // namespace
+
+int Main(int argc, const char* const* argv) {
+  CommandLine command = ParseCommandLine(argc, argv);
+  if (!command.options) {
+    std::fputs(command.output.c_str(), command.exitCode == 0 ? stdout : stderr);
+    return command.exitCode == 0 ? 0 : 2;
+  }
+  return Run(*command.options);
+}
+
+int Run(const Options& options) {
+  auto* run = new BrowserRun(options);  // lives as long as the page
+  if (!run->data.ok()) return 1;
+  engine::Log::Info(std::string("game ") + GAME_VERSION + " in the browser, data in " +
+                    run->data.dataDir().string());
+
+  run->backends = PlatformBackends::Start(run->options);
+  if (!run->backends) return 1;
+  platform::RenderDevice& device = run->backends->device();
+  run->context = std::make_unique<AppContext>(AppContext{
+      run->options, run->data.paths(),
+      run->options.assetDir.empty() ? GAME_DEFAULT_ASSET_DIR : run->options.assetDir, device,
+      false});
+  run->world = std::make_unique<engine::World>();
+  run->world->clock().targetFrameRate = run->options.fps;
+  run->services = std::make_unique<Services>(*run->world, *run->context);
+  BuildFirstScene(*run->world, *run->context);
+  run->runner = std::make_unique<FrameRunner>(*run->world, device, run->options.screenshots,
+                                              ScriptPlayer());
+  backends::sdl::Window& window = *run->backends->window();
+  run->pump = std::make_unique<backends::sdl::EventPump>(&window);
+  run->world->screen().dpi = window.dpi();
+  run->dt = 1.0 / std::max(run->options.fps, 1);  // the first frame has no previous one
+
+  backends::web::RunOnAnimationFrames([run](double now) { run->Frame(now); });
+}
+
+}  // namespace app
+#endif
