@@ -57,13 +57,14 @@ target_link_libraries(onestroke PRIVATE web_libraries)
 target_compile_options(onestroke PRIVATE -fexceptions -Wno-deprecated-experimental-coroutine
   -include "${CMAKE_SOURCE_DIR}/src/backends/web/compat/float_from_chars.h")
 target_compile_definitions(onestroke PRIVATE
-  GAME_VERSION="${PROJECT_VERSION}" GAME_DEFAULT_ASSET_DIR="/assets"
+  GAME_VERSION="${PROJECT_VERSION}" GAME_DEFAULT_ASSET_DIR="/assets" GAME_BUILD_DIR="/"
   GAME_PACKAGE_ID="${GAME_PACKAGE_ID}" GAME_STORE_URL="${GAME_STORE_URL}"
   GAME_STUDIO_URL="${GAME_STUDIO_URL}" GAME_PRIVACY_URL="${GAME_PRIVACY_URL}"
   GAME_ATTRIBUTION_TOKEN="${GAME_ATTRIBUTION_TOKEN}" GAME_AD_PLATFORM="${GAME_AD_PLATFORM}"
   GAME_FACEBOOK_URL="${GAME_FACEBOOK_URL}" GAME_INSTAGRAM_URL="${GAME_INSTAGRAM_URL}"
   GAME_YOUTUBE_URL="${GAME_YOUTUBE_URL}" GAME_TWITTER_URL="${GAME_TWITTER_URL}")
 set(web_pre_js "${CMAKE_SOURCE_DIR}/src/backends/web/persistent_files.js")
+set(web_settings_js "${CMAKE_SOURCE_DIR}/src/backends/web/settings/service_settings.js")
 # SDL's audio needs these runtime helpers, which emcc adds by itself only for its own SDL port.
 # Given in a file: a '$' survives no command line quoting.
 set(web_library_funcs "${CMAKE_BINARY_DIR}/default_library_funcs.json")
@@ -73,7 +74,7 @@ target_link_options(onestroke PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_library_funcs}"
   "-sEXPORTED_RUNTIME_METHODS=['addRunDependency','removeRunDependency']"
-  "SHELL:--pre-js ${web_pre_js}"
+  "SHELL:--pre-js ${web_pre_js}" "SHELL:--pre-js ${web_settings_js}"
   "SHELL:--preload-file ${web_assets}@/assets"
   "SHELL:--preload-file ${web_font}@${web_font}")
-set_target_properties(onestroke PROPERTIES LINK_DEPENDS "${web_pre_js}")
+set_target_properties(onestroke PROPERTIES LINK_DEPENDS "${web_pre_js};${web_settings_js}")

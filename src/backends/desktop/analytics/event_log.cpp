@@ -71,17 +71,11 @@ uint64_t CompleteLength(int fd, uint64_t size) {
 // from one run or device to another).
 std::string RecordId() {
   unsigned char bytes[16];
-  size_t got = 0;
-  while (got < sizeof bytes) {
-    ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      // No kernel randomness at all (practically never): fall back on the C++ device.
-      static std::random_device device;
-      for (; got < sizeof bytes; ++got) bytes[got] = static_cast<unsigned char>(device());
-      break;
-    }
-    got += static_cast<size_t>(n);
+  // getentropy: the kernel's getrandom on Linux, the browser's crypto in the browser build.
+  if (::getentropy(bytes, sizeof bytes) != 0) {
+    // No system randomness at all (practically never): fall back on the C++ device.
+    static std::random_device device;
+    for (unsigned char& b : bytes) b = static_cast<unsigned char>(device());
   }
   static constexpr char kHex[] = "0123456789abcdef";
   std::string id;
