@@ -1,6 +1,7 @@
 // Loopback servers for the browser version's service test, each on its own free port of
 // 127.0.0.1 (so every service is another origin, as in a real deployment, and needs CORS):
-// the page (the built files and a services.json naming the others), the remote configuration,
+// the page (the built files and a services.json naming the others), the remote configuration
+// (and a promotion video),
 // the push event stream and the analytics collector.
 import { createReadStream, readFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
@@ -47,7 +48,8 @@ function preflight(request, response) {
   return true;
 }
 
-export async function startServers(root) {
+// `video`: the bytes of the promotion video the configuration server also serves.
+export async function startServers(root, video) {
   root = normalize(root);
   const state = {
     settings: {}, // services.json, changed by the test between phases
@@ -94,6 +96,11 @@ export async function startServers(root) {
 
   const config = await listen((request, response) => {
     if (preflight(request, response)) return;
+    if (request.url === '/promo.mp4') {
+      response.writeHead(200, { ...cors, 'Content-Type': 'video/mp4', 'Content-Length': video.length });
+      response.end(video);
+      return;
+    }
     state.configRequests++;
     response.writeHead(200, { ...cors, 'Content-Type': 'application/json' });
     response.end(JSON.stringify(state.configDocument));

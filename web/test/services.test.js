@@ -103,7 +103,30 @@ function chromiumPath() {
   return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 }
 
-const servers = await startServers(buildDir);
+// A promotion video of one colour, so its pictures can be found on the screen.
+const videoDir = mkdtempSync(join(tmpdir(), 'onestroke-video-'));
+execFileSync('ffmpeg', ['-loglevel', 'error', '-y', '-f', 'lavfi', '-i', 'color=c=0xff00ff:s=320x180:r=15:d=2',
+  '-c:v', 'libx264', '-pix_fmt', 'yuv420p', '-movflags', '+faststart', join(videoDir, 'promo.mp4')]);
+const servers = await startServers(buildDir, readFileSync(join(videoDir, 'promo.mp4')));
+rmSync(videoDir, { recursive: true, force: true });
+
+// The share of the screen's pixels that are the promotion video's magenta.
+async function magentaShare(page) {
+  const png = await page.screenshot({ encoding: 'base64' });
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + data;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, image.width, image.height).data;
+    let hits = 0;
+    for (let i = 0; i < pixels.length; i += 4)
+      if (pixels[i] > 200 && pixels[i + 1] < 60 && pixels[i + 2] > 200) hits++;
+    return hits / (pixels.length / 4);
+  }, png);
+}
 const args = ['--headless=new', '--disable-gpu', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'];
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
 const browser = await puppeteer.launch({ executablePath: chromiumPath(), args, defaultViewport: viewport });
@@ -117,7 +140,10 @@ try {
     pushUrl: `${servers.push}/events`,
     analyticsUrl: `${servers.collector}/batch`,
   };
-  servers.configDocument = { adduration: '0', ad_inhouse: '' };
+  servers.configDocument = {
+    adduration: '0',
+    ad_inhouse: `1-${servers.config}/promo.mp4-https://studio.example.com/games-Promo`,
+  };
   const served = await browser.createBrowserContext();
   const page = await newPage(served, log);
   await page.goto(servers.page, { waitUntil: 'load' });
@@ -127,7 +153,19 @@ try {
   check(await logged(log, /\] title: New levels$/, 10000), 'a push message from the event stream is logged');
   check(/^[0-9a-f]{64}$/.test(servers.pushToken || ''), 'the stream was opened with the device token header');
   await sleep(1500);
+  check(await logged(log, /\] File Saved!$/, 10000), 'the promotion video is downloaded into the cache');
   await winLevel1(page, log);
+  // The win dialog shows the cached promotion, played by the page's video element into the
+  // game's texture.
+  const videoPlays = await page
+    .waitForFunction(() => Object.values(window.Module.onestrokeVideos || {}).some((v) => v.video.currentTime > 0), { timeout: 10000 })
+    .then(() => true, () => false);
+  check(videoPlays, 'the promotion video plays');
+  await sleep(1500);
+  const magenta = await magentaShare(page);
+  await page.screenshot({ path: join(shotDir, 'web_services_promotion.png') });
+  check(magenta > 0.01, `its pictures are drawn in the game (${(magenta * 100).toFixed(1)} % of the screen)`);
+  check(!log.some((l) => /Video could not be/.test(l)), 'no video errors');
   const shownBefore = log.length;
   await openLevel1FromList(page, log, 'web_services_level_list.png');
   check(await logged(log, /House ad shown: interstitial/, 5000, shownBefore),
