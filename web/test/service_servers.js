@@ -101,6 +101,14 @@ export async function startServers(root, video) {
       response.end(video);
       return;
     }
+    if (request.url === '/huge.json') {
+      // 2 MiB without a length: the limit must be found while the body arrives.
+      response.writeHead(200, { ...cors, 'Content-Type': 'application/json' });
+      const chunk = ' '.repeat(64 << 10);
+      for (let i = 0; i < 32; i++) response.write(chunk);
+      response.end('{}');
+      return;
+    }
     state.configRequests++;
     response.writeHead(200, { ...cors, 'Content-Type': 'application/json' });
     response.end(JSON.stringify(state.configDocument));
@@ -122,8 +130,17 @@ export async function startServers(root, video) {
     response.on('close', () => clearInterval(keepAlive));
   });
 
+  // Also the failures: a stream that refuses cross-origin requests, a busy collector.
   const collector = await listen((request, response) => {
+    if (request.url.startsWith('/no-cors')) {
+      response.writeHead(request.method === 'OPTIONS' ? 204 : 200, { 'Content-Type': 'text/event-stream' }).end();
+      return;
+    }
     if (preflight(request, response)) return;
+    if (request.url === '/busy') {
+      response.writeHead(503, cors).end();
+      return;
+    }
     let body = '';
     request.setEncoding('utf8');
     request.on('data', (chunk) => (body += chunk));

@@ -133,6 +133,25 @@ const browser = await puppeteer.launch({ executablePath: chromiumPath(), args, d
 const downloads = mkdtempSync(join(tmpdir(), 'onestroke-downloads-'));
 const log = [];
 try {
+  // 0. Failures, reported as the desktop reports them: a configuration larger than its limit, a
+  // push server that refuses cross-origin requests (then reopened after the first wait), a busy
+  // collector.
+  servers.settings = {
+    remoteConfigUrl: `${servers.config}/huge.json`,
+    pushUrl: `${servers.collector}/no-cors-events`,
+    analyticsUrl: `${servers.collector}/busy`,
+  };
+  const failing = await browser.createBrowserContext();
+  const page0 = await newPage(failing, log);
+  await page0.goto(servers.page, { waitUntil: 'load' });
+  await loaded(page0);
+  check(await logged(log, /Remote config: fetch failed: response body larger than 1048576 bytes/, 10000), 'a configuration over its size limit fails with the desktop\'s error');
+  check(await logged(log, /event stream of topic .* ended: network error or cross-origin \(CORS\) refusal/, 10000), 'a push server refusing cross-origin requests fails clearly');
+  check(await logged(log, /reopening the stream of topic .* in 3000 ms/, 5000), 'the stream is reopened after the first wait');
+  check(await logged(log, /Analytics upload failed: HTTP 503; next try in/, 10000), 'a busy collector is tried again later');
+  await failing.close();
+  const afterFailures = log.length;
+
   // 1. Every service configured: the configuration sets the interval to 0 s, so the win right
   // after the start is followed by an interstitial; a push message and the uploads arrive.
   servers.settings = {
@@ -165,7 +184,7 @@ try {
   const magenta = await magentaShare(page);
   await page.screenshot({ path: join(shotDir, 'web_services_promotion.png') });
   check(magenta > 0.01, `its pictures are drawn in the game (${(magenta * 100).toFixed(1)} % of the screen)`);
-  check(!log.some((l) => /Video could not be/.test(l)), 'no video errors');
+  check(!log.slice(afterFailures).some((l) => /Video could not be/.test(l)), 'no video errors');
   const shownBefore = log.length;
   await openLevel1FromList(page, log, 'web_services_level_list.png');
   check(await logged(log, /House ad shown: interstitial/, 5000, shownBefore),
