@@ -185,6 +185,32 @@ try {
   await page.screenshot({ path: join(shotDir, 'web_services_promotion.png') });
   check(magenta > 0.01, `its pictures are drawn in the game (${(magenta * 100).toFixed(1)} % of the screen)`);
   check(!log.slice(afterFailures).some((l) => /Video could not be/.test(l)), 'no video errors');
+
+  // A tap on the promotion opens its page in a new tab (window.open).
+  const opened = browser.waitForTarget((t) => t.url().startsWith('https://studio.example.com/games'), { timeout: 6000 });
+  await tap(page, { x: 67, y: 694 });
+  const outside = await opened.then((t) => t, () => null);
+  check(!!outside, 'a tap on the promotion opens its page in a new tab');
+  const tab = outside && (await outside.page());
+  if (tab) await tab.close();
+  await page.bringToFront();
+
+  // A minimised browser hides the tab: the game pauses until it is shown again.
+  const pauseFrom = log.length;
+  const cdpWindow = await page.createCDPSession();
+  const { windowId } = await cdpWindow.send('Browser.getWindowForTarget');
+  await cdpWindow.send('Browser.setWindowBounds', { windowId, bounds: { windowState: 'minimized' } });
+  const paused = await logged(log, /\] Page hidden: the game pauses$/, 3000, pauseFrom);
+  await cdpWindow.send('Browser.setWindowBounds', { windowId, bounds: { windowState: 'normal' } });
+  check(paused && (await logged(log, /\] Page visible: the game goes on$/, 3000, pauseFrom)), 'the game pauses while its tab is hidden and goes on when it is shown');
+
+  // The page's online state is followed.
+  const networkFrom = log.length;
+  await page.setOfflineMode(true);
+  const wentOffline = await logged(log, /^Network: offline$/, 3000, networkFrom);
+  await page.setOfflineMode(false);
+  check(wentOffline && (await logged(log, /^Network: online$/, 3000, networkFrom)), 'reachability follows the online and offline events');
+
   const shownBefore = log.length;
   await openLevel1FromList(page, log, 'web_services_level_list.png');
   check(await logged(log, /House ad shown: interstitial/, 5000, shownBefore),
