@@ -21,8 +21,8 @@ foreach(lib SDL2_ttf freetype SDL2_image SDL2_mixer SDL2 sqlite3 curl)
   target_link_libraries(web_libraries INTERFACE "${GAME_WEB_PREFIX}/lib/lib${lib}.a")
 endforeach()
 
-# Every source of these folders but the ones that need a desktop facility (curl, FFmpeg, child
-# processes, network interfaces) or that the browser build replaces (the program and its window
+# Every source of these folders but the ones that need a desktop facility (curl's HTTP client,
+# FFmpeg, child processes, network interfaces) or that the browser build replaces (the program and its window
 # loop: app/browser_main.cpp; the SDK worker thread: backends/web/worker_thread.cpp).
 set(web_source_dirs src/engine src/game src/backends/headless src/backends/sdl
   src/backends/desktop src/backends/web src/app)
@@ -45,6 +45,7 @@ foreach(dir ${web_source_dirs})
 endforeach()
 
 set(web_assets "${CMAKE_SOURCE_DIR}/assets")
+file(GLOB_RECURSE web_asset_files CONFIGURE_DEPENDS "${web_assets}/*")
 set(web_font "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf")
 
 add_executable(onestroke ${web_sources})
@@ -66,15 +67,15 @@ target_compile_definitions(onestroke PRIVATE
 set(web_pre_js "${CMAKE_SOURCE_DIR}/src/backends/web/persistent_files.js")
 set(web_settings_js "${CMAKE_SOURCE_DIR}/src/backends/web/settings/service_settings.js")
 # SDL's audio needs these runtime helpers, which emcc adds by itself only for its own SDL port.
-# Given in a file: a '$' survives no command line quoting.
+# Given in a file, since the '$' of their names does not survive CMake's and Ninja's escaping.
 set(web_library_funcs "${CMAKE_BINARY_DIR}/default_library_funcs.json")
 file(WRITE "${web_library_funcs}" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 target_link_options(onestroke PRIVATE
   -fexceptions -lidbfs.js
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_library_funcs}"
-  "-sEXPORTED_RUNTIME_METHODS=['addRunDependency','removeRunDependency']"
   "SHELL:--pre-js ${web_pre_js}" "SHELL:--pre-js ${web_settings_js}"
   "SHELL:--preload-file ${web_assets}@/assets"
   "SHELL:--preload-file ${web_font}@${web_font}")
-set_target_properties(onestroke PROPERTIES LINK_DEPENDS "${web_pre_js};${web_settings_js}")
+# The packed assets are made at link time, so a changed asset links the program again.
+set_target_properties(onestroke PROPERTIES LINK_DEPENDS "${web_pre_js};${web_settings_js};${web_asset_files}")

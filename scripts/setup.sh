@@ -32,6 +32,8 @@ TEST=(
   # browser build (libraries from Debian's source packages) and its tests in headless Chromium
   emscripten dpkg-dev xz-utils tcl chromium nodejs
 )
+# npm for the browser test's puppeteer-core: Debian's, unless the machine's node brings its own.
+command -v npm >/dev/null || PACKAGES+=(npm)
 
 sets=("$@")
 [ ${#sets[@]} -gt 0 ] || sets=(test)

@@ -126,6 +126,9 @@ else
   SECONDS=0
   build_libraries "$PREFIX"
   touch "$PREFIX/.complete"
+  # Libraries of other versions or recipes are not used again.
+  find "$(dirname "$PREFIX")" -mindepth 1 -maxdepth 1 -name 'libs-*' ! -name "$(basename "$PREFIX")" \
+    -exec rm -rf {} +
   times >"$PREFIX/.cpu-times"  # the second line: the CPU time of the build's processes
   echo "web: libraries built in ${SECONDS}s, CPU $(tail -1 "$PREFIX/.cpu-times")" >&2
 fi

@@ -2,7 +2,6 @@
 # Builds the browser version into build/web/ (index.html, onestroke.js, onestroke.wasm and the
 # packed assets). The C libraries are built for WebAssembly from Debian's own source packages of
 # the versions the desktop build uses, and cached under ~/.cache/onestroke-web/ by those versions.
-# Usage: bash scripts/web.sh [--libs-only]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

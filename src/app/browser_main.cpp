@@ -92,16 +92,16 @@ int Run(const Options& options) {
   run->backends = PlatformBackends::Start(run->options);
   if (!run->backends) return 1;
   platform::RenderDevice& device = run->backends->device();
-  run->context = std::make_unique<AppContext>(AppContext{
-      run->options, run->data.paths(),
-      run->options.assetDir.empty() ? GAME_DEFAULT_ASSET_DIR : run->options.assetDir, device,
-      false});
+  run->context = std::make_unique<AppContext>(
+      AppContext{run->options, run->data.paths(),
+                 run->options.assetDir.empty() ? GAME_DEFAULT_ASSET_DIR : run->options.assetDir,
+                 device, false});
   run->world = std::make_unique<engine::World>();
   run->world->clock().targetFrameRate = run->options.fps;
   run->services = std::make_unique<Services>(*run->world, *run->context);
   BuildFirstScene(*run->world, *run->context);
-  run->runner = std::make_unique<FrameRunner>(*run->world, device, run->options.screenshots,
-                                              ScriptPlayer());
+  run->runner =
+      std::make_unique<FrameRunner>(*run->world, device, run->options.screenshots, ScriptPlayer());
   backends::sdl::Window& window = *run->backends->window();
   run->pump = std::make_unique<backends::sdl::EventPump>(&window);
   run->world->screen().dpi = window.dpi();

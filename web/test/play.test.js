@@ -50,18 +50,17 @@ async function drag(page, points, stepMs = 16) {
   await page.touchscreen.touchEnd();
 }
 
-// The preference store as the game saved it: its files out of IndexedDB, read with SQLite.
-async function storedPrefs(page) {
+// The game's saved files (below /onestroke) whose names end in one of `names`, out of IndexedDB.
+async function storedFiles(page, names) {
   const files = await page.evaluate(
-    () =>
+    (names) =>
       new Promise((resolve, reject) => {
         const open = indexedDB.open('/onestroke');
         open.onerror = () => reject(open.error);
         open.onsuccess = () => {
           const db = open.result;
           const out = {};
-          const store = db.transaction('FILE_DATA').objectStore('FILE_DATA');
-          const cursor = store.openCursor();
+          const cursor = db.transaction('FILE_DATA').objectStore('FILE_DATA').openCursor();
           cursor.onsuccess = () => {
             const c = cursor.result;
             if (!c) {
@@ -69,21 +68,29 @@ async function storedPrefs(page) {
               resolve(out);
               return;
             }
-            const name = String(c.key);
-            if (name.includes('/prefs.db') && c.value.contents) {
+            const name = String(c.key).split('/').pop();
+            if (names.includes(name) && c.value.contents) {
               let text = '';
               for (const byte of new Uint8Array(c.value.contents)) text += String.fromCharCode(byte);
-              out[name.split('/').pop()] = btoa(text);
+              out[name] = btoa(text);
             }
             c.continue();
           };
         };
       }),
+    names,
   );
+  return Object.fromEntries(Object.entries(files).map(([name, data]) => [name, Buffer.from(data, 'base64')]));
+}
+
+// The preference store as the game saved it (the database and its write-ahead log), read with
+// SQLite.
+async function storedPrefs(page) {
+  const files = await storedFiles(page, ['prefs.db', 'prefs.db-wal']);
   if (!files['prefs.db']) return {};
   const dir = mkdtempSync(join(tmpdir(), 'onestroke-prefs-'));
   try {
-    for (const [name, data] of Object.entries(files)) writeFileSync(join(dir, name), Buffer.from(data, 'base64'));
+    for (const [name, data] of Object.entries(files)) writeFileSync(join(dir, name), data);
     const rows = execFileSync('python3', ['-c',
       'import json, sqlite3, sys\n' +
       'db = sqlite3.connect(sys.argv[1])\n' +
@@ -93,6 +100,27 @@ async function storedPrefs(page) {
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }
+}
+
+// Mean and worst time between animation frames over `ms`, in milliseconds.
+async function frameTimes(page, ms) {
+  return page.evaluate(
+    (ms) =>
+      new Promise((resolve) => {
+        const times = [];
+        const end = performance.now() + ms;
+        const step = (t) => {
+          times.push(t);
+          if (t < end) requestAnimationFrame(step);
+          else {
+            const gaps = times.slice(1).map((t, i) => t - times[i]);
+            resolve({ mean: gaps.reduce((a, b) => a + b, 0) / gaps.length, worst: Math.max(...gaps) });
+          }
+        };
+        requestAnimationFrame(step);
+      }),
+    ms,
+  );
 }
 
 // Waits until the game has drawn its first frame; returns its time since navigation.
@@ -107,12 +135,31 @@ async function shot(page, name) {
   return readFileSync(file);
 }
 
-const args = ['--headless=new', '--disable-gpu', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'];
+const args = ['--headless=new', '--disable-gpu', '--enable-unsafe-swiftshader'];
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-const browser = await puppeteer.launch({ executablePath: chromiumPath(), args, defaultViewport: viewport });
+const launch = (extra = []) =>
+  puppeteer.launch({ executablePath: chromiumPath(), args: args.concat(extra), defaultViewport: viewport });
+
+// The page's message in a browser started with `flags` (and `hide` run before the page's own
+// scripts), or '' when it shows none.
+async function problemShown(flags, hide) {
+  const browser = await launch(flags);
+  try {
+    const page = await browser.newPage();
+    if (hide) await page.evaluateOnNewDocument(hide);
+    await page.goto(url, { waitUntil: 'load' });
+    await sleep(500);
+    return await page.evaluate(() =>
+      getComputedStyle(document.getElementById('problem')).display !== 'none' ? document.getElementById('reason').textContent : '');
+  } finally {
+    await browser.close();
+  }
+}
+
+const browser = await launch();
 const log = [];
 try {
-  const page = await browser.newPage();
+  let page = await browser.newPage();
   page.on('console', (m) => log.push(m.text()));
   page.on('pageerror', (e) => log.push(`page error: ${e.message}`));
 
@@ -123,17 +170,41 @@ try {
   check(firstFrame <= firstFrameBudgetMs, `first frame within ${firstFrameBudgetMs} ms`);
   await sleep(1500);
   const level = await shot(page, 'web_first_run.png');
-  check(log.some((l) => l.includes('Levels/Level_1')) || level.length > 0, 'the first launch shows level 1');
+  const loads = log.filter((l) => l.includes('SendEventLoadLevel'));
+  check(loads.length === 1 && loads[0].endsWith('LevelLoaded_01'), `the first launch opens level 1 (${loads.join(', ')})`);
+  check(log.some((l) => l.includes('Remote config: fetched')) && log.some((l) => l.includes('Fetch completed successfully!')),
+    'the SDK clients work on the page: the bundled remote configuration is fetched and applied');
+  const events = (await storedFiles(page, ['events.jsonl']))['events.jsonl'];
+  check(!!events && events.toString().includes('LevelLoaded_01'), 'its analytics event is stored');
+  const idle = await frameTimes(page, 2000);
+  console.log(`frames in level 1: mean ${idle.mean.toFixed(1)} ms, worst ${idle.worst.toFixed(1)} ms`);
+
+  // A phone's browser lets audio start only with a gesture, and the first touch starts it.
+  // Headless Chromium does not hold audio back, so the test suspends it as a phone would.
+  const audioState = () => page.evaluate(() => (window.Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+  await page.evaluate(() => window.Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.suspend());
+  const audioBefore = await audioState();
 
   const solution = JSON.parse(readFileSync(join(assetDir, 'Levels/Level_1.json'), 'utf8')).meta.solution;
   const step = Math.max(1, Math.floor(solution.length / 60));
   const stroke = solution.filter((_, i) => i % step === 0).concat([solution[solution.length - 1]]).map(worldPoint);
   await drag(page, stroke);
+  const audioAfter = await audioState();
+  check(audioBefore === 'suspended' && audioAfter === 'running', `audio starts on the first touch (${audioBefore}, then ${audioAfter})`);
   await sleep(5000);
   const won = await shot(page, 'web_win_dialog.png');
   const afterWin = await storedPrefs(page);
   check(afterWin.BiggestPlayLevelKey === 2, `the win is stored (BiggestPlayLevelKey ${afterWin.BiggestPlayLevelKey})`);
-  check(!won.equals(level), 'the win dialog replaces the level');
+  check(log.some((l) => l.endsWith('Complete 01')) && !won.equals(level), 'level 1 is won and the win dialog replaces it');
+
+  // A closed tab loses nothing: a new tab finds the progress.
+  await page.close();
+  page = await browser.newPage();
+  page.on('console', (m) => log.push(m.text()));
+  page.on('pageerror', (e) => log.push(`page error: ${e.message}`));
+  await page.goto(url, { waitUntil: 'load' });
+  await loaded(page);
+  check((await storedPrefs(page)).BiggestPlayLevelKey === 2, 'a closed tab keeps the progress');
 
   // A reload keeps the progress: the main menu of a returning player.
   await page.reload({ waitUntil: 'load' });
@@ -168,16 +239,25 @@ try {
   const x = viewport.width / 2;
   const path = [];
   for (let i = 0; i <= 12; i++) path.push({ x, y: 650 - i * 30 });
-  await drag(page, path, 20);
+  const [scrolling] = await Promise.all([frameTimes(page, 600), drag(page, path, 20)]);
+  console.log(`frames while the grid scrolls: mean ${scrolling.mean.toFixed(1)} ms, worst ${scrolling.worst.toFixed(1)} ms`);
   await sleep(1200);
   const gridAfter = await shot(page, 'web_level_grid_scrolled.png');
   check(gridBefore.equals(gridStill) && !gridAfter.equals(gridBefore), 'the level grid scrolls by touch drag');
+  const pageMoved = await page.evaluate(() => ({ x: scrollX, y: scrollY, scale: visualViewport.scale }));
+  check(pageMoved.x === 0 && pageMoved.y === 0 && pageMoved.scale === 1, 'the page itself neither scrolls nor zooms');
   rmSync(join(shotDir, 'web_level_grid_still.png'));
 } catch (e) {
   check(false, `the run went through: ${e.message}`);
 } finally {
   await browser.close();
 }
+// A browser without WebAssembly, or without WebGL, gets a clear message instead of the game.
+const noWasm = await problemShown([], () => delete globalThis.WebAssembly);
+check(noWasm.includes('WebAssembly'), `without WebAssembly the page says so ("${noWasm}")`);
+const noWebGl = await problemShown(['--disable-3d-apis']);
+check(noWebGl.includes('WebGL'), `without WebGL the page says so ("${noWebGl}")`);
+
 const errors = log.filter((l) => /page error|abort|Aborted/i.test(l));
 check(errors.length === 0, 'no page errors' + (errors.length ? `: ${errors.join(' | ')}` : ''));
 if (failures) {

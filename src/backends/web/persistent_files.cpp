@@ -9,9 +9,8 @@ EM_JS(void, web_files_persist, (), {
   if (Module.onestrokeFiles) Module.onestrokeFiles.persist();
 });
 
-EM_JS(int, web_files_persisting, (), {
-  return Module.onestrokeFiles && Module.onestrokeFiles.syncing ? 1 : 0;
-});
+EM_JS(int, web_files_persisting, (),
+      { return Module.onestrokeFiles && Module.onestrokeFiles.holding() ? 1 : 0; });
 
 }  // namespace
 

@@ -19,7 +19,8 @@ class PersistentFiles {
   static const char* Root() { return "/onestroke"; }
   // Starts writing the changed files back to IndexedDB, if any changed.
   static void PersistChanges();
-  // True while a write-back runs: the game then waits for it before its next frame.
+  // True while a write-back runs (for at most 2 s, so a database that never answers cannot stop
+  // the game): the game then waits for it before its next frame.
   static bool Persisting();
 };
 

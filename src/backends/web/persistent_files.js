@@ -9,15 +9,22 @@ Module['preRun'].push(function () {
     changed: false, // a file under root changed since the last write-back started
     syncing: false, // a write-back is running
     failing: false, // the last write-back failed (logged once until one succeeds)
-    ready: false, // the saved files have been read
+    retryAt: 0, // after a failure, the time (performance.now) of the next try
+    startedAt: 0, // when the running write-back started
+    // The game waits for a write-back, but not for one IndexedDB never finishes.
+    holding: function () {
+      return files.syncing && performance.now() - files.startedAt < 2000;
+    },
     persist: function () {
-      if (!files.changed || files.syncing) return;
+      if (!files.changed || files.syncing || performance.now() < files.retryAt) return;
       files.changed = false;
       files.syncing = true;
+      files.startedAt = performance.now();
       FS.syncfs(false, function (err) {
         files.syncing = false;
         if (err) {
-          files.changed = true; // tried again after the next frame
+          files.changed = true; // tried again a second later; the game goes on meanwhile
+          files.retryAt = performance.now() + 1000;
           if (!files.failing) console.error('Storage: saved files could not be written to IndexedDB: ' + err);
           files.failing = true;
         } else if (files.failing) {
@@ -52,7 +59,6 @@ Module['preRun'].push(function () {
   addRunDependency('onestroke-files');
   FS.syncfs(true, function (err) {
     if (err) console.error('Storage: saved files could not be read from IndexedDB, starting without them: ' + err);
-    files.ready = true;
     removeRunDependency('onestroke-files');
   });
 

@@ -3,7 +3,9 @@
 // posted and never inside the call that posts it, which is what the clients rely on.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <exception>
+#include <map>
 #include <set>
 
 #include "backends/desktop/remote_config/worker_thread.h"
@@ -12,41 +14,70 @@
 namespace backends::desktop {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 // Timeouts may fire after their worker is gone; they only run work of workers still alive.
 std::set<WorkerThread*>& LiveWorkers() {
   static std::set<WorkerThread*> live;
   return live;
 }
 
-// The worker's step, called from a timeout: runs the work that is due. Set by the first worker
-// made, since only the worker's own functions may run its work.
-em_arg_callback_func step = nullptr;
+// The earliest timeout waiting for each worker's delayed work.
+std::map<WorkerThread*, Clock::time_point>& Wakes() {
+  static std::map<WorkerThread*, Clock::time_point> wakes;
+  return wakes;
+}
+
+// The worker's steps, called from timeouts: run the work that is due, after a Post, or once
+// delayed work is due (this one also forgets its wake). Set by the first worker made, since only
+// the worker's own functions may run its work.
+em_arg_callback_func postStep = nullptr;
+em_arg_callback_func wakeStep = nullptr;
+
+// Asks for a wake step at `when` unless one comes by then. The wait is a millisecond longer than
+// the steady clock says, and a step that still finds work not yet due asks again.
+void WakeAt(WorkerThread* worker, Clock::time_point when) {
+  auto now = Clock::now();
+  auto [it, fresh] = Wakes().try_emplace(worker, when);
+  if (!fresh && it->second <= when) return;
+  it->second = when;
+  auto wait = std::chrono::ceil<std::chrono::milliseconds>(when - now).count() + 1;
+  emscripten_async_call(wakeStep, worker, static_cast<int>(std::max<long long>(wait, 0)));
+}
 
 }  // namespace
 
 WorkerThread::WorkerThread(std::string name) : name_(std::move(name)) {
   LiveWorkers().insert(this);
-  step = [](void* worker) {
+  postStep = [](void* worker) {
     auto* self = static_cast<WorkerThread*>(worker);
     if (LiveWorkers().count(self)) self->Run();
+  };
+  wakeStep = [](void* worker) {
+    auto* self = static_cast<WorkerThread*>(worker);
+    if (!LiveWorkers().count(self)) return;
+    Wakes().erase(self);
+    self->Run();
   };
 }
 
 WorkerThread::~WorkerThread() {
   Stop();
   LiveWorkers().erase(this);
+  Wakes().erase(this);
 }
 
 void WorkerThread::Post(std::function<void()> work) {
   if (exited_) return;
   due_.push_back(std::move(work));
-  emscripten_async_call(step, this, 0);
+  emscripten_async_call(postStep, this, 0);
 }
 
 void WorkerThread::PostAfter(std::chrono::milliseconds delay, std::function<void()> work) {
   if (stopping_) return;
-  delayed_.emplace(std::chrono::steady_clock::now() + delay, std::move(work));
-  emscripten_async_call(step, this, static_cast<int>(delay.count()));
+  auto when = Clock::now() + delay;
+  delayed_.emplace(when, std::move(work));
+  WakeAt(this, when);
 }
 
 void WorkerThread::Stop() {
@@ -58,7 +89,7 @@ void WorkerThread::Stop() {
 }
 
 void WorkerThread::Run() {
-  auto now = std::chrono::steady_clock::now();
+  auto now = Clock::now();
   while (!delayed_.empty() && delayed_.begin()->first <= now) {
     due_.push_back(std::move(delayed_.begin()->second));
     delayed_.erase(delayed_.begin());
@@ -74,6 +105,7 @@ void WorkerThread::Run() {
       engine::Log::Error(name_ + ": unhandled failure");
     }
   }
+  if (!delayed_.empty()) WakeAt(this, delayed_.begin()->first);
 }
 
 }  // namespace backends::desktop

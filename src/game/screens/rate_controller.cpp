@@ -31,7 +31,8 @@ void RateController::CheckRateStatus() {
     return;
   }
   const int32_t id = controller->currentLevelID;
-  if (std::find(std::begin(Milestones), std::end(Milestones), id) == std::end(Milestones) || RateLevel() >= id || HasRate())
+  if (std::find(std::begin(Milestones), std::end(Milestones), id) == std::end(Milestones) ||
+      RateLevel() >= id || HasRate())
     return;
   ShowRatePopup();
   RateLevel(id);

@@ -14,7 +14,8 @@ inline from_chars_result from_chars(const char* first, const char* last, double&
   // strtod also takes leading spaces, a '+' and hexadecimal, which from_chars does not.
   if (first == last || *first == ' ' || *first == '\t' || *first == '\n' || *first == '+' ||
       (last - first > 1 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X')) ||
-      (last - first > 2 && first[0] == '-' && first[1] == '0' && (first[2] == 'x' || first[2] == 'X')))
+      (last - first > 2 && first[0] == '-' && first[1] == '0' &&
+       (first[2] == 'x' || first[2] == 'X')))
     return {first, errc::invalid_argument};
   string text(first, last);
   char* end = nullptr;
