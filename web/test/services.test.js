@@ -81,12 +81,11 @@ function topPoint(refX, refY) {
 
 // From the win dialog: the level list, then level 1's cell, which asks for an interstitial. The
 // dialog's buttons grow in, so this is tried until the level loads.
-async function openLevel1FromList(page, log, shot) {
+async function openLevel1FromList(page, log) {
   const from = log.length;
   for (let i = 0; i < 6 && !log.slice(from).some((l) => /\] LoadLevel$/.test(l)); i++) {
     await tap(page, bottomPoint(340, 1095));
     await sleep(1500);
-    if (shot && i === 0) await page.screenshot({ path: join(shotDir, shot) });
     await tap(page, topPoint(133, 320));
     await logged(log, /\] LoadLevel$/, 1500, from);
   }
@@ -182,7 +181,7 @@ try {
   check(videoPlays, 'the promotion video plays');
   await sleep(1500);
   const magenta = await magentaShare(page);
-  await page.screenshot({ path: join(shotDir, 'web_services_promotion.png') });
+  await page.screenshot({ path: join(shotDir, 'web_promotion.png') });
   check(magenta > 0.01, `its pictures are drawn in the game (${(magenta * 100).toFixed(1)} % of the screen)`);
   check(!log.slice(afterFailures).some((l) => /Video could not be/.test(l)), 'no video errors');
 
@@ -212,10 +211,9 @@ try {
   check(wentOffline && (await logged(log, /^Network: online$/, 3000, networkFrom)), 'reachability follows the online and offline events');
 
   const shownBefore = log.length;
-  await openLevel1FromList(page, log, 'web_services_level_list.png');
+  await openLevel1FromList(page, log);
   check(await logged(log, /House ad shown: interstitial/, 5000, shownBefore),
     'with the remote interval of 0 s, opening a level shows an interstitial');
-  await page.screenshot({ path: join(shotDir, 'web_services_interstitial.png') });
   const uploaded = await (async () => {
     const end = Date.now() + 10000;
     while (Date.now() < end && !servers.records.some((r) => r.name === 'LevelLoaded_01')) await sleep(200);
@@ -296,7 +294,7 @@ try {
   const menu = await page2.screenshot({ path: join(shotDir, 'web_offline_menu.png') });
   await tap(page2, bottomPoint(610, 1055));
   await sleep(2000);
-  const playing = await page2.screenshot({ path: join(shotDir, 'web_offline_level.png') });
+  const playing = await page2.screenshot();
   check(!menu.equals(playing), 'offline, the game starts from the service worker and a tap opens the level grid');
   check(!log.slice(offlineStart).some((l) => /page error|abort/i.test(l)), 'offline, no page errors');
 
