@@ -67,6 +67,7 @@ target_compile_definitions(onestroke PRIVATE
   GAME_FACEBOOK_URL="${GAME_FACEBOOK_URL}" GAME_INSTAGRAM_URL="${GAME_INSTAGRAM_URL}"
   GAME_YOUTUBE_URL="${GAME_YOUTUBE_URL}" GAME_TWITTER_URL="${GAME_TWITTER_URL}")
 set(web_pre_js "${CMAKE_SOURCE_DIR}/src/backends/web/persistent_files.js")
+set(web_settings_js "${CMAKE_SOURCE_DIR}/src/backends/web/settings/service_settings.js")
 # SDL's audio needs these runtime helpers, which emcc adds by itself only for its own SDL port.
 # Given in a file, since the '$' of their names does not survive CMake's and Ninja's escaping.
 set(web_library_funcs "${CMAKE_BINARY_DIR}/default_library_funcs.json")
@@ -75,8 +76,8 @@ target_link_options(onestroke PRIVATE
   -fexceptions -lidbfs.js
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_library_funcs}"
-  "SHELL:--pre-js ${web_pre_js}"
+  "SHELL:--pre-js ${web_pre_js}" "SHELL:--pre-js ${web_settings_js}"
   "SHELL:--preload-file ${web_assets}@/assets"
   "SHELL:--preload-file ${web_font}@${web_font}")
 # The packed assets are made at link time, so a changed asset links the program again.
-set_target_properties(onestroke PROPERTIES LINK_DEPENDS "${web_pre_js};${web_asset_files}")
+set_target_properties(onestroke PROPERTIES LINK_DEPENDS "${web_pre_js};${web_settings_js};${web_asset_files}")

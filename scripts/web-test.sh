@@ -25,6 +25,7 @@ trap 'kill "$server" 2>/dev/null || true' EXIT
 read -r port <&3
 
 node web/test/play.test.js "http://127.0.0.1:$port/" "$PWD/assets" "$PWD/$shots"
+node web/test/services.test.js "$PWD/build/web" "$PWD/assets" "$PWD/$shots"
 
 if [ "${1:-}" = --update-docs ]; then
   mkdir -p docs/screens/web

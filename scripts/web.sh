@@ -27,5 +27,6 @@ cmake --build build/web-build -j "$JOBS"
 rm -rf build/web && mkdir -p build/web
 cp build/web-build/onestroke.js build/web-build/onestroke.wasm build/web-build/onestroke.data build/web/
 cp web/index.html build/web/
+bash scripts/web-app.sh build/web
 size=$(du -sb build/web | cut -f1)
 echo "web: build/web is $((size / 1024)) KiB"

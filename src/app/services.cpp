@@ -21,6 +21,11 @@
 #include "backends/sdl/audio/sdl_audio_device.h"
 #include "backends/sdl/sdl_locales.h"
 #include "backends/sdl/video/ffmpeg_video_player.h"
+#ifdef __EMSCRIPTEN__
+#include "backends/web/http/fetch_http_client.h"
+#include "backends/web/http/web_sdk_core.h"
+#include "backends/web/web_devices.h"
+#endif
 #include "engine/assets/assets.h"
 #include "engine/assets/templates.h"
 #include "engine/audio/audio.h"
@@ -87,13 +92,14 @@ Services::Services(engine::World& world, const AppContext& context) : world_(wor
   {
     auto& devices = world.Service<engine::Devices>();
     auto http = devices.Share<platform::HttpClient>();
-#ifndef __EMSCRIPTEN__  // the browser build has no HTTP client: no upload, the bundled
-                        // configuration
     if (!http) {
+#ifdef __EMSCRIPTEN__
+      http = std::make_shared<backends::web::FetchHttpClient>();
+#else
       http = std::make_shared<backends::desktop::CurlHttpClient>();
+#endif
       devices.Set<platform::HttpClient>(http);
     }
-#endif
     auto files = devices.Share<platform::Files>();
     if (!files) {
       files = std::make_shared<backends::desktop::DesktopFiles>(context.paths);
@@ -120,14 +126,20 @@ Services::Services(engine::World& world, const AppContext& context) : world_(wor
     if (!context.options.pushUrl.empty()) settings.pushUrl = context.options.pushUrl;
     devices.Set<platform::RemoteConfig>(std::make_shared<backends::desktop::DesktopRemoteConfig>(
         http, settings, (context.assetDir / "remote" / "defaults.json").string()));
+#ifdef __EMSCRIPTEN__
+    devices.Set<platform::SdkCore>(std::make_shared<backends::web::WebSdkCore>());
+#else
     devices.Set<platform::SdkCore>(std::make_shared<backends::desktop::DesktopSdkCore>());
+#endif
     devices.Set<platform::PushMessaging>(std::make_shared<backends::desktop::DesktopPushMessaging>(
         http, settings, context.paths->persistentDataPath()));
   }
 
   // Cross-promotion: promotion videos played on FFmpeg, outside pages opened with the system's
   // handler, the network reachability the tap asks, and the video and overlay component types.
-#ifndef __EMSCRIPTEN__  // the browser build has none of these devices yet
+#ifdef __EMSCRIPTEN__  // the browser's own forms of them
+  backends::web::InstallWebDevices(world);
+#else
   {
     auto& devices = world.Service<engine::Devices>();
     devices.Set<platform::VideoPlayerFactory>(

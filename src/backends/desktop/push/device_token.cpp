@@ -102,6 +102,9 @@ std::optional<DeviceToken> LoadOrCreateDeviceToken(const std::string& dataDir, s
   // An unusable file is replaced.
   bool placed = stored ? ::link(temporary.c_str(), path.c_str()) == 0
                        : ::rename(temporary.c_str(), path.c_str()) == 0;
+  // A file system without hard links (the browser's, FAT) takes the token by a rename.
+  if (!placed && stored && (errno == EMLINK || errno == EPERM || errno == ENOSYS))
+    placed = ::rename(temporary.c_str(), path.c_str()) == 0;
   int placeError = errno;
   ::unlink(temporary.c_str());
   if (placed) return DeviceToken{token, true};

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Makes a built browser version (build/web/) an installable web app: the manifest, its icons
+# rasterised from the game's SVG icon, the page's install script, and the service worker with the
+# build's hash and file list filled in.
+# Usage: bash scripts/web-app.sh build/web
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=${1:?usage: web-app.sh OUTPUT_DIR}
+
+mkdir -p "$out/icons" "$out/js"
+cp web/manifest.webmanifest "$out/"
+cp web/js/install.js "$out/js/"
+cp packaging/com.studio.onestroke.svg "$out/icons/icon.svg"
+# The icons come from the game's own icon tool (SDL2_image's SVG loader, as the desktop icons).
+tool=build/web-build/icon_png
+if [ ! -x "$tool" ] || [ tools/icon/src/main.cpp -nt "$tool" ]; then
+  mkdir -p "$(dirname "$tool")"
+  c++ -std=c++20 -O2 tools/icon/src/main.cpp -o "$tool" $(pkg-config --cflags --libs sdl2 SDL2_image)
+fi
+for size in 192 512; do
+  "$tool" packaging/com.studio.onestroke.svg "$size" "$out/icons/icon-$size.png"
+done
+
+# Every file of the build, as the service worker caches it ("./" is the page).
+files=$(cd "$out" && find . -type f ! -name sw.js ! -name services.json | LC_ALL=C sort)
+hash=$(cd "$out" && echo "$files" | xargs sha256sum | sha256sum | cut -c1-16)
+list=$(printf '%s\n' "./" $files | sed 's/.*/"&"/' | paste -sd, -)
+sed -e "s|@BUILD_HASH@|$hash|" -e "s|@BUILD_FILES@|[$list]|" web/sw.js >"$out/sw.js"
+echo "web: installable app, version $hash"

@@ -1,0 +1,34 @@
+#include "backends/web/http/web_sdk_core.h"
+
+#include <emscripten.h>
+
+#include "engine/core/log.h"
+
+namespace backends::web {
+namespace {
+
+// clang-format off
+EM_JS(int, web_has_fetch, (), {
+  return typeof fetch === "function" && typeof AbortController === "function" &&
+         typeof ReadableStream === "function" && typeof Response === "function" &&
+         "body" in Response.prototype ? 1 : 0;
+});
+// clang-format on
+
+}  // namespace
+
+WebSdkCore::WebSdkCore() : worker_(std::make_shared<desktop::WorkerThread>("SDK core")) {}
+
+platform::Task<platform::DependencyStatus> WebSdkCore::CheckAndFixDependenciesAsync() {
+  platform::TaskSource<platform::DependencyStatus> done(worker_);
+  worker_->Post([done]() mutable {
+    auto status = web_has_fetch() ? platform::DependencyStatus::Available
+                                  : platform::DependencyStatus::UnavailableMissing;
+    if (status != platform::DependencyStatus::Available)
+      engine::Log::Error("SDK core: this browser has no streaming Fetch API: UnavailableMissing");
+    done.SetResult(status);
+  });
+  return done.task();
+}
+
+}  // namespace backends::web

@@ -1,0 +1,14 @@
+#pragma once
+// Opening an outside page in the browser: a new tab through window.open, for well-formed http and
+// https URLs only (the desktop's check); the new page gets no handle on the game's page.
+#include "platform/url_opener.h"
+
+namespace backends::web {
+
+class WebUrlOpener : public platform::UrlOpener {
+ public:
+  // False when refused, or when the browser blocked the new tab.
+  bool OpenUrl(const std::string& url) override;
+};
+
+}  // namespace backends::web

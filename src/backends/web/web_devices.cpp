@@ -1,0 +1,24 @@
+#include "backends/web/web_devices.h"
+
+#include <memory>
+
+#include "backends/web/lifecycle/page_visibility.h"
+#include "backends/web/reachability/web_reachability.h"
+#include "backends/web/share/web_share_sheet.h"
+#include "backends/web/url/web_url_opener.h"
+#include "backends/web/video/web_video_player.h"
+#include "engine/core/devices.h"
+
+namespace backends::web {
+
+void InstallWebDevices(engine::World& world) {
+  auto& devices = world.Service<engine::Devices>();
+  devices.Set<platform::VideoPlayerFactory>(std::make_shared<WebVideoPlayerFactory>());
+  devices.Set<platform::UrlOpener>(std::make_shared<WebUrlOpener>());
+  devices.Set<platform::Reachability>(std::make_shared<WebReachability>());
+  devices.Set<platform::ShareSheet>(std::make_shared<WebShareSheet>());
+  // Kept by the world, so it watches for as long as the run lasts.
+  devices.Set<PageVisibility>(std::make_shared<PageVisibility>(world));
+}
+
+}  // namespace backends::web
