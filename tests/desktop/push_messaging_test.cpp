@@ -105,7 +105,10 @@ class PushMessagingTest : public ::testing::Test {
     });
     server.Start();
   }
-  void TearDown() override { fs::remove_all(dataDir); }
+  void TearDown() override {
+    server.Stop();  // its handlers use the members below, which go first
+    fs::remove_all(dataDir);
+  }
 
   std::unique_ptr<DesktopPushMessaging> Client(std::string url) {
     backends::desktop::RemoteSettings settings;
@@ -115,6 +118,11 @@ class PushMessagingTest : public ::testing::Test {
   }
   std::unique_ptr<DesktopPushMessaging> Client() { return Client(server.Url("/events")); }
 
+  // What the stream's connections send, in order; the server's threads read it.
+  void Script(std::vector<Connection> connections) {
+    std::lock_guard lock(mutex);
+    script = std::move(connections);
+  }
   std::vector<Seen> SeenSoFar() {
     std::lock_guard lock(mutex);
     return seen;
@@ -164,7 +172,7 @@ std::string Event(const std::string& json, const std::string& id = "") {
 }
 
 TEST_F(PushMessagingTest, StreamDeliversAMessageWithEverything) {
-  script = {{": welcome\n\n" + Event(kMessage, "7")}};
+  Script({{": welcome\n\n" + Event(kMessage, "7")}});
   auto push = Client();
   push->SetTokenRegistrationOnInitEnabled(false);
   Inbox<PushMessage> inbox;
@@ -200,8 +208,8 @@ TEST_F(PushMessagingTest, StreamDeliversAMessageWithEverything) {
 }
 
 TEST_F(PushMessagingTest, LostStreamReconnectsFromTheLastEventId) {
-  script = {{Event(R"({"messageId": "first"})", "1"), /*hangUp=*/true},
-            {Event(R"({"messageId": "second"})", "2")}};
+  Script({{Event(R"({"messageId": "first"})", "1"), /*hangUp=*/true},
+          {Event(R"({"messageId": "second"})", "2")}});
   auto push = Client();
   Inbox<std::string> inbox;
   push->AddMessageReceived([&](const PushMessage& m) { inbox.Put(m.messageId); });
@@ -220,7 +228,7 @@ TEST_F(PushMessagingTest, LostStreamReconnectsFromTheLastEventId) {
 }
 
 TEST_F(PushMessagingTest, MalformedMessageIsSkippedAndTheStreamGoesOn) {
-  script = {{Event("not json") + Event(R"({"data": {"k": 1}})") + Event(R"({"messageId": "ok"})")}};
+  Script({{Event("not json") + Event(R"({"data": {"k": 1}})") + Event(R"({"messageId": "ok"})")}});
   auto push = Client();
   Inbox<std::string> inbox;
   push->AddMessageReceived([&](const PushMessage& m) { inbox.Put(m.messageId); });
@@ -312,8 +320,7 @@ TEST_F(PushMessagingTest, UnusableStoredTokenIsReplaced) {
 }
 
 TEST_F(PushMessagingTest, RemovedHandlerHearsNothingMore) {
-  script = {{Event(R"({"messageId": "one"})"), /*hangUp=*/true},
-            {Event(R"({"messageId": "two"})")}};
+  Script({{Event(R"({"messageId": "one"})"), /*hangUp=*/true}, {Event(R"({"messageId": "two"})")}});
   auto push = Client();
   Inbox<std::string> kept, removed;
   push->AddMessageReceived([&](const PushMessage& m) { kept.Put(m.messageId); });
