@@ -5,6 +5,8 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   build-essential cmake ninja-build pkg-config clang-format
+  # ThreadSanitizer runtime; clang with the libFuzzer runtime for the fuzz harnesses
+  libtsan2 clang libclang-rt-14-dev
   # window, rendering, input, text, pictures, audio
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-quicksand
   # opening store pages and shared pictures with the desktop's own handlers
