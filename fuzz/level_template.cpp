@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "backends/headless/render/recording_render_device.h"
 #include "engine/assets/assets.h"
@@ -39,7 +41,8 @@ fs::path AssetRoot() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  engine::Log::ClearSinks();  // fault lines are expected, and slow the run down
+  // Fault lines are expected, so the log goes nowhere unless GAME_FUZZ_LOG=1 asks, to read a case.
+  if (std::getenv("GAME_FUZZ_LOG")) engine::Log::AddSink(std::make_shared<engine::StderrSink>());
   engine::Prefs::Install(engine::PreferenceStore::InMemory());
   AssetRoot();
   return 0;

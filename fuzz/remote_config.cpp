@@ -11,8 +11,10 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -65,7 +67,8 @@ const fs::path& Root() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  engine::Log::ClearSinks();  // fault lines are expected, and slow the run down
+  // Fault lines are expected, so the log goes nowhere unless GAME_FUZZ_LOG=1 asks, to read a case.
+  if (std::getenv("GAME_FUZZ_LOG")) engine::Log::AddSink(std::make_shared<engine::StderrSink>());
   return 0;
 }
 
