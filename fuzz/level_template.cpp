@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <system_error>
 
 #include "backends/headless/render/recording_render_device.h"
 #include "engine/assets/assets.h"
@@ -45,6 +46,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (std::getenv("GAME_FUZZ_LOG")) engine::Log::AddSink(std::make_shared<engine::StderrSink>());
   engine::Prefs::Install(engine::PreferenceStore::InMemory());
   AssetRoot();
+  std::atexit([] {
+    std::error_code ignored;
+    fs::remove_all(AssetRoot(), ignored);  // the links only, not what they point to
+  });
   return 0;
 }
 

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "backends/desktop/paths/desktop_files.h"
@@ -69,6 +70,11 @@ const fs::path& Root() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Fault lines are expected, so the log goes nowhere unless GAME_FUZZ_LOG=1 asks, to read a case.
   if (std::getenv("GAME_FUZZ_LOG")) engine::Log::AddSink(std::make_shared<engine::StderrSink>());
+  Root();
+  std::atexit([] {
+    std::error_code ignored;
+    fs::remove_all(Root(), ignored);
+  });
   return 0;
 }
 
