@@ -35,6 +35,8 @@ TEST=(
   "${PLAY[@]}"
   # formatting and static checks
   clang-format clang-tidy
+  # ThreadSanitizer runtime; clang with the libFuzzer runtime for the fuzz harnesses
+  libtsan2 clang libclang-rt-14-dev
   # the layer picture in docs/architecture.md
   graphviz
   # the audio synthesis tool

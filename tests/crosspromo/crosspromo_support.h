@@ -121,6 +121,8 @@ class VideoServer {
     });
     server.Start();
   }
+  // The handlers read the maps below: stop the server's thread before they go.
+  ~VideoServer() { server.Stop(); }
 
   void Serve(const std::string& name, std::string bytes) {
     std::lock_guard lock(mutex_);

@@ -318,7 +318,8 @@ TEST_F(HttpClientTest, RequestHeaderWithALineBreakIsRefused) {
 TEST_F(HttpClientTest, DownloadCompleteIsRenamedIntoPlace) {
   std::string video(200'000, '\0');
   for (size_t i = 0; i < video.size(); ++i) video[i] = char(i * 7);
-  server.server.Get("/video.mp4", [&](const httplib::Request&, httplib::Response& res) {
+  // A copy of its own: the server's thread reads it after this test knows it was served.
+  server.server.Get("/video.mp4", [video](const httplib::Request&, httplib::Response& res) {
     res.set_content(video, "video/mp4");
   });
   server.Start();

@@ -108,6 +108,7 @@ class PushMessagingTest : public ::testing::Test {
     });
     server.Start();
   }
+  void TearDown() override { server.Stop(); }  // its handlers use the members below, which go first
 
   std::unique_ptr<DesktopPushMessaging> Client(std::string url) {
     backends::desktop::RemoteSettings settings;
@@ -117,6 +118,11 @@ class PushMessagingTest : public ::testing::Test {
   }
   std::unique_ptr<DesktopPushMessaging> Client() { return Client(server.Url("/events")); }
 
+  // What the stream's connections send, in order; the server's threads read it.
+  void Script(std::vector<Connection> connections) {
+    std::lock_guard lock(mutex);
+    script = std::move(connections);
+  }
   std::vector<Seen> SeenSoFar() {
     std::lock_guard lock(mutex);
     return seen;
@@ -167,7 +173,7 @@ std::string Event(const std::string& json, const std::string& id = "") {
 }
 
 TEST_F(PushMessagingTest, StreamDeliversAMessageWithEverything) {
-  script = {{": welcome\n\n" + Event(kMessage, "7")}};
+  Script({{": welcome\n\n" + Event(kMessage, "7")}});
   auto push = Client();
   push->SetTokenRegistrationOnInitEnabled(false);
   Inbox<PushMessage> inbox;
@@ -203,8 +209,8 @@ TEST_F(PushMessagingTest, StreamDeliversAMessageWithEverything) {
 }
 
 TEST_F(PushMessagingTest, LostStreamReconnectsFromTheLastEventId) {
-  script = {{Event(R"({"messageId": "first"})", "1"), /*hangUp=*/true},
-            {Event(R"({"messageId": "second"})", "2")}};
+  Script({{Event(R"({"messageId": "first"})", "1"), /*hangUp=*/true},
+          {Event(R"({"messageId": "second"})", "2")}});
   auto push = Client();
   Inbox<std::string> inbox;
   push->AddMessageReceived([&](const PushMessage& m) { inbox.Put(m.messageId); });
@@ -255,9 +261,9 @@ TEST_F(PushMessagingTest, OnlyAStreamThatDeliversEndsTheBackOff) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     log->Clear();
+    Script(c.script);
     {
       std::lock_guard lock(mutex);
-      script = c.script;
       seen.clear();
     }
     auto push = Client();
@@ -267,14 +273,14 @@ TEST_F(PushMessagingTest, OnlyAStreamThatDeliversEndsTheBackOff) {
 }
 
 TEST_F(PushMessagingTest, AServersRetryIsTakenOnlyFromOneSecondUp) {
-  script = {{"retry: 0\n: hello\n\n", true}};
+  Script({{"retry: 0\n: hello\n\n", true}});
   auto push = Client();
   push->SubscribeAsync(kTopic);
   EXPECT_EQ(ReopenWaits(*log, 1), std::vector<std::string>{"1000 ms"});
 }
 
 TEST_F(PushMessagingTest, MalformedMessageIsSkippedAndTheStreamGoesOn) {
-  script = {{Event("not json") + Event(R"({"data": {"k": 1}})") + Event(R"({"messageId": "ok"})")}};
+  Script({{Event("not json") + Event(R"({"data": {"k": 1}})") + Event(R"({"messageId": "ok"})")}});
   auto push = Client();
   Inbox<std::string> inbox;
   push->AddMessageReceived([&](const PushMessage& m) { inbox.Put(m.messageId); });
@@ -389,8 +395,7 @@ TEST_F(PushMessagingTest, AFifoInPlaceOfTheTokenFileIsRefusedWithoutBlocking) {
 }
 
 TEST_F(PushMessagingTest, RemovedHandlerHearsNothingMore) {
-  script = {{Event(R"({"messageId": "one"})"), /*hangUp=*/true},
-            {Event(R"({"messageId": "two"})")}};
+  Script({{Event(R"({"messageId": "one"})"), /*hangUp=*/true}, {Event(R"({"messageId": "two"})")}});
   auto push = Client();
   Inbox<std::string> kept, removed;
   push->AddMessageReceived([&](const PushMessage& m) { kept.Put(m.messageId); });

@@ -66,27 +66,18 @@ void World::Disable(Component& c, bool dropRoutines) {
   c.OnDisable();
 }
 
-namespace {
-void MarkSubtree(GameObject& o) {
-  struct Access : Object {
-    static void Mark(Object& x) { static_cast<Access&>(x).destroyed_ = true; }
-  };
-  Access::Mark(o);
-  for (Transform* c : o.transform().children()) MarkSubtree(c->gameObject());
-}
-}  // namespace
-
 void World::Destroy(GameObject* object) {
   if (!object || object->isDestroyed()) return;
   // Routines of the subtree stop at once: a destroyed host never runs another step.
-  std::vector<GameObject*> stack{object};
+  std::vector<GameObject*> stack{object}, subtree;
   while (!stack.empty()) {
     GameObject* o = stack.back();
     stack.pop_back();
+    subtree.push_back(o);
     for (auto& c : o->components_) StopRoutinesOf(*c);
     for (Transform* t : o->transform_.children()) stack.push_back(&t->gameObject());
   }
-  MarkSubtree(*object);
+  for (GameObject* o : subtree) o->destroyed_ = true;
   pendingObjects_.push_back(object);
 }
 
@@ -106,7 +97,7 @@ void World::RemoveNow(GameObject* object) {
   // Children first, so every object's callbacks still see an intact parent.
   while (!object->transform_.children_.empty())
     RemoveNow(&object->transform_.children_.back()->gameObject());
-  MarkSubtree(*object);
+  object->destroyed_ = true;
   for (auto& c : object->components_) {
     Disable(*c, true);
     if (c->awoken_) c->OnDestroy();
