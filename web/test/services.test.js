@@ -91,6 +91,15 @@ async function openLevel1FromList(page, log) {
   }
 }
 
+// A first launch asks for consent over level 1: accepting all lets the analytics and ads that
+// this test follows leave the page. The panel is centred and scaled to the screen's height.
+async function acceptConsent(page, log, from) {
+  if (!(await logged(log, /Consent: asking/, 3000, from))) return;
+  const s = viewport.height / 1280;
+  await tap(page, { x: viewport.width / 2 + 150 * s, y: viewport.height / 2 + 140 * s });
+  await logged(log, /Consent: analytics on/, 3000, from);
+}
+
 async function newPage(context, log) {
   const page = await context.newPage();
   page.on('console', (m) => log.push(m.text()));
@@ -142,8 +151,10 @@ try {
   };
   const failing = await browser.createBrowserContext();
   const page0 = await newPage(failing, log);
+  const start0 = log.length;
   await page0.goto(servers.page, { waitUntil: 'load' });
   await loaded(page0);
+  await acceptConsent(page0, log, start0);
   check(await logged(log, /Remote config: fetch failed: response body larger than 1048576 bytes/, 10000), 'a configuration over its size limit fails with the desktop\'s error');
   check(await logged(log, /event stream of topic .* ended: network error or cross-origin \(CORS\) refusal/, 10000), 'a push server refusing cross-origin requests fails clearly');
   check(await logged(log, /reopening the stream of topic .* in 3000 ms/, 5000), 'the stream is reopened after the first wait');
@@ -164,8 +175,10 @@ try {
   };
   const served = await browser.createBrowserContext();
   const page = await newPage(served, log);
+  const start1 = log.length;
   await page.goto(servers.page, { waitUntil: 'load' });
   await loaded(page);
+  await acceptConsent(page, log, start1);
   check(await logged(log, /\] key: adduration$/, 10000), 'the remote configuration is fetched and its keys walked');
   check(servers.configRequests > 0, `the configuration server was asked (${servers.configRequests} requests)`);
   check(await logged(log, /\] title: New levels$/, 10000), 'a push message from the event stream is logged');
@@ -235,6 +248,7 @@ try {
   const page2 = await newPage(offline, log);
   await page2.goto(servers.page, { waitUntil: 'load' });
   await loaded(page2);
+  await acceptConsent(page2, log, before);
   check(await logged(log, /\] key: adduration$/, 10000, before), 'the second configuration is walked');
   await sleep(1500);
   await winLevel1(page2, log);

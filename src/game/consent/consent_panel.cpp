@@ -1,5 +1,6 @@
 #include "game/consent/consent_panel.h"
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 
 namespace game {
@@ -22,6 +23,7 @@ void ConsentPanel::Open() {
   choice = Consent::Choice();
   ShowSwitches();
   if (container) container->SetActive(true);
+  engine::Log::Info("Consent: asking about analytics and personalised ads");
 }
 
 void ConsentPanel::Close() {

@@ -3,7 +3,7 @@
 // Fetch API with streamed bodies and aborts, and a secure page for the service worker).
 #include <memory>
 
-#include "backends/desktop/remote_config/worker_thread.h"
+#include "backends/desktop/worker_thread.h"
 #include "platform/remote_config.h"
 
 namespace backends::web {
