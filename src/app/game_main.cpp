@@ -10,6 +10,7 @@
 #include "app/main_loops.h"
 #include "app/options.h"
 #include "app/platform_backends.h"
+#include "app/screen_label.h"
 #include "app/services.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -57,8 +58,10 @@ int Run(const Options& options) {
     Services services(world, context);
     BuildFirstScene(world, context);
     FrameRunner runner(world, device, options.screenshots, std::move(script));
+    if (options.stats) runner.CollectStats(ScreenLabel);
     code = options.headless ? RunHeadless(world, runner, options)
                             : RunWindow(world, runner, *backendsOfRun->window(), options);
+    if (runner.stats()) std::fputs(runner.stats()->Report().c_str(), stdout);
   }
   return code;
 }

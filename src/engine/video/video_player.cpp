@@ -38,6 +38,7 @@ void VideoPlayer::Stop() {
 
 void VideoPlayer::LateUpdate() {
   if (!playing_ || !player_) return;
+  world().KeepAwake();  // the next picture is due soon
   if (!player_->Advance(world().clock().unscaledDeltaTime)) return;
   const platform::VideoFrame* frame = player_->CurrentFrame();
   if (frame && target_ && target_->Draw(*frame)) ++framesDrawn_;
