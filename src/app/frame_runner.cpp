@@ -45,8 +45,8 @@ FrameRunner::~FrameRunner() {
   if (context.device == &signature_) context.device = &device_;
 }
 
-void FrameRunner::CollectStats(std::function<std::string()> screenLabel) {
-  stats_ = std::make_unique<FrameStats>();
+void FrameRunner::CollectStats(std::function<std::string()> screenLabel, double budgetMs) {
+  stats_ = std::make_unique<FrameStats>(budgetMs);
   screenLabel_ = std::move(screenLabel);
 }
 

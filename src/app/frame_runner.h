@@ -51,8 +51,9 @@ class FrameRunner {
   long frames() const { return frames_; }
   long framesDrawn() const { return drawn_; }
 
-  // Timing of every frame, by the screen the label names (see FrameStats).
-  void CollectStats(std::function<std::string()> screenLabel);
+  // Timing of every frame, by the screen the label names (see FrameStats), frames longer than
+  // `budgetMs` counted.
+  void CollectStats(std::function<std::string()> screenLabel, double budgetMs);
   const FrameStats* stats() const { return stats_.get(); }
 
  private:

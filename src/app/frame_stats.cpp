@@ -27,10 +27,13 @@ std::string FrameStats::Report() const {
   for (const std::string& name : order_) {
     const Series& s = screens_.at(name);
     std::snprintf(line, sizeof line,
-                  "%s: %zu frames, frame p50 %.2f p95 %.2f max %.2f ms, update p50 %.2f p95 %.2f "
-                  "max %.2f ms\n",
+                  "%s: %zu frames, frame p50 %.2f p95 %.2f max %.2f ms, %zu over %.1f ms, update "
+                  "p50 %.2f p95 %.2f max %.2f ms\n",
                   name.empty() ? "(none)" : name.c_str(), s.frameMs.size(),
                   Quantile(s.frameMs, 0.5), Quantile(s.frameMs, 0.95), Quantile(s.frameMs, 1),
+                  static_cast<size_t>(std::count_if(s.frameMs.begin(), s.frameMs.end(),
+                                                    [&](float ms) { return ms > budgetMs_; })),
+                  budgetMs_,
                   Quantile(s.updateMs, 0.5), Quantile(s.updateMs, 0.95), Quantile(s.updateMs, 1));
     out += line;
   }

@@ -9,9 +9,13 @@ namespace app {
 
 class FrameStats {
  public:
+  // Frames longer than `budgetMs` are counted.
+  explicit FrameStats(double budgetMs) : budgetMs_(budgetMs) {}
+
   void Add(const std::string& screen, double frameMs, double updateMs);
   // One line per screen in order of first appearance:
-  // "menu: 412 frames, frame p50 0.41 p95 0.77 max 3.20 ms, update p50 0.02 p95 0.05 max 0.31 ms"
+  // "menu: 412 frames, frame p50 0.41 p95 0.77 max 3.20 ms, 0 over 8.0 ms, update p50 0.02 p95
+  // 0.05 max 0.31 ms"
   std::string Report() const;
 
   // The q-quantile (0..1) of `values` by the nearest rank; 0 for none.
@@ -21,6 +25,7 @@ class FrameStats {
   struct Series {
     std::vector<float> frameMs, updateMs;
   };
+  double budgetMs_;
   std::vector<std::string> order_;
   std::map<std::string, Series> screens_;
 };

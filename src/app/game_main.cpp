@@ -58,7 +58,8 @@ int Run(const Options& options) {
     Services services(world, context);
     BuildFirstScene(world, context);
     FrameRunner runner(world, device, options.screenshots, std::move(script));
-    if (options.stats) runner.CollectStats(ScreenLabel);
+    // Budgets: a frame of the software renderer, a frame of a 60 Hz display.
+    if (options.stats) runner.CollectStats(ScreenLabel, options.headless ? 8.0 : 1000.0 / 60);
     code = options.headless ? RunHeadless(world, runner, options)
                             : RunWindow(world, runner, *backendsOfRun->window(), options);
     if (runner.stats()) std::fputs(runner.stats()->Report().c_str(), stdout);

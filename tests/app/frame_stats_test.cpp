@@ -20,15 +20,15 @@ TEST(FrameStatsTest, QuantilesByNearestRank) {
 }
 
 TEST(FrameStatsTest, ReportsEachScreenInTheOrderFirstShown) {
-  app::FrameStats stats;
+  app::FrameStats stats(8);
   for (int i = 1; i <= 20; ++i) stats.Add("menu", i, i / 10.0);
   stats.Add("level", 2.5, 0.25);
   stats.Add("menu", 100, 50);
   EXPECT_EQ(stats.Report(),
-            "menu: 21 frames, frame p50 11.00 p95 20.00 max 100.00 ms, update p50 1.10 p95 2.00 "
-            "max 50.00 ms\n"
-            "level: 1 frames, frame p50 2.50 p95 2.50 max 2.50 ms, update p50 0.25 p95 0.25 max "
-            "0.25 ms\n");
+            "menu: 21 frames, frame p50 11.00 p95 20.00 max 100.00 ms, 13 over 8.0 ms, update p50 "
+            "1.10 p95 2.00 max 50.00 ms\n"
+            "level: 1 frames, frame p50 2.50 p95 2.50 max 2.50 ms, 0 over 8.0 ms, update p50 0.25 "
+            "p95 0.25 max 0.25 ms\n");
 }
 
 }  // namespace
