@@ -118,9 +118,24 @@ Texture SdlRenderDevice::FindCached(const std::string& key) {
   return Texture{it->second};
 }
 
+// Every pixel has full alpha (a surface without alpha counts as opaque).
+bool SdlRenderDevice::IsOpaque(SDL_Surface* surface) {
+  const SDL_PixelFormat* f = surface->format;
+  if (f->Amask == 0) return true;
+  if (f->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) return false;
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x)
+      if ((row[x] & f->Amask) != f->Amask) return false;
+  }
+  return true;
+}
+
 Texture SdlRenderDevice::CacheSurface(const std::string& key, SDL_Surface* surface) {
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   int w = surface->w, h = surface->h;
+  bool opaque = IsOpaque(surface);
   SDL_FreeSurface(surface);
   if (!texture) {
     engine::Log::Error(std::string("Cannot create a texture: ") + SDL_GetError());
@@ -133,6 +148,7 @@ Texture SdlRenderDevice::CacheSurface(const std::string& key, SDL_Surface* surfa
   Entry& e = textures_[t.id];
   e.cacheKey = key;
   e.bytes = size_t(w) * size_t(h) * 4;
+  e.opaque = opaque;
   cache_[key] = t.id;
   cachedBytes_ += e.bytes;
   EvictOverBudget();
@@ -350,10 +366,21 @@ void SdlRenderDevice::DrawSoftware(const Entry* texture, std::span<const platfor
   for (const SoftwareGeometry::Step& step : g.steps) {
     if (step.isRect)
       CopyRect(texture, step.rect);
+    else if (step.isSpans)
+      FillSpans(std::span<const Span>(g.spans).subspan(step.firstSpan, step.spanCount),
+                step.rect.colour);
     else
       Geometry(texture ? texture->texture : nullptr, g.vertices,
                std::span<const int>(g.indices).subspan(step.firstIndex, step.indexCount));
   }
+}
+
+void SdlRenderDevice::FillSpans(std::span<const Span> spans, const platform::Vertex& c) {
+  if (spans.empty()) return;
+  rects_.clear();
+  for (const Span& s : spans) rects_.push_back({s.x, s.y, s.width, 1});
+  SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+  SDL_RenderFillRectsF(renderer_, rects_.data(), static_cast<int>(rects_.size()));
 }
 
 void SdlRenderDevice::CopyRect(const Entry* texture, const QuadRect& q) {
@@ -372,6 +399,9 @@ void SdlRenderDevice::CopyRect(const Entry* texture, const QuadRect& q) {
                std::max(1, int(std::lround(std::max(y0, y1))) - top)};
   SDL_SetTextureColorMod(texture->texture, ToByte(c.r), ToByte(c.g), ToByte(c.b));
   SDL_SetTextureAlphaMod(texture->texture, ToByte(c.a));
+  // An opaque picture drawn opaque replaces what is below: a plain copy, no blending.
+  bool replace = texture->opaque && ToByte(c.a) == 255;
+  if (replace) SDL_SetTextureBlendMode(texture->texture, SDL_BLENDMODE_NONE);
   if (flip)
     SDL_RenderCopyExF(renderer_, texture->texture, &src, &dst, 0, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
@@ -379,6 +409,7 @@ void SdlRenderDevice::CopyRect(const Entry* texture, const QuadRect& q) {
     SDL_RenderCopyF(renderer_, texture->texture, &src, &dst);
   SDL_SetTextureColorMod(texture->texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture->texture, 255);
+  if (replace) SDL_SetTextureBlendMode(texture->texture, SDL_BLENDMODE_BLEND);
 }
 
 bool SdlRenderDevice::ReadPixels(std::vector<uint8_t>& rgb, int& width, int& height) {

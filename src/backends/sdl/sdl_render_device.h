@@ -20,6 +20,7 @@ struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_FRect;
 
 namespace backends::sdl {
 
@@ -83,10 +84,12 @@ class SdlRenderDevice final : public platform::RenderDevice {
     std::string cacheKey;  // non-empty for cached pictures and texts
     size_t bytes = 0;
     long lastUsedFrame = 0;
+    bool opaque = false;  // a cached picture whose every pixel is opaque
   };
 
   platform::Texture Adopt(SDL_Texture* texture, platform::TextureKind kind, int w, int h,
                           uint32_t format);
+  static bool IsOpaque(SDL_Surface* surface);
   platform::Texture CacheSurface(const std::string& key, SDL_Surface* surface);
   platform::Texture FindCached(const std::string& key);
   Entry* Find(platform::Texture texture);
@@ -96,6 +99,7 @@ class SdlRenderDevice final : public platform::RenderDevice {
   void DrawSoftware(const Entry* texture, std::span<const platform::Vertex> vertices,
                     std::span<const int> indices);
   void CopyRect(const Entry* texture, const QuadRect& rect);
+  void FillSpans(std::span<const Span> spans, const platform::Vertex& colour);
   void Geometry(SDL_Texture* texture, std::span<const platform::Vertex> vertices,
                 std::span<const int> indices);
 
@@ -115,6 +119,7 @@ class SdlRenderDevice final : public platform::RenderDevice {
   size_t cacheBudget_ = size_t{256} << 20;
   DeviceStats stats_;
   std::vector<SDL_Vertex> scratch_;  // reused between draws
+  std::vector<SDL_FRect> rects_;
 };
 
 }  // namespace backends::sdl

@@ -10,6 +10,7 @@
 #include "engine/render/line_mesh.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/ray_burst.h"
 #include "engine/render/render_context.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/view.h"
@@ -156,6 +157,8 @@ class CameraPass {
         DrawRawImage(*raw, m, r, c);
       else if (auto* text = dynamic_cast<Text*>(&g))
         DrawText(*text, m, r, c, scale);
+      else if (auto* rays = dynamic_cast<RayBurst*>(&g))
+        DrawRays(*rays, m, r, c);
     });
   }
 
@@ -189,6 +192,16 @@ class CameraPass {
     float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - w) / 2 : r.x + r.width - w;
     float y = row == 0 ? r.y + r.height - h : row == 1 ? r.y + (r.height - h) / 2 : r.y;
     Quad(m, {x, y, w, h}, c, texture, {0, 0}, {1, 1}, true);
+  }
+
+  void DrawRays(const RayBurst& rays, const Affine2& m, Rect r, Color c) {
+    rays.Build(r, c, mesh_.vertices, mesh_.indices);
+    for (Vertex& v : mesh_.vertices) {
+      Vec2 p = Device(m, {v.x, v.y});
+      v.x = p.x;
+      v.y = p.y;
+    }
+    if (!mesh_.indices.empty()) device_.DrawTriangles({}, mesh_.vertices, mesh_.indices);
   }
 
   void DrawLine(LineRenderer& line) {
