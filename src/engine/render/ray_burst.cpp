@@ -29,13 +29,14 @@ void RayBurst::Build(Rect rect, Color tint, std::vector<platform::Vertex>& verti
     Color k = d < mid ? Lerp(centre, middle, d / mid) : Lerp(middle, rim, (d - mid) / (1 - mid));
     return Mul(k, tint);
   };
-  for (int ray = 0; ray < rays; ++ray) {
-    float start = sector * static_cast<float>(ray);
-    for (int band = 0; band < bands; ++band) {
-      float r0 = radius * static_cast<float>(band) / static_cast<float>(bands);
-      float r1 = radius * static_cast<float>(band + 1) / static_cast<float>(bands);
-      Color k = colourAt((static_cast<float>(band) + 0.5f) / static_cast<float>(bands));
-      if (k.a <= 0) continue;
+  // Band by band, so that the triangles of one colour follow each other (one fill each).
+  for (int band = 0; band < bands; ++band) {
+    float r0 = radius * static_cast<float>(band) / static_cast<float>(bands);
+    float r1 = radius * static_cast<float>(band + 1) / static_cast<float>(bands);
+    Color k = colourAt((static_cast<float>(band) + 0.5f) / static_cast<float>(bands));
+    if (k.a <= 0) continue;
+    for (int ray = 0; ray < rays; ++ray) {
+      float start = sector * static_cast<float>(ray);
       auto base = static_cast<int>(vertices.size());
       for (int s = 0; s <= kArcSteps; ++s) {
         float a = start + width * static_cast<float>(s) / kArcSteps;

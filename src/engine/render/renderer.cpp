@@ -62,6 +62,11 @@ Texture LoadPicture(platform::RenderDevice& device, const Image& image, const Re
   return device.LoadImage(file, RasterSize(r.width * scale), RasterSize(r.height * scale));
 }
 
+// A picture scaled by its transforms is drawn at its layout size while the scale changes (a
+// pulse, a shrink) and rasterised at the size it is drawn at once the scale has stayed for this
+// many frames, so that it is copied pixel for pixel instead of resampled every frame.
+constexpr long kSettledFrames = 6;
+
 // One camera's (or the default view's) drawing into the current target.
 class CameraPass {
  public:
@@ -168,8 +173,32 @@ class CameraPass {
       Quad(m, r, c, {});
       return;
     }
-    Texture texture = LoadPicture(device_, image, rt, r, scale);
+    const std::string& file = image.spriteFile();
+    if (file.empty()) return;
+    r = PictureRect(device_, image, rt, r, file);
+    int width = RasterSize(r.width * scale), height = RasterSize(r.height * scale);
+    SettledSize(image, m, r, width, height);
+    Texture texture = device_.LoadImage(file, width, height);
     if (texture) Quad(m, r, c, texture);
+  }
+
+  // Replaces the layout size by the size `r` covers on the device when that has settled.
+  void SettledSize(const Image& image, const Affine2& m, Rect r, int& width, int& height) {
+    Vec2 origin = Device(m, {r.x, r.y});
+    Vec2 across = Device(m, {r.x + r.width, r.y}) - origin;
+    Vec2 up = Device(m, {r.x, r.y + r.height}) - origin;
+    int drawnWidth = RasterSize(std::sqrt(across.x * across.x + across.y * across.y));
+    int drawnHeight = RasterSize(std::sqrt(up.x * up.x + up.y * up.y));
+    if (std::abs(drawnWidth - width) <= 1 && std::abs(drawnHeight - height) <= 1) return;
+    auto& context = world_.Service<RenderContext>();
+    long frame = world_.clock().frameCount;
+    auto& seen = context.drawnSizes[&image];
+    if (seen.width != drawnWidth || seen.height != drawnHeight || seen.lastSeen < frame - 1)
+      seen = {drawnWidth, drawnHeight, frame, frame};
+    seen.lastSeen = frame;
+    if (frame - seen.since < kSettledFrames) return;
+    width = drawnWidth;
+    height = drawnHeight;
   }
 
   void DrawRawImage(RawImage& raw, const Affine2& m, Rect r, Color c) {
@@ -303,7 +332,12 @@ void DrawCamera(Camera& camera, platform::RenderDevice& device) {
 }  // namespace
 
 void Renderer::Render(World& world, platform::RenderDevice& device) {
-  world.Service<RenderContext>().device = &device;
+  auto& context = world.Service<RenderContext>();
+  context.device = &device;
+  // Forget the sizes of pictures no longer drawn (and of destroyed ones, whose keys may recur).
+  long frame = world.clock().frameCount;
+  std::erase_if(context.drawnSizes,
+                [&](const auto& entry) { return entry.second.lastSeen < frame - 1; });
   world.Service<UiLayout>().Apply();
   std::vector<Camera*> cameras = world.Service<RenderContext>().cameras;
   std::stable_sort(cameras.begin(), cameras.end(),
