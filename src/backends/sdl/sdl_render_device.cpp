@@ -38,6 +38,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface)
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info{};
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  FitBudgetToScreen();
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
@@ -286,6 +287,7 @@ void SdlRenderDevice::FreeEntry(uint32_t id) {
 void SdlRenderDevice::DestroyTexture(Texture texture) { FreeEntry(texture.id); }
 
 void SdlRenderDevice::SetCacheBudget(size_t bytes) {
+  budgetSet_ = true;
   cacheBudget_ = bytes;
   EvictOverBudget();
 }
@@ -429,6 +431,20 @@ bool SdlRenderDevice::ReadPixels(std::vector<uint8_t>& rgb, int& width, int& hei
 void SdlRenderDevice::Present() {
   SDL_RenderPresent(renderer_);
   ++frame_;
+  if (!budgetSet_) FitBudgetToScreen();
+}
+
+void SdlRenderDevice::FitBudgetToScreen() {
+  // A few screens' worth of pixels: the screen showing, the next level's pictures made ahead,
+  // the level grid's cells and the dialogs.
+  constexpr size_t kScreens = 8;
+  constexpr size_t kLeast = size_t{16} << 20;
+  TextureSize screen = ScreenSize();
+  size_t bytes = std::max(kLeast, kScreens * size_t(std::max(screen.width, 0)) *
+                                      size_t(std::max(screen.height, 0)) * 4);
+  if (bytes == cacheBudget_) return;
+  cacheBudget_ = bytes;
+  EvictOverBudget();
 }
 
 bool SdlRenderDevice::WritePng(const std::string& path, const uint8_t* rgb, int width, int height) {

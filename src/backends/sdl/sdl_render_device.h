@@ -3,8 +3,9 @@
 // renderer on a memory surface for headless runs.
 //
 // Pictures and texts are cached by all their arguments. The cache keeps at most a byte budget of
-// textures; beyond it the least recently used ones that were not used in the current frame are
-// freed (asking for one again makes it anew under a new id).
+// textures (eight screens' worth of pixels unless set); beyond it the least recently used ones
+// that were not used in the current frame are freed (asking for one again makes it anew under a
+// new id).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -72,7 +73,9 @@ class SdlRenderDevice final : public platform::RenderDevice {
   const DeviceStats& stats() const { return stats_; }
   std::string rendererName() const;
   bool isSoftware() const;
+  // Replaces the budget that follows the screen's size.
   void SetCacheBudget(size_t bytes);
+  size_t cacheBudget() const { return cacheBudget_; }
   size_t cachedBytes() const { return cachedBytes_; }
 
  private:
@@ -96,6 +99,7 @@ class SdlRenderDevice final : public platform::RenderDevice {
   const Entry* Find(platform::Texture texture) const;
   void FreeEntry(uint32_t id);
   void EvictOverBudget();
+  void FitBudgetToScreen();
   void DrawSoftware(const Entry* texture, std::span<const platform::Vertex> vertices,
                     std::span<const int> indices);
   void CopyRect(const Entry* texture, const QuadRect& rect);
@@ -116,7 +120,8 @@ class SdlRenderDevice final : public platform::RenderDevice {
   uint32_t target_ = 0;
   long frame_ = 1;
   size_t cachedBytes_ = 0;
-  size_t cacheBudget_ = size_t{256} << 20;
+  size_t cacheBudget_ = 0;  // follows the screen's size (FitBudgetToScreen) unless set
+  bool budgetSet_ = false;
   DeviceStats stats_;
   std::vector<SDL_Vertex> scratch_;  // reused between draws
   std::vector<SDL_FRect> rects_;
