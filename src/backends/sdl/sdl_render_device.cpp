@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "backends/sdl/picture_loader.h"
 #include "backends/sdl/text_rasteriser.h"
@@ -39,9 +40,13 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface)
   SDL_RendererInfo info{};
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   FitBudgetToScreen();
+  // Two rasterising threads at most: the machine also runs the game, and a phone has few cores.
+  int threads = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 2);
+  workers_ = std::make_unique<PictureWorkers>(threads);
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
+  workers_.reset();
   for (auto& [id, e] : textures_) SDL_DestroyTexture(e.texture);
   text_.reset();
   SDL_DestroyRenderer(renderer_);
@@ -125,8 +130,8 @@ bool SdlRenderDevice::IsOpaque(SDL_Surface* surface) {
   if (f->Amask == 0) return true;
   if (f->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) return false;
   for (int y = 0; y < surface->h; ++y) {
-    const auto* row =
-        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                      y * surface->pitch);
     for (int x = 0; x < surface->w; ++x)
       if ((row[x] & f->Amask) != f->Amask) return false;
   }
@@ -161,7 +166,9 @@ Texture SdlRenderDevice::LoadImage(const std::string& file, int widthPx, int hei
   if (Texture t = FindCached(key)) return t;
   if (failed_.count(key)) return {};
   std::string error;
-  SDL_Surface* surface = LoadPictureSurface(file, widthPx, heightPx, error);
+  bool prepared = false;
+  SDL_Surface* surface = workers_->Take(key, prepared, error);
+  if (!prepared) surface = LoadPictureSurface(file, widthPx, heightPx, error);
   if (IsSvgFile(file))
     ++stats_.svgRasterisations;
   else
@@ -172,6 +179,12 @@ Texture SdlRenderDevice::LoadImage(const std::string& file, int widthPx, int hei
     return {};
   }
   return CacheSurface(key, surface);
+}
+
+void SdlRenderDevice::PrepareImage(const std::string& file, int widthPx, int heightPx) {
+  std::string key = PictureKey(file, widthPx, heightPx);
+  if (cache_.count(key) || failed_.count(key)) return;
+  workers_->Request(key, file, widthPx, heightPx);
 }
 
 Texture SdlRenderDevice::RenderText(const std::string& utf8, const std::string& fontFile,
@@ -432,6 +445,29 @@ void SdlRenderDevice::Present() {
   SDL_RenderPresent(renderer_);
   ++frame_;
   if (!budgetSet_) FitBudgetToScreen();
+  UploadPrepared();
+}
+
+void SdlRenderDevice::UploadPrepared() {
+  // A few a frame, so that no frame uploads a whole level at once; they then live in the cache
+  // under its budget like every other picture.
+  constexpr size_t kUploadsPerFrame = 2;
+  for (PictureWorkers::Finished& done : workers_->TakeDone(kUploadsPerFrame)) {
+    if (IsSvgFile(done.file))
+      ++stats_.svgRasterisations;
+    else
+      ++stats_.picturesDecoded;
+    if (!done.surface) {
+      engine::Log::Error("Cannot load picture " + done.file + ": " + done.error);
+      failed_.insert(done.key);
+      continue;
+    }
+    if (cache_.count(done.key)) {
+      SDL_FreeSurface(done.surface);
+      continue;
+    }
+    CacheSurface(done.key, done.surface);
+  }
 }
 
 void SdlRenderDevice::FitBudgetToScreen() {

@@ -14,6 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "backends/sdl/picture_workers.h"
 #include "backends/sdl/software_geometry.h"
 #include "platform/render_device.h"
 
@@ -49,6 +50,8 @@ class SdlRenderDevice final : public platform::RenderDevice {
 
   platform::TextureSize OutputSize() const override;
   platform::Texture LoadImage(const std::string& file, int widthPx = 0, int heightPx = 0) override;
+  // Rasterised on a worker thread; LoadImage then only uploads it (or waits for it).
+  void PrepareImage(const std::string& file, int widthPx, int heightPx) override;
   platform::Texture RenderText(const std::string& utf8, const std::string& fontFile, int pixelSize,
                                int wrapWidthPx = 0) override;
   platform::TextureSize SizeOf(platform::Texture texture) const override;
@@ -100,6 +103,7 @@ class SdlRenderDevice final : public platform::RenderDevice {
   void FreeEntry(uint32_t id);
   void EvictOverBudget();
   void FitBudgetToScreen();
+  void UploadPrepared();
   void DrawSoftware(const Entry* texture, std::span<const platform::Vertex> vertices,
                     std::span<const int> indices);
   void CopyRect(const Entry* texture, const QuadRect& rect);
@@ -122,6 +126,7 @@ class SdlRenderDevice final : public platform::RenderDevice {
   size_t cachedBytes_ = 0;
   size_t cacheBudget_ = 0;  // follows the screen's size (FitBudgetToScreen) unless set
   bool budgetSet_ = false;
+  std::unique_ptr<PictureWorkers> workers_;
   DeviceStats stats_;
   std::vector<SDL_Vertex> scratch_;  // reused between draws
   std::vector<SDL_FRect> rects_;

@@ -34,8 +34,8 @@ struct SoftwareGeometry {
   struct Step {
     bool isRect = false;
     bool isSpans = false;
-    QuadRect rect;          // isRect; isSpans: rect.colour is the colour of the spans
-    size_t firstSpan = 0;   // isSpans: a run in `spans`
+    QuadRect rect;         // isRect; isSpans: rect.colour is the colour of the spans
+    size_t firstSpan = 0;  // isSpans: a run in `spans`
     size_t spanCount = 0;
     size_t firstIndex = 0;  // !isRect: a run of triangles in `indices`
     size_t indexCount = 0;

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <functional>
+
+#include "engine/assets/assets.h"
+#include "engine/assets/templates.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
@@ -370,7 +374,66 @@ bool Renderer::Prepare(const Image& image) {
   root->Place();
   Rect r = rt->rect();
   if (r.width <= 0 || r.height <= 0) return false;
-  return static_cast<bool>(LoadPicture(*device, image, *rt, r, root->scaleFactor()));
+  const std::string& file = image.spriteFile();
+  if (file.empty()) return false;
+  r = PictureRect(*device, image, *rt, r, file);
+  float scale = root->scaleFactor();
+  device->PrepareImage(file, RasterSize(r.width * scale), RasterSize(r.height * scale));
+  return true;
+}
+
+int Renderer::PrepareTemplate(World& world, std::string_view templatePath, Canvas& canvas) {
+  platform::RenderDevice* device = world.Service<RenderContext>().device;
+  std::shared_ptr<const nlohmann::json> document = world.Service<Templates>().Load(templatePath);
+  if (!device || !document || !document->contains("root")) return 0;
+  Canvas* root = canvas.rootCanvas();
+  root->Place();
+  const float scale = root->scaleFactor();
+  int asked = 0;
+  auto pair = [](const nlohmann::json& c, const char* key, Vec2 fallback) {
+    auto it = c.find(key);
+    if (it == c.end() || !it->is_array() || it->size() != 2) return fallback;
+    return Vec2{(*it)[0].get<float>(), (*it)[1].get<float>()};
+  };
+  std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
+    if (!node.is_object()) return;
+    const nlohmann::json* rect = nullptr;
+    const nlohmann::json* image = nullptr;
+    auto components = node.find("components");
+    if (components != node.end() && components->is_array())
+      for (const nlohmann::json& c : *components) {
+        if (!c.is_object()) continue;
+        std::string type = c.value("type", "");
+        if (type == "RectTransform") rect = &c;
+        if (type == "Image") image = &c;
+      }
+    if (rect && image && image->value("sprite", "") != "") {
+      Vec2 min = pair(*rect, "anchorMin", {0.5f, 0.5f}),
+           max = pair(*rect, "anchorMax", {0.5f, 0.5f});
+      Vec2 size = pair(*rect, "sizeDelta", {100, 100});
+      std::string file = world.Service<Assets>().PictureFile(image->value("sprite", ""));
+      if (min.x == max.x && min.y == max.y && size.x > 0 && size.y > 0 && !file.empty()) {
+        Rect r{0, 0, size.x, size.y};
+        if (image->value("preserveAspect", false)) {
+          platform::TextureSize natural = device->ImageSize(file);
+          if (natural.width > 0 && natural.height > 0) {
+            float aspect = static_cast<float>(natural.width) / natural.height;
+            if (r.width / r.height > aspect)
+              r.width = r.height * aspect;
+            else
+              r.height = r.width / aspect;
+          }
+        }
+        device->PrepareImage(file, RasterSize(r.width * scale), RasterSize(r.height * scale));
+        ++asked;
+      }
+    }
+    auto children = node.find("children");
+    if (children != node.end() && children->is_array())
+      for (const nlohmann::json& child : *children) walk(child);
+  };
+  walk(document->at("root"));
+  return asked;
 }
 
 }  // namespace engine

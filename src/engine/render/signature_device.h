@@ -23,6 +23,9 @@ class SignatureDevice : public platform::RenderDevice {
   platform::Texture LoadImage(const std::string& file, int widthPx, int heightPx) override {
     return device_.LoadImage(file, widthPx, heightPx);
   }
+  void PrepareImage(const std::string& file, int widthPx, int heightPx) override {
+    device_.PrepareImage(file, widthPx, heightPx);
+  }
   platform::Texture RenderText(const std::string& utf8, const std::string& fontFile, int pixelSize,
                                int wrapWidthPx) override {
     return device_.RenderText(utf8, fontFile, pixelSize, wrapWidthPx);
