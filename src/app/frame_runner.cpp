@@ -94,11 +94,12 @@ bool FrameRunner::RunFrame(float dt, double time, const std::function<void()>& p
     }
     if (idleAfter_ >= 0) WatchPicture(time);
   }
-  Clock::time_point drawEnd = Clock::now();
   if (draw) {
     device_.Present();
     ++drawn_;
   }
+  // Presenting is part of the frame: a GPU renderer does its drawing there.
+  Clock::time_point drawEnd = Clock::now();
   world_.EndFrame();
   ++frames_;
   if (stats_)
