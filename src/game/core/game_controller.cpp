@@ -127,6 +127,8 @@ void GameController::DOWin() {
     engine::Log::Error("GameController: no level is loaded, there is nothing to win");
     return;
   }
+  // The dialog opens a second after the level's own win animation: its pictures are made now.
+  if (UIController* ui = UIController::instance; ui && ui->winPopup) ui->winPopup->PrepareArt();
   currentLevel->Win([this] {
     TaskUtil::Delay(
         this,
