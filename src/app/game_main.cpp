@@ -46,6 +46,7 @@ int Run(const Options& options) {
 
   auto backendsOfRun = PlatformBackends::Start(options);
   if (!backendsOfRun) return 1;
+  backendsOfRun->UsePictureCache(data.paths()->temporaryCachePath() + "/pictures");
   platform::RenderDevice& device = backendsOfRun->device();
 
   AppContext context{options, data.paths(),

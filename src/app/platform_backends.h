@@ -2,6 +2,7 @@
 // The choice of backends for a run: SDL with a window and its GPU renderer, or SDL without a
 // display drawing into memory with the software renderer (--headless).
 #include <memory>
+#include <string>
 
 #include "app/options.h"
 #include "platform/render_device.h"
@@ -22,6 +23,8 @@ class PlatformBackends {
   ~PlatformBackends();
 
   platform::RenderDevice& device();
+  // Rasterised pictures are kept in this folder across runs.
+  void UsePictureCache(const std::string& folder);
   backends::sdl::Window* window() { return window_.get(); }  // nullptr when headless
 
  private:

@@ -67,7 +67,7 @@ TEST_F(PreparedPicturesTest, APreparedPictureThatFailsIsLoggedOnce) {
 }
 
 TEST(PictureWorkersTest, JobsAreHandedOverOnceWhetherWaitedForOrDone) {
-  backends::sdl::PictureWorkers workers(2);
+  backends::sdl::PictureWorkers workers(2, nullptr);
   const std::string svg = Fixture("pictures/halves.svg");
   for (int i = 1; i <= 6; ++i) workers.Request("k" + std::to_string(i), svg, 10 * i, 5 * i);
   workers.Request("k1", svg, 999, 999);  // known already: not queued again

@@ -2,11 +2,12 @@
 
 #include <SDL.h>
 
+#include "backends/sdl/picture_disk_cache.h"
 #include "backends/sdl/picture_loader.h"
 
 namespace backends::sdl {
 
-PictureWorkers::PictureWorkers(int threads) {
+PictureWorkers::PictureWorkers(int threads, const PictureDiskCache* cache) : cache_(cache) {
   for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Run(); });
 }
 
@@ -45,8 +46,9 @@ size_t PictureWorkers::pending() const {
   return queue_.size();
 }
 
-void PictureWorkers::Make(Job& job) {
-  job.surface = LoadPictureSurface(job.file, job.width, job.height, job.error);
+void PictureWorkers::Make(Job& job) const {
+  job.surface = cache_ ? cache_->Load(job.file, job.width, job.height, job.error)
+                       : LoadPictureSurface(job.file, job.width, job.height, job.error);
 }
 
 SDL_Surface* PictureWorkers::Take(const std::string& key, bool& found, std::string& error) {

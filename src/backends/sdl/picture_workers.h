@@ -15,9 +15,12 @@ struct SDL_Surface;
 
 namespace backends::sdl {
 
+class PictureDiskCache;
+
 class PictureWorkers {
  public:
-  explicit PictureWorkers(int threads);
+  // Pictures come through `cache` when given (it must outlive the workers).
+  PictureWorkers(int threads, const PictureDiskCache* cache);
   ~PictureWorkers();  // waits for the jobs being made, drops the rest
   PictureWorkers(const PictureWorkers&) = delete;
   PictureWorkers& operator=(const PictureWorkers&) = delete;
@@ -46,7 +49,7 @@ class PictureWorkers {
     std::string error;
   };
   void Run();
-  static void Make(Job& job);
+  void Make(Job& job) const;
 
   mutable std::mutex mutex_;
   std::condition_variable work_, done_;
@@ -54,6 +57,7 @@ class PictureWorkers {
   std::deque<std::string> queue_;
   std::deque<std::string> done_order_;  // keys of done jobs, oldest first (some taken since)
   bool stopping_ = false;
+  const PictureDiskCache* cache_;
   std::vector<std::thread> threads_;
 };
 

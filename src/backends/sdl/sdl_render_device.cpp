@@ -40,9 +40,18 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface)
   SDL_RendererInfo info{};
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   FitBudgetToScreen();
-  // Two rasterising threads at most: the machine also runs the game, and a phone has few cores.
-  int threads = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 2);
-  workers_ = std::make_unique<PictureWorkers>(threads);
+  workers_ = std::make_unique<PictureWorkers>(WorkerThreads(), nullptr);
+}
+
+// Two rasterising threads at most: the machine also runs the game, and a phone has few cores.
+int SdlRenderDevice::WorkerThreads() {
+  return std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 2);
+}
+
+void SdlRenderDevice::SetPictureCache(const std::string& folder) {
+  workers_.reset();  // the jobs under way finish first
+  diskCache_ = std::make_unique<PictureDiskCache>(folder);
+  workers_ = std::make_unique<PictureWorkers>(WorkerThreads(), diskCache_.get());
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
@@ -168,7 +177,9 @@ Texture SdlRenderDevice::LoadImage(const std::string& file, int widthPx, int hei
   std::string error;
   bool prepared = false;
   SDL_Surface* surface = workers_->Take(key, prepared, error);
-  if (!prepared) surface = LoadPictureSurface(file, widthPx, heightPx, error);
+  if (!prepared)
+    surface = diskCache_ ? diskCache_->Load(file, widthPx, heightPx, error)
+                         : LoadPictureSurface(file, widthPx, heightPx, error);
   if (IsSvgFile(file))
     ++stats_.svgRasterisations;
   else

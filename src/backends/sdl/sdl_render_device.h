@@ -14,6 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "backends/sdl/picture_disk_cache.h"
 #include "backends/sdl/picture_workers.h"
 #include "backends/sdl/software_geometry.h"
 #include "platform/render_device.h"
@@ -76,6 +77,8 @@ class SdlRenderDevice final : public platform::RenderDevice {
   const DeviceStats& stats() const { return stats_; }
   std::string rendererName() const;
   bool isSoftware() const;
+  // Keeps rasterised SVGs as files in `folder` (see PictureDiskCache) from now on.
+  void SetPictureCache(const std::string& folder);
   // Replaces the budget that follows the screen's size.
   void SetCacheBudget(size_t bytes);
   size_t cacheBudget() const { return cacheBudget_; }
@@ -104,6 +107,7 @@ class SdlRenderDevice final : public platform::RenderDevice {
   void EvictOverBudget();
   void FitBudgetToScreen();
   void UploadPrepared();
+  static int WorkerThreads();
   void DrawSoftware(const Entry* texture, std::span<const platform::Vertex> vertices,
                     std::span<const int> indices);
   void CopyRect(const Entry* texture, const QuadRect& rect);
@@ -126,6 +130,7 @@ class SdlRenderDevice final : public platform::RenderDevice {
   size_t cachedBytes_ = 0;
   size_t cacheBudget_ = 0;  // follows the screen's size (FitBudgetToScreen) unless set
   bool budgetSet_ = false;
+  std::unique_ptr<PictureDiskCache> diskCache_;
   std::unique_ptr<PictureWorkers> workers_;
   DeviceStats stats_;
   std::vector<SDL_Vertex> scratch_;  // reused between draws
