@@ -13,14 +13,19 @@
 // Between two loads the level is played for half a second (30 frames, not timed), in which the
 // next level's pictures are rasterised on the device's worker threads, as in the game.
 //
+// BM_LoadLevelWarmDiskCache is BM_LoadLevel/every_picture:1 on a device whose folder of
+// rasterised pictures an earlier run filled, as from the second launch of the game on.
+//
 // "load_median_ms", "load_max_ms" and "loads_over_10ms" are over the 140 loads of a repetition
 // (the mean is the benchmark's time); the counters tell how many SVG pictures (and measurements
 // of an SVG's natural size) a load needed, made on the main thread or by the workers;
 // "peak_rss_mb" is the process's peak resident memory so far.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -164,6 +169,29 @@ void BM_LoadLevelPicturesRasterised(benchmark::State& state) {
   scene.RasteriseEveryPicture();
   LoadEveryLevel(state, scene, true);
 }
+void BM_LoadLevelWarmDiskCache(benchmark::State& state) {
+  const std::string folder =
+      (std::filesystem::temp_directory_path() / ("bench_level_load_" + std::to_string(::getpid())))
+          .string();
+  {
+    LoadScene earlier;
+    earlier.device->SetPictureCache(folder);
+    earlier.RasteriseEveryPicture();
+  }
+  {
+    LoadScene scene;
+    scene.device->SetPictureCache(folder);
+    LoadEveryLevel(state, scene, true);
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_LoadLevelWarmDiskCache)
+    ->Iterations(kLevels)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_LoadLevelPicturesRasterised)
     ->Iterations(kLevels)
     ->Repetitions(5)
