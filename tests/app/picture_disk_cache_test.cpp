@@ -42,14 +42,14 @@ class PictureDiskCacheTest : public ::testing::Test {
 
 TEST_F(PictureDiskCacheTest, ASecondLoadReadsTheSamePictureFromItsEntry) {
   std::string error;
-  SDL_Surface* made = cache.Load(svg, 64, 32, error);
+  SDL_Surface* made = cache.Load(svg, 64, 32, error, true);
   ASSERT_TRUE(made) << error;
   fs::path entry = cache.EntryFor(svg, 64, 32);
   ASSERT_TRUE(fs::exists(entry));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder / "pictures"), fs::directory_iterator()), 1)
       << "no temporary file left";
 
-  SDL_Surface* read = cache.Load(svg, 64, 32, error);
+  SDL_Surface* read = cache.Load(svg, 64, 32, error, true);
   ASSERT_TRUE(read);
   EXPECT_EQ(read->w, made->w);
   EXPECT_EQ(read->h, made->h);
@@ -58,6 +58,14 @@ TEST_F(PictureDiskCacheTest, ASecondLoadReadsTheSamePictureFromItsEntry) {
   SDL_FreeSurface(made);
   SDL_FreeSurface(read);
   EXPECT_EQ(log->Count("unreadable"), 0u);
+}
+
+TEST_F(PictureDiskCacheTest, WithoutStoringNothingIsWritten) {
+  std::string error;
+  SDL_Surface* made = cache.Load(svg, 64, 32, error, false);
+  ASSERT_TRUE(made);
+  SDL_FreeSurface(made);
+  EXPECT_FALSE(fs::exists(cache.EntryFor(svg, 64, 32)));
 }
 
 TEST_F(PictureDiskCacheTest, EntriesFollowContentAndSize) {
@@ -70,15 +78,15 @@ TEST_F(PictureDiskCacheTest, EntriesFollowContentAndSize) {
 
 TEST_F(PictureDiskCacheTest, ACorruptEntryIsMadeAgainWithALogLine) {
   std::string error;
-  SDL_FreeSurface(cache.Load(svg, 64, 32, error));
+  SDL_FreeSurface(cache.Load(svg, 64, 32, error, true));
   fs::path entry = cache.EntryFor(svg, 64, 32);
   std::ofstream(entry, std::ios::trunc) << "not a png";
-  SDL_Surface* again = cache.Load(svg, 64, 32, error);
+  SDL_Surface* again = cache.Load(svg, 64, 32, error, true);
   ASSERT_TRUE(again);
   EXPECT_EQ(again->w, 64);
   SDL_FreeSurface(again);
   EXPECT_EQ(log->Count("Picture cache entry is unreadable, made again: " + entry.string()), 1u);
-  SDL_Surface* fixed = cache.Load(svg, 64, 32, error);
+  SDL_Surface* fixed = cache.Load(svg, 64, 32, error, true);
   ASSERT_TRUE(fixed);
   SDL_FreeSurface(fixed);
   EXPECT_EQ(log->Count("unreadable"), 1u) << "the entry was rewritten";
@@ -86,7 +94,7 @@ TEST_F(PictureDiskCacheTest, ACorruptEntryIsMadeAgainWithALogLine) {
 
 TEST_F(PictureDiskCacheTest, BitmapsAreNotCached) {
   std::string error;
-  SDL_Surface* png = cache.Load(Fixture("pictures/quadrants.png"), 0, 0, error);
+  SDL_Surface* png = cache.Load(Fixture("pictures/quadrants.png"), 0, 0, error, true);
   ASSERT_TRUE(png);
   SDL_FreeSurface(png);
   EXPECT_FALSE(fs::exists(folder / "pictures"));

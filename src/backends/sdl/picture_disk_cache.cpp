@@ -28,7 +28,7 @@ fs::path PictureDiskCache::EntryFor(const std::string& file, int widthPx, int he
 }
 
 SDL_Surface* PictureDiskCache::Load(const std::string& file, int widthPx, int heightPx,
-                                    std::string& error) const {
+                                    std::string& error, bool store) const {
   if (!IsSvgFile(file)) return LoadPictureSurface(file, widthPx, heightPx, error);
   fs::path entry = EntryFor(file, widthPx, heightPx);
   std::error_code ec;
@@ -44,7 +44,7 @@ SDL_Surface* PictureDiskCache::Load(const std::string& file, int widthPx, int he
     engine::Log::Error("Picture cache entry is unreadable, made again: " + entry.string());
   }
   SDL_Surface* surface = LoadPictureSurface(file, widthPx, heightPx, error);
-  if (!surface || entry.empty()) return surface;
+  if (!surface || entry.empty() || !store) return surface;
   fs::create_directories(folder_, ec);
   std::ostringstream suffix;
   suffix << ".tmp-" << std::this_thread::get_id();

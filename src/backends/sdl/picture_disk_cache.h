@@ -15,8 +15,10 @@ class PictureDiskCache {
   explicit PictureDiskCache(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
   // As LoadPictureSurface; SVGs come from the cache when they are in it, else are rasterised
-  // and stored. Safe to call from several threads for different pictures.
-  SDL_Surface* Load(const std::string& file, int widthPx, int heightPx, std::string& error) const;
+  // and, with `store`, stored (encoding a PNG takes longer than rasterising: the main thread
+  // leaves that to the workers). Safe to call from several threads for different pictures.
+  SDL_Surface* Load(const std::string& file, int widthPx, int heightPx, std::string& error,
+                    bool store) const;
 
   // The entry's file for a picture and size ("" when the picture cannot be read).
   std::filesystem::path EntryFor(const std::string& file, int widthPx, int heightPx) const;

@@ -46,8 +46,8 @@ size_t PictureWorkers::pending() const {
   return queue_.size();
 }
 
-void PictureWorkers::Make(Job& job) const {
-  job.surface = cache_ ? cache_->Load(job.file, job.width, job.height, job.error)
+void PictureWorkers::Make(Job& job, bool store) const {
+  job.surface = cache_ ? cache_->Load(job.file, job.width, job.height, job.error, store)
                        : LoadPictureSurface(job.file, job.width, job.height, job.error);
 }
 
@@ -63,7 +63,7 @@ SDL_Surface* PictureWorkers::Take(const std::string& key, bool& found, std::stri
     job->state = Job::State::Making;
     Job mine = *job;
     lock.unlock();
-    Make(mine);
+    Make(mine, false);
     lock.lock();
     it = jobs_.find(key);
     it->second.surface = mine.surface;
@@ -103,7 +103,7 @@ void PictureWorkers::Run() {
     job.state = Job::State::Making;
     Job mine = job;
     lock.unlock();
-    Make(mine);
+    Make(mine, true);
     lock.lock();
     // std::map keeps its elements in place; only Take erases, and only jobs that are done.
     job.surface = mine.surface;

@@ -49,7 +49,8 @@ class PictureWorkers {
     std::string error;
   };
   void Run();
-  void Make(Job& job) const;
+  // `store`: a new rasterisation goes into the disk cache too (workers only).
+  void Make(Job& job, bool store) const;
 
   mutable std::mutex mutex_;
   std::condition_variable work_, done_;

@@ -178,7 +178,7 @@ Texture SdlRenderDevice::LoadImage(const std::string& file, int widthPx, int hei
   bool prepared = false;
   SDL_Surface* surface = workers_->Take(key, prepared, error);
   if (!prepared)
-    surface = diskCache_ ? diskCache_->Load(file, widthPx, heightPx, error)
+    surface = diskCache_ ? diskCache_->Load(file, widthPx, heightPx, error, false)
                          : LoadPictureSurface(file, widthPx, heightPx, error);
   if (IsSvgFile(file))
     ++stats_.svgRasterisations;
@@ -196,6 +196,11 @@ void SdlRenderDevice::PrepareImage(const std::string& file, int widthPx, int hei
   std::string key = PictureKey(file, widthPx, heightPx);
   if (cache_.count(key) || failed_.count(key)) return;
   workers_->Request(key, file, widthPx, heightPx);
+}
+
+bool SdlRenderDevice::HasImage(const std::string& file, int widthPx, int heightPx) {
+  std::string key = PictureKey(file, widthPx, heightPx);
+  return cache_.count(key) > 0 || failed_.count(key) > 0;
 }
 
 Texture SdlRenderDevice::RenderText(const std::string& utf8, const std::string& fontFile,
@@ -484,7 +489,7 @@ void SdlRenderDevice::UploadPrepared() {
 void SdlRenderDevice::FitBudgetToScreen() {
   // A few screens' worth of pixels: the screen showing, the next level's pictures made ahead,
   // the level grid's cells and the dialogs.
-  constexpr size_t kScreens = 8;
+  constexpr size_t kScreens = 12;
   constexpr size_t kLeast = size_t{16} << 20;
   TextureSize screen = ScreenSize();
   size_t bytes = std::max(kLeast, kScreens * size_t(std::max(screen.width, 0)) *

@@ -29,8 +29,9 @@ class RenderContext : public WorldService {
   // so that a picture that keeps a scaled size is rasterised at that size (see renderer.cpp).
   struct DrawnSize {
     int width = 0, height = 0;
-    long since = 0;     // the frame this size was first seen in
-    long lastSeen = 0;  // the last frame it was drawn in
+    long since = 0;      // the frame this size was first seen in
+    long lastSeen = 0;   // the last frame it was drawn in
+    bool asked = false;  // the device was asked to make it at this size
   };
   std::unordered_map<const void*, DrawnSize> drawnSizes;
 

@@ -58,18 +58,12 @@ Rect PictureRect(platform::RenderDevice& device, const Image& image, const RectT
   return r;
 }
 
-Texture LoadPicture(platform::RenderDevice& device, const Image& image, const RectTransform& rt,
-                    Rect& r, float scale) {
-  const std::string& file = image.spriteFile();
-  if (file.empty()) return {};
-  r = PictureRect(device, image, rt, r, file);
-  return device.LoadImage(file, RasterSize(r.width * scale), RasterSize(r.height * scale));
-}
-
 // A picture scaled by its transforms is drawn at its layout size while the scale changes (a
-// pulse, a shrink) and rasterised at the size it is drawn at once the scale has stayed for this
-// many frames, so that it is copied pixel for pixel instead of resampled every frame.
+// pulse, a shrink); once the scale has stayed for this many frames it is made at the size it is
+// drawn at (off the main thread where the device can) and, when ready, copied pixel for pixel
+// instead of resampled every frame. Pictures drawn smaller than a few pixels keep their size.
 constexpr long kSettledFrames = 6;
+constexpr int kLeastSettledPixels = 4;
 
 // One camera's (or the default view's) drawing into the current target.
 class CameraPass {
@@ -181,19 +175,21 @@ class CameraPass {
     if (file.empty()) return;
     r = PictureRect(device_, image, rt, r, file);
     int width = RasterSize(r.width * scale), height = RasterSize(r.height * scale);
-    SettledSize(image, m, r, width, height);
+    SettledSize(image, file, m, r, width, height);
     Texture texture = device_.LoadImage(file, width, height);
     if (texture) Quad(m, r, c, texture);
   }
 
   // Replaces the layout size by the size `r` covers on the device when that has settled.
-  void SettledSize(const Image& image, const Affine2& m, Rect r, int& width, int& height) {
+  void SettledSize(const Image& image, const std::string& file, const Affine2& m, Rect r,
+                   int& width, int& height) {
     Vec2 origin = Device(m, {r.x, r.y});
     Vec2 across = Device(m, {r.x + r.width, r.y}) - origin;
     Vec2 up = Device(m, {r.x, r.y + r.height}) - origin;
     int drawnWidth = RasterSize(std::sqrt(across.x * across.x + across.y * across.y));
     int drawnHeight = RasterSize(std::sqrt(up.x * up.x + up.y * up.y));
     if (std::abs(drawnWidth - width) <= 1 && std::abs(drawnHeight - height) <= 1) return;
+    if (drawnWidth < kLeastSettledPixels || drawnHeight < kLeastSettledPixels) return;
     auto& context = world_.Service<RenderContext>();
     long frame = world_.clock().frameCount;
     auto& seen = context.drawnSizes[&image];
@@ -201,6 +197,11 @@ class CameraPass {
       seen = {drawnWidth, drawnHeight, frame, frame};
     seen.lastSeen = frame;
     if (frame - seen.since < kSettledFrames) return;
+    if (!seen.asked) {
+      device_.PrepareImage(file, drawnWidth, drawnHeight);
+      seen.asked = true;
+    }
+    if (!device_.HasImage(file, drawnWidth, drawnHeight)) return;  // the layout size meanwhile
     width = drawnWidth;
     height = drawnHeight;
   }

@@ -52,6 +52,17 @@ void ListLevel::WarmUpPicture() {
     warmed_.assign(SectionSettings::TotalLevel() + 1, false);
     warmedScale_ = scale;
     warmBiggest_ = -1;
+    artPrepared_ = false;
+  }
+  // The list's own art (its full-screen background above all) and the curtain that leads to it
+  // are made before the list first opens, once the first screen has been drawn.
+  if (!artPrepared_ && world().clock().unscaledTime >= kArtDelay) {
+    artPrepared_ = true;
+    if (container)
+      for (engine::Image* image : container->GetComponentsInChildren<engine::Image>(true))
+        if (image != probe && !image->sprite.empty()) engine::Renderer::Prepare(*image);
+    if (UIController* ui = UIController::instance; ui && ui->fadeScreen)
+      engine::Renderer::Prepare(*ui->fadeScreen);
   }
   if (warmBiggest_ == 0) return;  // every passed level's picture is made
   // Pictures show on passed levels; the nearest to the highest level reached come first, as the
