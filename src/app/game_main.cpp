@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <memory>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/data_folder.h"
 #include "app/first_scene.h"
 #include "app/frame_runner.h"
@@ -18,6 +22,11 @@
 namespace app {
 
 int Main(int argc, const char* const* argv) {
+#if defined(__GLIBC__)
+  // Picture buffers (a few MB each, made on worker threads and freed on the main one) are mapped
+  // and given back when freed, instead of staying in the heap of the thread that made them.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   CommandLine command = ParseCommandLine(argc, argv);
   if (!command.options) {
     std::fputs(command.output.c_str(), command.exitCode == 0 ? stdout : stderr);
