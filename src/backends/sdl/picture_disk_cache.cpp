@@ -27,24 +27,23 @@ fs::path PictureDiskCache::EntryFor(const std::string& file, int widthPx, int he
   return folder_ / name;
 }
 
-SDL_Surface* PictureDiskCache::Load(const std::string& file, int widthPx, int heightPx,
-                                    std::string& error, bool store) const {
-  if (!IsSvgFile(file)) return LoadPictureSurface(file, widthPx, heightPx, error);
-  fs::path entry = EntryFor(file, widthPx, heightPx);
+SDL_Surface* PictureDiskCache::Read(const fs::path& entry) const {
   std::error_code ec;
-  if (!entry.empty() && fs::exists(entry, ec)) {
-    if (SDL_Surface* cached = IMG_Load(entry.string().c_str())) {
-      if (cached->format->format == SDL_PIXELFORMAT_ARGB8888 ||
-          cached->format->format == SDL_PIXELFORMAT_ABGR8888)
-        return cached;
-      SDL_Surface* converted = SDL_ConvertSurfaceFormat(cached, SDL_PIXELFORMAT_ARGB8888, 0);
-      SDL_FreeSurface(cached);
-      if (converted) return converted;
-    }
-    engine::Log::Error("Picture cache entry is unreadable, made again: " + entry.string());
+  if (entry.empty() || !fs::exists(entry, ec)) return nullptr;
+  if (SDL_Surface* cached = IMG_Load(entry.string().c_str())) {
+    if (cached->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+        cached->format->format == SDL_PIXELFORMAT_ABGR8888)
+      return cached;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(cached, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(cached);
+    if (converted) return converted;
   }
-  SDL_Surface* surface = LoadPictureSurface(file, widthPx, heightPx, error);
-  if (!surface || entry.empty() || !store) return surface;
+  engine::Log::Error("Picture cache entry is unreadable, made again: " + entry.string());
+  return nullptr;
+}
+
+void PictureDiskCache::Store(const fs::path& entry, SDL_Surface* surface) const {
+  std::error_code ec;
   fs::create_directories(folder_, ec);
   std::ostringstream suffix;
   suffix << ".tmp-" << std::this_thread::get_id();
@@ -55,6 +54,15 @@ SDL_Surface* PictureDiskCache::Load(const std::string& file, int widthPx, int he
     if (ec) engine::Log::Error("Picture cache entry not stored: " + entry.string());
   }
   fs::remove(temporary, ec);
+}
+
+SDL_Surface* PictureDiskCache::Load(const std::string& file, int widthPx, int heightPx,
+                                    std::string& error, bool store) const {
+  if (!IsSvgFile(file)) return LoadPictureSurface(file, widthPx, heightPx, error);
+  fs::path entry = EntryFor(file, widthPx, heightPx);
+  if (SDL_Surface* cached = Read(entry)) return cached;
+  SDL_Surface* surface = LoadPictureSurface(file, widthPx, heightPx, error);
+  if (surface && !entry.empty() && store) Store(entry, surface);
   return surface;
 }
 

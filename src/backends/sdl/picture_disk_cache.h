@@ -22,6 +22,11 @@ class PictureDiskCache {
 
   // The entry's file for a picture and size ("" when the picture cannot be read).
   std::filesystem::path EntryFor(const std::string& file, int widthPx, int heightPx) const;
+  // The picture of an entry (the caller frees it), nullptr when there is none or it is
+  // unreadable (logged).
+  SDL_Surface* Read(const std::filesystem::path& entry) const;
+  // Writes the picture as the entry: to a temporary file, then renamed into place.
+  void Store(const std::filesystem::path& entry, SDL_Surface* surface) const;
 
  private:
   std::filesystem::path folder_;

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+
 #include "backends/sdl/picture_disk_cache.h"
 #include "backends/sdl/picture_loader.h"
 
@@ -46,9 +48,18 @@ size_t PictureWorkers::pending() const {
   return queue_.size();
 }
 
-void PictureWorkers::Make(Job& job, bool store) const {
-  job.surface = cache_ ? cache_->Load(job.file, job.width, job.height, job.error, store)
-                       : LoadPictureSurface(job.file, job.width, job.height, job.error);
+SDL_Surface* PictureWorkers::Make(Job& job, bool store, std::string& entry) const {
+  if (!cache_ || !IsSvgFile(job.file)) {
+    job.surface = LoadPictureSurface(job.file, job.width, job.height, job.error);
+    return nullptr;
+  }
+  std::filesystem::path path = cache_->EntryFor(job.file, job.width, job.height);
+  job.surface = cache_->Read(path);
+  if (job.surface) return nullptr;
+  job.surface = LoadPictureSurface(job.file, job.width, job.height, job.error);
+  if (!store || !job.surface || path.empty()) return nullptr;
+  entry = path.string();
+  return SDL_DuplicateSurface(job.surface);
 }
 
 SDL_Surface* PictureWorkers::Take(const std::string& key, bool& found, std::string& error) {
@@ -63,7 +74,8 @@ SDL_Surface* PictureWorkers::Take(const std::string& key, bool& found, std::stri
     job->state = Job::State::Making;
     Job mine = *job;
     lock.unlock();
-    Make(mine, false);
+    std::string unused;
+    Make(mine, false, unused);
     lock.lock();
     it = jobs_.find(key);
     it->second.surface = mine.surface;
@@ -103,7 +115,8 @@ void PictureWorkers::Run() {
     job.state = Job::State::Making;
     Job mine = job;
     lock.unlock();
-    Make(mine, true);
+    std::string entry;
+    SDL_Surface* toStore = Make(mine, true, entry);
     lock.lock();
     // std::map keeps its elements in place; only Take erases, and only jobs that are done.
     job.surface = mine.surface;
@@ -111,6 +124,13 @@ void PictureWorkers::Run() {
     job.state = Job::State::Done;
     done_order_.push_back(key);
     done_.notify_all();
+    if (toStore) {
+      // Stored after the picture is handed over: nobody waits for the PNG encoding.
+      lock.unlock();
+      cache_->Store(entry, toStore);
+      SDL_FreeSurface(toStore);
+      lock.lock();
+    }
   }
 }
 

@@ -49,8 +49,9 @@ class PictureWorkers {
     std::string error;
   };
   void Run();
-  // `store`: a new rasterisation goes into the disk cache too (workers only).
-  void Make(Job& job, bool store) const;
+  // Makes the job's surface, reading it from the disk cache when it is there. With `store`, a
+  // new rasterisation is returned as a copy to store in the cache once the job is handed over.
+  SDL_Surface* Make(Job& job, bool store, std::string& entry) const;
 
   mutable std::mutex mutex_;
   std::condition_variable work_, done_;
