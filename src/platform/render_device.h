@@ -49,13 +49,6 @@ class RenderDevice {
   virtual void PrepareImage(const std::string& file, int widthPx, int heightPx) {
     LoadImage(file, widthPx, heightPx);
   }
-  // The picture is made and LoadImage would return it at once.
-  virtual bool HasImage(const std::string& file, int widthPx, int heightPx) {
-    (void)file;
-    (void)widthPx;
-    (void)heightPx;
-    return true;
-  }
   // Text as white glyphs on transparent, to be tinted through the vertex colours. wrapWidthPx
   // of 0 means one line. Cached by all arguments.
   virtual Texture RenderText(const std::string& utf8, const std::string& fontFile, int pixelSize,

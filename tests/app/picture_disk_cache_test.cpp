@@ -32,10 +32,15 @@ class PictureDiskCacheTest : public ::testing::Test {
     fs::copy_file(Fixture("pictures/halves.svg"), svg, fs::copy_options::overwrite_existing);
     engine::Log::AddSink(log);
   }
-  void TearDown() override { engine::Log::RemoveSink(log); }
+  void TearDown() override {
+    engine::Log::RemoveSink(log);
+    fs::remove_all(folder);
+  }
 
-  fs::path folder = fs::path(::testing::TempDir()) / "picture_disk_cache";
-  std::string svg = (fs::path(::testing::TempDir()) / "disk_cache_halves.svg").string();
+  // Each test its own files: the tests may run at the same time in separate processes.
+  std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  fs::path folder = fs::path(::testing::TempDir()) / ("picture_disk_cache_" + name);
+  std::string svg = (folder / "halves.svg").string();
   std::shared_ptr<engine::CaptureSink> log = std::make_shared<engine::CaptureSink>();
   PictureDiskCache cache{folder / "pictures"};
 };

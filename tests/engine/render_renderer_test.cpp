@@ -207,9 +207,14 @@ TEST_F(RendererTest, APictureWhoseScaleHasSettledIsRasterisedAtTheSizeItIsDrawn)
     card->transform().SetLocalScale({1 - 0.01f * i, 1 - 0.01f * i, 1});
     EXPECT_EQ(frame(), (std::pair{200, 100})) << i;
   }
-  // Held at 0.9, it is made at 180 x 90 from the sixth frame on, and drawn over the same pixels.
+  // Held at 0.9, it is asked for at 180 x 90 in the sixth frame and drawn from that twelve frames
+  // later, over the same pixels.
   card->transform().SetLocalScale({0.9f, 0.9f, 1});
-  for (int i = 1; i < 6; ++i) EXPECT_EQ(frame(), (std::pair{200, 100})) << i;
+  for (int i = 1; i < 6 + 12; ++i) {
+    EXPECT_EQ(frame(), (std::pair{200, 100})) << i;
+    bool asked = device.loads.size() == 2 && device.loads[0].width == 180;
+    EXPECT_EQ(asked, i == 6) << i;  // this device makes what it is asked to prepare at once
+  }
   EXPECT_EQ(frame(), (std::pair{180, 90}));
   ExpectRect(device.DrawsOfFile(kCard).at(0)->bounds(), {360 - 90, 640 - 45, 180, 90}, 0.02f);
   EXPECT_EQ(frame(), (std::pair{180, 90}));

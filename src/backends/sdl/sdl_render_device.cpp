@@ -198,11 +198,6 @@ void SdlRenderDevice::PrepareImage(const std::string& file, int widthPx, int hei
   workers_->Request(key, file, widthPx, heightPx);
 }
 
-bool SdlRenderDevice::HasImage(const std::string& file, int widthPx, int heightPx) {
-  std::string key = PictureKey(file, widthPx, heightPx);
-  return cache_.count(key) > 0 || failed_.count(key) > 0;
-}
-
 Texture SdlRenderDevice::RenderText(const std::string& utf8, const std::string& fontFile,
                                     int pixelSize, int wrapWidthPx) {
   std::string key = TextKey(utf8, fontFile, pixelSize, wrapWidthPx);

@@ -59,10 +59,13 @@ Rect PictureRect(platform::RenderDevice& device, const Image& image, const RectT
 }
 
 // A picture scaled by its transforms is drawn at its layout size while the scale changes (a
-// pulse, a shrink); once the scale has stayed for this many frames it is made at the size it is
-// drawn at (off the main thread where the device can) and, when ready, copied pixel for pixel
-// instead of resampled every frame. Pictures drawn smaller than a few pixels keep their size.
+// pulse, a shrink); once the scale has stayed for kSettledFrames the device starts making it at
+// the size it is drawn at (off the main thread where it can), and kMakingFrames later it is drawn
+// from that, pixel for pixel instead of resampled every frame. Counting frames rather than asking
+// whether it is ready keeps a headless run's pictures the same from run to run. Pictures drawn
+// smaller than a few pixels keep their size.
 constexpr long kSettledFrames = 6;
+constexpr long kMakingFrames = 12;
 constexpr int kLeastSettledPixels = 4;
 
 // One camera's (or the default view's) drawing into the current target.
@@ -201,7 +204,7 @@ class CameraPass {
       device_.PrepareImage(file, drawnWidth, drawnHeight);
       seen.asked = true;
     }
-    if (!device_.HasImage(file, drawnWidth, drawnHeight)) return;  // the layout size meanwhile
+    if (frame - seen.since < kSettledFrames + kMakingFrames) return;  // the layout size meanwhile
     width = drawnWidth;
     height = drawnHeight;
   }

@@ -26,9 +26,6 @@ class SignatureDevice : public platform::RenderDevice {
   void PrepareImage(const std::string& file, int widthPx, int heightPx) override {
     device_.PrepareImage(file, widthPx, heightPx);
   }
-  bool HasImage(const std::string& file, int widthPx, int heightPx) override {
-    return device_.HasImage(file, widthPx, heightPx);
-  }
   platform::Texture RenderText(const std::string& utf8, const std::string& fontFile, int pixelSize,
                                int wrapWidthPx) override {
     return device_.RenderText(utf8, fontFile, pixelSize, wrapWidthPx);
