@@ -10,13 +10,25 @@
 // loads. BM_LoadLevelPicturesRasterised is the same load with every picture already on the
 // device: the template and the objects alone.
 //
-// "load_median_ms" is the median over the 140 loads of a repetition; the counters tell how many
-// SVG rasterisations (and measurements of an SVG's natural size) a load needed.
+// Between two loads the level is played for half a second (30 frames, not timed), in which the
+// next level's pictures are rasterised on the device's worker threads, as in the game.
+//
+// BM_LoadLevelWarmDiskCache is BM_LoadLevel/every_picture:1 on a device whose folder of
+// rasterised pictures an earlier run filled, as from the second launch of the game on.
+//
+// "load_median_ms", "load_max_ms" and "loads_over_10ms" are over the 140 loads of a repetition
+// (the mean is the benchmark's time); the counters tell how many SVG pictures (and measurements
+// of an SVG's natural size) a load needed, made on the main thread or by the workers;
+// "peak_rss_mb" is the process's peak resident memory so far.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "backends/sdl/sdl_render_device.h"
@@ -45,6 +57,15 @@ using game::GameController;
 
 constexpr int kLevels = game::SectionSettings::TotalLevel();
 
+// VmHWM of /proc/self/status.
+double PeakRssMb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+  return 0;
+}
+
 class LoadScene {
  public:
   LoadScene() {
@@ -70,6 +91,11 @@ class LoadScene {
     controller->DestroyLevel();
     world.Service<engine::Templates>().UnloadUnused();
     DrawFrame();
+  }
+
+  // Frames of the level being played.
+  void Play(int frames) {
+    for (int i = 0; i < frames; ++i) DrawFrame();
   }
 
   void Load(int level, bool everyPicture) {
@@ -108,6 +134,7 @@ void LoadEveryLevel(benchmark::State& state, LoadScene& scene, bool everyPicture
     seconds.push_back(took.count());
     state.SetIterationTime(took.count());
     if (!scene.controller->currentLevel) state.SkipWithError("a level did not load");
+    scene.Play(30);
   }
   const backends::sdl::DeviceStats& after = scene.device->stats();
   const double loads = static_cast<double>(seconds.size());
@@ -115,8 +142,12 @@ void LoadEveryLevel(benchmark::State& state, LoadScene& scene, bool everyPicture
       double(after.svgRasterisations - before.svgRasterisations) / loads;
   state.counters["svg_measured_per_load"] =
       double(after.svgMeasurements - before.svgMeasurements) / loads;
+  state.counters["load_max_ms"] = *std::max_element(seconds.begin(), seconds.end()) * 1e3;
+  state.counters["loads_over_10ms"] =
+      double(std::count_if(seconds.begin(), seconds.end(), [](double s) { return s > 0.010; }));
   std::nth_element(seconds.begin(), seconds.begin() + seconds.size() / 2, seconds.end());
   state.counters["load_median_ms"] = seconds[seconds.size() / 2] * 1e3;
+  state.counters["peak_rss_mb"] = PeakRssMb();
 }
 
 void BM_LoadLevel(benchmark::State& state) {
@@ -138,6 +169,29 @@ void BM_LoadLevelPicturesRasterised(benchmark::State& state) {
   scene.RasteriseEveryPicture();
   LoadEveryLevel(state, scene, true);
 }
+void BM_LoadLevelWarmDiskCache(benchmark::State& state) {
+  const std::string folder =
+      (std::filesystem::temp_directory_path() / ("bench_level_load_" + std::to_string(::getpid())))
+          .string();
+  {
+    LoadScene earlier;
+    earlier.device->SetPictureCache(folder);
+    earlier.RasteriseEveryPicture();
+  }
+  {
+    LoadScene scene;
+    scene.device->SetPictureCache(folder);
+    LoadEveryLevel(state, scene, true);
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_LoadLevelWarmDiskCache)
+    ->Iterations(kLevels)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_LoadLevelPicturesRasterised)
     ->Iterations(kLevels)
     ->Repetitions(5)

@@ -1,16 +1,24 @@
 #include "app/frame_runner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string_view>
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/render/render_context.h"
 #include "engine/render/renderer.h"
 
 namespace app {
 namespace {
 
 constexpr double kTimeTolerance = 1e-6;
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
 
 uint64_t HashPixels(const std::vector<uint8_t>& pixels) {
   std::string_view bytes(reinterpret_cast<const char*>(pixels.data()), pixels.size());
@@ -21,13 +29,37 @@ uint64_t HashPixels(const std::vector<uint8_t>& pixels) {
 
 FrameRunner::FrameRunner(engine::World& world, platform::RenderDevice& device,
                          std::vector<ScreenshotRequest> screenshots, ScriptPlayer script)
-    : world_(world), device_(device), pending_(std::move(screenshots)), script_(std::move(script)) {
+    : world_(world),
+      device_(device),
+      signature_(device),
+      pending_(std::move(screenshots)),
+      script_(std::move(script)) {
   std::stable_sort(
       pending_.begin(), pending_.end(),
       [](const ScreenshotRequest& a, const ScreenshotRequest& b) { return a.time < b.time; });
 }
 
-void FrameRunner::RunFrame(float dt, double time, const std::function<void()>& platformInput) {
+FrameRunner::~FrameRunner() {
+  // The world keeps drawing through the device it was given last: hand it the real one back.
+  auto& context = world_.Service<engine::RenderContext>();
+  if (context.device == &signature_) context.device = &device_;
+}
+
+void FrameRunner::CollectStats(std::function<std::string()> screenLabel, double budgetMs) {
+  stats_ = std::make_unique<FrameStats>(budgetMs);
+  screenLabel_ = std::move(screenLabel);
+}
+
+void FrameRunner::Draw() {
+  signature_.BeginFrame(false);
+  engine::Renderer::Render(world_, signature_);
+  shownSignature_ = signature_.EndFrame();
+  shown_ = true;
+}
+
+bool FrameRunner::RunFrame(float dt, double time, const std::function<void()>& platformInput,
+                           FrameDrawing drawing) {
+  Clock::time_point start = Clock::now();
   time_ = time;
   platform::TextureSize screen = device_.OutputSize();
   world_.screen().width = screen.width;
@@ -39,19 +71,41 @@ void FrameRunner::RunFrame(float dt, double time, const std::function<void()>& p
   std::vector<std::string> scriptShots;
   script_.Advance(time, screen.height, input, scriptShots);
 
+  Clock::time_point updateStart = Clock::now();
   world_.Update(dt);
-  engine::Renderer::Render(world_, device_);
+  Clock::time_point updateEnd = Clock::now();
 
-  for (const std::string& path : scriptShots) TakeScreenshot(path);
-  while (!pending_.empty() && pending_.front().time <= time + kTimeTolerance) {
-    TakeScreenshot(pending_.front().path);
-    pending_.erase(pending_.begin());
+  bool shotsDue =
+      !scriptShots.empty() || (!pending_.empty() && pending_.front().time <= time + kTimeTolerance);
+  bool draw = drawing == FrameDrawing::Always || shotsDue || !shown_ || drawRequested_;
+  drawRequested_ = false;
+  if (!draw) {
+    // Sign the frame without drawing it; draw only what would look different.
+    signature_.BeginFrame(true);
+    engine::Renderer::Render(world_, signature_);
+    draw = signature_.EndFrame() != shownSignature_;
   }
-  if (idleAfter_ >= 0) WatchPicture(time);
-
-  device_.Present();
+  if (draw) {
+    Draw();
+    for (const std::string& path : scriptShots) TakeScreenshot(path);
+    while (!pending_.empty() && pending_.front().time <= time + kTimeTolerance) {
+      TakeScreenshot(pending_.front().path);
+      pending_.erase(pending_.begin());
+    }
+    if (idleAfter_ >= 0) WatchPicture(time);
+  }
+  if (draw) {
+    device_.Present();
+    ++drawn_;
+  }
+  // Presenting is part of the frame: a GPU renderer does its drawing there.
+  Clock::time_point drawEnd = Clock::now();
   world_.EndFrame();
   ++frames_;
+  if (stats_)
+    stats_->Add(screenLabel_ ? screenLabel_() : std::string(), Milliseconds(drawEnd - start),
+                Milliseconds(updateEnd - updateStart));
+  return draw;
 }
 
 bool FrameRunner::TakeScreenshot(const std::string& path) {

@@ -1,27 +1,42 @@
 #pragma once
 // One frame of the game, the same in the window and headless builds: the screen size from the
 // device, platform and scripted input, the world's update, drawing, screenshots, presenting, and
-// the end of the frame. Also tells when a run has become idle.
+// the end of the frame. Also tells when a run has become idle, and can leave a frame undrawn when
+// it would look like the one on screen.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/frame_stats.h"
 #include "app/options.h"
 #include "app/script_player.h"
 #include "engine/core/world.h"
+#include "engine/render/signature_device.h"
 #include "platform/render_device.h"
 
 namespace app {
+
+// Always: every frame is drawn and presented (headless runs, animated screens). IfChanged: the
+// frame is first only signed; it is drawn and presented when it differs from the last one shown.
+enum class FrameDrawing { Always, IfChanged };
 
 class FrameRunner {
  public:
   FrameRunner(engine::World& world, platform::RenderDevice& device,
               std::vector<ScreenshotRequest> screenshots, ScriptPlayer script);
+  ~FrameRunner();
 
   // Runs one frame of `dt` seconds that ends at `time` (seconds since start). `platformInput`
-  // feeds the window's events, after the input state is reset for the new frame.
-  void RunFrame(float dt, double time, const std::function<void()>& platformInput = {});
+  // feeds the window's events, after the input state is reset for the new frame. Returns
+  // whether the frame was drawn and presented.
+  bool RunFrame(float dt, double time, const std::function<void()>& platformInput = {},
+                FrameDrawing drawing = FrameDrawing::Always);
+  // The frame being run is drawn whatever it looks like (the window lost its contents).
+  void RequestDraw() { drawRequested_ = true; }
+  // A script still plays or screenshots are due: every frame must run and be drawn.
+  bool busy() const { return !script_.finished() || !pending_.empty(); }
 
   // The script has played out, every --screenshot time has passed and the picture has not
   // changed for `stillSeconds`. Watching the picture costs a read-back a frame, so it is done
@@ -34,13 +49,27 @@ class FrameRunner {
   int failures() const { return failures_; }
   int screenshotsWritten() const { return written_; }
   long frames() const { return frames_; }
+  long framesDrawn() const { return drawn_; }
+
+  // Timing of every frame, by the screen the label names (see FrameStats), frames longer than
+  // `budgetMs` counted.
+  void CollectStats(std::function<std::string()> screenLabel, double budgetMs);
+  const FrameStats* stats() const { return stats_.get(); }
 
  private:
   bool TakeScreenshot(const std::string& path);
   void WatchPicture(double time);
 
+  void Draw();
+
   engine::World& world_;
   platform::RenderDevice& device_;
+  engine::SignatureDevice signature_;
+  uint64_t shownSignature_ = 0;
+  bool shown_ = false;
+  bool drawRequested_ = false;  // something has been presented, shownSignature_ is its signature
+  std::unique_ptr<FrameStats> stats_;
+  std::function<std::string()> screenLabel_;
   std::vector<ScreenshotRequest> pending_;  // in time order
   ScriptPlayer script_;
   double idleAfter_ = -1;  // < 0: not watching
@@ -50,6 +79,7 @@ class FrameRunner {
   int failures_ = 0;
   int written_ = 0;
   long frames_ = 0;
+  long drawn_ = 0;
   std::vector<uint8_t> pixels_;
 };
 

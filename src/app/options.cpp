@@ -130,6 +130,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   cli.add_option("--screenshot", shots, "Write a PNG at a time: t=SECONDS:FILE.png (repeatable)");
   cli.add_option("--script", o.scriptFile, "Input script (docs/headless.md)")
       ->check(CLI::ExistingFile);
+  cli.add_flag("--stats", o.stats,
+               "At exit, print the frame count and the 50th, 95th percentile and maximum of "
+               "frame and update time per screen");
   cli.add_option("--data-dir", o.dataDir,
                  "Folder for saves, caches and the log, instead of the player's own");
   cli.add_option("--assets", o.assetDir, "Folder of the game's assets")

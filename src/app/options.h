@@ -22,6 +22,7 @@ struct Options {
   double timeout = 600;       // headless: seconds of game time after which a run gives up
   std::vector<ScreenshotRequest> screenshots;
   std::string scriptFile;
+  bool stats = false;    // print frame and update times per screen at exit
   std::string dataDir;   // "": the player's data folder (a window) or a fresh temporary one
   std::string assetDir;  // "": found beside the program (asset_folder.h)
   // Window: --fullscreen (true) or --windowed (false); empty: as the last run left it

@@ -61,6 +61,10 @@ PlatformBackends::~PlatformBackends() {
   sdl_.reset();
 }
 
+void PlatformBackends::UsePictureCache(const std::string& folder) {
+  (window_ ? window_->device() : *offscreen_).SetPictureCache(folder);
+}
+
 platform::RenderDevice& PlatformBackends::device() {
   if (window_) return window_->device();
   return *offscreen_;

@@ -3,6 +3,7 @@
 // display drawing into memory with the software renderer (--headless).
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/options.h"
 #include "app/window_settings.h"
@@ -27,6 +28,8 @@ class PlatformBackends {
   ~PlatformBackends();
 
   platform::RenderDevice& device();
+  // Rasterised pictures are kept in this folder across runs.
+  void UsePictureCache(const std::string& folder);
   backends::sdl::Window* window() { return window_.get(); }  // nullptr when headless
 
  private:

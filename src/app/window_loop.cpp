@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "app/main_loops.h"
@@ -13,6 +14,9 @@ namespace app {
 // A longer gap (a stall, a debugger) advances the game by this much only.
 constexpr double kMaxFrameSeconds = 0.25;
 constexpr double kIdleSeconds = 1.0;
+// At rest, a frame still runs this often: it is drawn only if it looks different, which catches
+// changes that nothing announced (a text set from a timer, a reply from the network).
+constexpr double kRestWakeSeconds = 0.1;
 
 int RunWindow(engine::World& world, FrameRunner& runner, backends::sdl::Window& window,
               const Options& options) {
@@ -25,16 +29,27 @@ int RunWindow(engine::World& world, FrameRunner& runner, backends::sdl::Window& 
   auto previous = Clock::now();
   auto deadline = previous;
   double dt = 1.0 / std::max(options.fps, 1);  // the first frame has no previous one
+  // Frames follow each other at the frame rate while something changes on its own (tweens,
+  // routines, particles, a video, a held pointer, a changed scene). At rest the loop waits for
+  // events, and frames that look like the one on screen are neither drawn nor presented.
+  bool animating = true;
   while (!pump.quitRequested() && !app.quitRequested()) {
     if (app.paused()) {
       // Hidden: no frames, no CPU; wake for the event that brings the window back.
       pump.Wait(250);
       pump.Poll(world);
       previous = deadline = Clock::now();
+      animating = true;
       continue;
     }
-    runner.RunFrame(static_cast<float>(dt), world.clock().unscaledTime + dt,
-                    [&] { pump.Poll(world); });
+    runner.RunFrame(
+        static_cast<float>(dt), world.clock().unscaledTime + dt,
+        [&] {
+          pump.Poll(world);
+          if (pump.TakeRepaint()) runner.RequestDraw();
+        },
+        animating ? FrameDrawing::Always : FrameDrawing::IfChanged);
+    animating = runner.busy() || world.MayChange();
     if (options.frames > 0 && runner.frames() >= options.frames) break;
     if (options.untilIdle && runner.idle()) break;
 
@@ -47,6 +62,11 @@ int RunWindow(engine::World& world, FrameRunner& runner, backends::sdl::Window& 
           std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
       deadline = std::max(deadline + period, now - period);
       if (deadline > now) std::this_thread::sleep_until(deadline);
+      now = Clock::now();
+    }
+    if (!animating) {
+      double rest = std::min(world.SecondsUntilChange(), kRestWakeSeconds);
+      pump.Wait(static_cast<int>(std::ceil(rest * 1000)));
       now = Clock::now();
     }
     dt = std::min(std::chrono::duration<double>(now - previous).count(), kMaxFrameSeconds);

@@ -44,6 +44,11 @@ class RenderDevice {
   // PNGs ignore the size. The device caches by file and size, so asking again is cheap.
   // Returns an empty texture (and logs) when the file cannot be read.
   virtual Texture LoadImage(const std::string& file, int widthPx = 0, int heightPx = 0) = 0;
+  // Starts making the picture LoadImage will be asked for soon, where the device can do that
+  // off the calling thread; devices that cannot make it at once.
+  virtual void PrepareImage(const std::string& file, int widthPx, int heightPx) {
+    LoadImage(file, widthPx, heightPx);
+  }
   // Text as white glyphs on transparent, to be tinted through the vertex colours. wrapWidthPx
   // of 0 means one line. Cached by all arguments.
   virtual Texture RenderText(const std::string& utf8, const std::string& fontFile, int pixelSize,

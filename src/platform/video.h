@@ -14,6 +14,10 @@ struct VideoFrame {
   std::vector<uint8_t> y, u, v;
   int yPitch = 0, uPitch = 0, vPitch = 0;
   double seconds = 0;  // presentation time within the file
+  // The same picture as RGBA (4 bytes a pixel, rows of 4 * rgbaWidth bytes) at the size asked
+  // for with VideoPlayer::SetOutputSize, made on the decoding thread; empty when none was asked.
+  std::vector<uint8_t> rgba;
+  int rgbaWidth = 0, rgbaHeight = 0;
 };
 
 class VideoPlayer {
@@ -23,6 +27,12 @@ class VideoPlayer {
   virtual bool Open(const std::string& file) = 0;
   virtual int width() const = 0;
   virtual int height() const = 0;
+  // Also makes each frame decoded from now on as RGBA at this size (0 x 0: none), on the
+  // decoding thread, so that showing it costs the main thread a copy, not a conversion.
+  virtual void SetOutputSize(int width, int height) {
+    (void)width;
+    (void)height;
+  }
   // Moves the playback clock on by `seconds`; true when the frame to show has changed.
   virtual bool Advance(double seconds) = 0;
   // The frame to show now, or nullptr before the first one is decoded.

@@ -1,6 +1,7 @@
 // Triangles prepared for SDL's software renderer: quads found as rectangles, large triangles
 // split until the rasteriser can take them, the picture unchanged; and the device drawing full-
 // screen pictures in every triangle order without crashing.
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 
@@ -89,7 +90,8 @@ TEST(SoftwareGeometry, WhatIsNotAPlainRectangleStaysTriangles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SoftwareGeometry g;
-    g.Build(c.vertices, c.indices, {}, kScreen);
+    // Textured: plain triangles of one colour are filled as rows instead (below).
+    g.Build(c.vertices, c.indices, kPicture, kScreen);
     for (const auto& s : g.steps) EXPECT_FALSE(s.isRect);
     EXPECT_EQ(g.indices, c.indices);  // small enough to pass as they are
   }
@@ -125,8 +127,65 @@ TEST(SoftwareGeometry, LargeTrianglesAreSplitUntilTheyFitCoveringTheSameArea) {
 TEST(SoftwareGeometry, TrianglesOutsideTheTargetAndBadIndicesAreDropped) {
   std::vector<Vertex> v{{-50, -50}, {-10, -50}, {-10, -10}, {10, 10}, {20, 10}, {20, 20}};
   SoftwareGeometry g;
-  g.Build(v, std::vector<int>{0, 1, 2, 3, 4, 5, 3, 4, 99, 0, 1}, {}, {64, 64});
+  g.Build(v, std::vector<int>{0, 1, 2, 3, 4, 5, 3, 4, 99, 0, 1}, {16, 16}, {64, 64});
   EXPECT_EQ(g.indices, (std::vector<int>{3, 4, 5}));
+  g.Build(v, std::vector<int>{0, 1, 2, 3, 4, 5, 3, 4, 99, 0, 1}, {}, {64, 64});
+  EXPECT_TRUE(g.indices.empty());
+  ASSERT_EQ(g.steps.size(), 1u) << "the one inside, as rows";
+  EXPECT_TRUE(g.steps[0].isSpans);
+}
+
+// The pixels the rows of a plain one-colour mesh cover, counted per pixel.
+std::vector<int> Coverage(const SoftwareGeometry& g, TextureSize target) {
+  std::vector<int> hits(size_t(target.width * target.height), 0);
+  for (const auto& step : g.steps) {
+    if (!step.isSpans) continue;
+    for (size_t i = step.firstSpan; i < step.firstSpan + step.spanCount; ++i) {
+      const auto& span = g.spans[i];
+      for (int x = int(span.x); x < int(span.x + span.width); ++x)
+        ++hits[size_t(int(span.y) * target.width + x)];
+    }
+  }
+  return hits;
+}
+
+TEST(SoftwareGeometry, PlainTrianglesOfOneColourAreFilledAsRowsCoveringEachPixelOnce) {
+  const TextureSize target{64, 64};
+  // A fan of six triangles around (30.3, 29.7), shared edges at odd angles, partly off-screen.
+  std::vector<Vertex> v{{30.3f, 29.7f, 1, 0, 0, 0.5f}};
+  std::vector<int> indices;
+  for (int i = 0; i <= 6; ++i) {
+    float a = float(i) * 2 * 3.14159265f / 6 + 0.1f;
+    v.push_back({30.3f + 40 * std::cos(a), 29.7f + 40 * std::sin(a), 1, 0, 0, 0.5f});
+    if (i > 0) indices.insert(indices.end(), {0, i, i + 1});
+  }
+  SoftwareGeometry g;
+  g.Build(v, indices, {}, target);
+  EXPECT_TRUE(g.indices.empty());
+  ASSERT_EQ(g.steps.size(), 1u) << "one colour: one run of rows";
+  EXPECT_EQ(g.steps[0].rect.colour.a, 0.5f);
+  std::vector<int> hits = Coverage(g, target);
+  for (int y = 0; y < target.height; ++y)
+    for (int x = 0; x < target.width; ++x) {
+      // Every pixel within the hexagon's inner circle, none twice.
+      float dx = float(x) + 0.5f - 30.3f, dy = float(y) + 0.5f - 29.7f;
+      int hit = hits[size_t(y * target.width + x)];
+      ASSERT_LE(hit, 1) << x << "," << y;
+      if (dx * dx + dy * dy < 34 * 34) {
+        ASSERT_EQ(hit, 1) << x << "," << y;
+      }
+    }
+
+  // A parallelogram of two triangles, 10 pixels wide on each of its 10 rows: its 100 pixels.
+  std::vector<Vertex> slanted{{5, 7}, {15, 7}, {25, 17}, {15, 17}};
+  g.Build(slanted, std::vector<int>{0, 1, 2, 2, 3, 0}, {}, target);
+  hits = Coverage(g, target);
+  EXPECT_EQ(std::accumulate(hits.begin(), hits.end(), 0), 100);
+  EXPECT_EQ(*std::max_element(hits.begin(), hits.end()), 1);
+  EXPECT_EQ(hits[size_t(7 * 64 + 5)], 1);
+  EXPECT_EQ(hits[size_t(7 * 64 + 15)], 0);
+  EXPECT_EQ(hits[size_t(16 * 64 + 23)], 1);
+  EXPECT_EQ(hits[size_t(16 * 64 + 24)], 0);
 }
 
 TEST(SoftwareGeometry, RectanglesAndTrianglesKeepTheirDrawOrder) {

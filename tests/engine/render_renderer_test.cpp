@@ -194,6 +194,35 @@ TEST_F(RendererTest, PicturesAreRequestedAtTheirLayoutSizeNotTheirTweenedScale) 
   EXPECT_EQ(device.loads.at(0).height, 150);
 }
 
+TEST_F(RendererTest, APictureWhoseScaleHasSettledIsRasterisedAtTheSizeItIsDrawn) {
+  Image* card = Element("card", canvas, {0, 0}, {200, 100});
+  card->sprite = "pictures/card";
+  auto frame = [&] {
+    world.Frame(1 / 60.f);
+    Render();
+    return std::pair{device.loads.back().width, device.loads.back().height};
+  };
+  // While the scale changes every frame the layout size is kept, so nothing is rasterised anew.
+  for (int i = 1; i <= 10; ++i) {
+    card->transform().SetLocalScale({1 - 0.01f * i, 1 - 0.01f * i, 1});
+    EXPECT_EQ(frame(), (std::pair{200, 100})) << i;
+  }
+  // Held at 0.9, it is asked for at 180 x 90 in the sixth frame and drawn from that twelve frames
+  // later, over the same pixels.
+  card->transform().SetLocalScale({0.9f, 0.9f, 1});
+  for (int i = 1; i < 6 + 12; ++i) {
+    EXPECT_EQ(frame(), (std::pair{200, 100})) << i;
+    bool asked = device.loads.size() == 2 && device.loads[0].width == 180;
+    EXPECT_EQ(asked, i == 6) << i;  // this device makes what it is asked to prepare at once
+  }
+  EXPECT_EQ(frame(), (std::pair{180, 90}));
+  ExpectRect(device.DrawsOfFile(kCard).at(0)->bounds(), {360 - 90, 640 - 45, 180, 90}, 0.02f);
+  EXPECT_EQ(frame(), (std::pair{180, 90}));
+  // A scale within a pixel of the layout size is the layout size.
+  card->transform().SetLocalScale({1.004f, 1.004f, 1});
+  EXPECT_EQ(frame(), (std::pair{200, 100}));
+}
+
 TEST_F(RendererTest, PreserveAspectFitsThePictureInsideItsRectangle) {
   device.SetImageSize(kStar, 64, 64);
   Image* star = Element("star", canvas, {0, 0}, {300, 100});

@@ -62,6 +62,30 @@ TEST_F(FfmpegVideoTest, DecodesTheColourOfTheFile) {
   EXPECT_NEAR(f->v[f->vPitch * 12 + 16], 240, 6);
 }
 
+TEST_F(FfmpegVideoTest, ConvertsToRgbaAtTheAskedSizeOnTheDecodingThread) {
+  std::string file = MakeVideo("green.mp4", "0x00ff00", 1.0);
+  if (file.empty()) GTEST_SKIP() << "ffmpeg command not installed";
+  FfmpegVideoPlayer player;
+  ASSERT_TRUE(player.Open(file));
+  player.SetOutputSize(32, 24);
+  // Frames decoded before the size was asked for may come as YUV only.
+  const platform::VideoFrame* f = nullptr;
+  for (int i = 0; i < 10 && AdvanceUntilFrame(player, 0.1); ++i) {
+    f = player.CurrentFrame();
+    if (!f->rgba.empty()) break;
+  }
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(f->rgbaWidth, 32);
+  ASSERT_EQ(f->rgbaHeight, 24);
+  ASSERT_EQ(f->rgba.size(), 32u * 24 * 4);
+  const uint8_t* centre = &f->rgba[(12 * 32 + 16) * 4];
+  EXPECT_NEAR(centre[0], 0, 12);
+  EXPECT_NEAR(centre[1], 255, 12);
+  EXPECT_NEAR(centre[2], 0, 12);
+  EXPECT_EQ(centre[3], 255);
+  EXPECT_EQ(f->width, 64) << "the YUV planes stay at the video's size";
+}
+
 TEST_F(FfmpegVideoTest, LoopsPastTheEndOfTheFile) {
   std::string file = MakeVideo("loop.mp4", "blue", 0.3);
   if (file.empty()) GTEST_SKIP() << "ffmpeg command not installed";

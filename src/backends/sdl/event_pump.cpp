@@ -114,12 +114,21 @@ void EventPump::Handle(const SDL_Event& e, engine::World& world) {
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SHOWN:
           app.SetPaused(false);
+          repaint_ = true;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          repaint_ = true;
           break;
         default:
           break;
       }
       break;
     }
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      repaint_ = true;
+      break;
     case SDL_APP_WILLENTERBACKGROUND:
       world.Service<engine::AppEvents>().SetPaused(true);
       break;

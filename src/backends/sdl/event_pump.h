@@ -28,8 +28,15 @@ class EventPump {
 
   // Handles every pending event. Returns false once the application should end.
   bool Poll(engine::World& world);
-  // Sleeps until an event arrives or the time is up (used while the window is hidden).
+  // Sleeps until an event arrives or the time is up (while the window is hidden or at rest).
   void Wait(int timeoutMs);
+  // The window's contents were lost or its size changed since the last call: the next frame
+  // must be drawn even if it looks like the one presented before.
+  bool TakeRepaint() {
+    bool repaint = repaint_;
+    repaint_ = false;
+    return repaint;
+  }
 
   // One event; the sizes map its coordinates (Poll takes them from the window).
   void Handle(const SDL_Event& event, engine::World& world);
@@ -47,6 +54,7 @@ class EventPump {
   PixelSize windowPoints_{720, 1280}, output_{720, 1280};
   std::map<int64_t, int> fingers_;  // SDL finger -> engine finger id
   bool quit_ = false;
+  bool repaint_ = false;
 };
 
 }  // namespace backends::sdl

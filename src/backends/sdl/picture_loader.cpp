@@ -8,8 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
+#include <string_view>
 
 namespace backends::sdl {
 namespace {
@@ -48,10 +48,22 @@ bool ReadSvgSize(const std::string& file, int& width, int& height) {
   size_t end = start == std::string::npos ? start : head.find('>', start);
   if (end == std::string::npos) return false;
   std::string root = head.substr(start, end - start);
-  auto attribute = [&](const char* name) -> std::string {
-    std::smatch m;
-    std::regex pattern(std::string("\\s") + name + "\\s*=\\s*[\"']([^\"']*)[\"']");
-    return std::regex_search(root, m, pattern) ? m[1].str() : std::string();
+  // The value of `name="..."` (or '...') after white space in the root element.
+  auto attribute = [&](std::string_view name) -> std::string {
+    auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    for (size_t at = root.find(name); at != std::string::npos; at = root.find(name, at + 1)) {
+      if (at == 0 || !space(root[at - 1])) continue;
+      size_t i = at + name.size();
+      while (i < root.size() && space(root[i])) ++i;
+      if (i >= root.size() || root[i] != '=') continue;
+      ++i;
+      while (i < root.size() && space(root[i])) ++i;
+      if (i >= root.size() || (root[i] != '"' && root[i] != '\'')) continue;
+      size_t close = root.find(root[i], i + 1);
+      if (close == std::string::npos) return {};
+      return root.substr(i + 1, close - i - 1);
+    }
+    return {};
   };
   // Plain numbers or pixels only: other units would need the rasteriser's own conversion.
   auto pixels = [](const std::string& text, float& out) {

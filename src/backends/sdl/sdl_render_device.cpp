@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <thread>
 #include <vector>
 
 #include "backends/sdl/picture_loader.h"
@@ -41,9 +42,23 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface)
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info{};
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  FitBudgetToScreen();
+  workers_ = std::make_unique<PictureWorkers>(WorkerThreads(), nullptr);
+}
+
+// Two rasterising threads at most: the machine also runs the game, and a phone has few cores.
+int SdlRenderDevice::WorkerThreads() {
+  return std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 2);
+}
+
+void SdlRenderDevice::SetPictureCache(const std::string& folder) {
+  workers_.reset();  // the jobs under way finish first
+  diskCache_ = std::make_unique<PictureDiskCache>(folder);
+  workers_ = std::make_unique<PictureWorkers>(WorkerThreads(), diskCache_.get());
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
+  workers_.reset();
   for (auto& [id, e] : textures_) SDL_DestroyTexture(e.texture);
   text_.reset();
   SDL_DestroyRenderer(renderer_);
@@ -121,9 +136,24 @@ Texture SdlRenderDevice::FindCached(const std::string& key) {
   return Texture{it->second};
 }
 
+// Every pixel has full alpha (a surface without alpha counts as opaque).
+bool SdlRenderDevice::IsOpaque(SDL_Surface* surface) {
+  const SDL_PixelFormat* f = surface->format;
+  if (f->Amask == 0) return true;
+  if (f->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) return false;
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                      y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x)
+      if ((row[x] & f->Amask) != f->Amask) return false;
+  }
+  return true;
+}
+
 Texture SdlRenderDevice::CacheSurface(const std::string& key, SDL_Surface* surface) {
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   int w = surface->w, h = surface->h;
+  bool opaque = IsOpaque(surface);
   SDL_FreeSurface(surface);
   if (!texture) {
     platform::Log::Error(std::string("Cannot create a texture: ") + SDL_GetError());
@@ -136,6 +166,7 @@ Texture SdlRenderDevice::CacheSurface(const std::string& key, SDL_Surface* surfa
   Entry& e = textures_[t.id];
   e.cacheKey = key;
   e.bytes = size_t(w) * size_t(h) * 4;
+  e.opaque = opaque;
   cache_[key] = t.id;
   cachedBytes_ += e.bytes;
   EvictOverBudget();
@@ -147,7 +178,11 @@ Texture SdlRenderDevice::LoadImage(const std::string& file, int widthPx, int hei
   if (Texture t = FindCached(key)) return t;
   if (failed_.count(key)) return {};
   std::string error;
-  SDL_Surface* surface = LoadPictureSurface(file, widthPx, heightPx, error);
+  bool prepared = false;
+  SDL_Surface* surface = workers_->Take(key, prepared, error);
+  if (!prepared)
+    surface = diskCache_ ? diskCache_->Load(file, widthPx, heightPx, error, false)
+                         : LoadPictureSurface(file, widthPx, heightPx, error);
   if (IsSvgFile(file))
     ++stats_.svgRasterisations;
   else
@@ -158,6 +193,12 @@ Texture SdlRenderDevice::LoadImage(const std::string& file, int widthPx, int hei
     return {};
   }
   return CacheSurface(key, surface);
+}
+
+void SdlRenderDevice::PrepareImage(const std::string& file, int widthPx, int heightPx) {
+  std::string key = PictureKey(file, widthPx, heightPx);
+  if (cache_.count(key) || failed_.count(key)) return;
+  workers_->Request(key, file, widthPx, heightPx);
 }
 
 Texture SdlRenderDevice::RenderText(const std::string& utf8, const std::string& fontFile,
@@ -273,6 +314,7 @@ void SdlRenderDevice::FreeEntry(uint32_t id) {
 void SdlRenderDevice::DestroyTexture(Texture texture) { FreeEntry(texture.id); }
 
 void SdlRenderDevice::SetCacheBudget(size_t bytes) {
+  budgetSet_ = true;
   cacheBudget_ = bytes;
   EvictOverBudget();
 }
@@ -353,10 +395,21 @@ void SdlRenderDevice::DrawSoftware(const Entry* texture, std::span<const platfor
   for (const SoftwareGeometry::Step& step : g.steps) {
     if (step.isRect)
       CopyRect(texture, step.rect);
+    else if (step.isSpans)
+      FillSpans(std::span<const Span>(g.spans).subspan(step.firstSpan, step.spanCount),
+                step.rect.colour);
     else
       Geometry(texture ? texture->texture : nullptr, g.vertices,
                std::span<const int>(g.indices).subspan(step.firstIndex, step.indexCount));
   }
+}
+
+void SdlRenderDevice::FillSpans(std::span<const Span> spans, const platform::Vertex& c) {
+  if (spans.empty()) return;
+  rects_.clear();
+  for (const Span& s : spans) rects_.push_back({s.x, s.y, s.width, 1});
+  SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+  SDL_RenderFillRectsF(renderer_, rects_.data(), static_cast<int>(rects_.size()));
 }
 
 void SdlRenderDevice::CopyRect(const Entry* texture, const QuadRect& q) {
@@ -375,6 +428,9 @@ void SdlRenderDevice::CopyRect(const Entry* texture, const QuadRect& q) {
                std::max(1, int(std::lround(std::max(y0, y1))) - top)};
   SDL_SetTextureColorMod(texture->texture, ToByte(c.r), ToByte(c.g), ToByte(c.b));
   SDL_SetTextureAlphaMod(texture->texture, ToByte(c.a));
+  // An opaque picture drawn opaque replaces what is below: a plain copy, no blending.
+  bool replace = texture->opaque && ToByte(c.a) == 255;
+  if (replace) SDL_SetTextureBlendMode(texture->texture, SDL_BLENDMODE_NONE);
   if (flip)
     SDL_RenderCopyExF(renderer_, texture->texture, &src, &dst, 0, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
@@ -382,6 +438,7 @@ void SdlRenderDevice::CopyRect(const Entry* texture, const QuadRect& q) {
     SDL_RenderCopyF(renderer_, texture->texture, &src, &dst);
   SDL_SetTextureColorMod(texture->texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture->texture, 255);
+  if (replace) SDL_SetTextureBlendMode(texture->texture, SDL_BLENDMODE_BLEND);
 }
 
 bool SdlRenderDevice::ReadPixels(std::vector<uint8_t>& rgb, int& width, int& height) {
@@ -401,6 +458,43 @@ bool SdlRenderDevice::ReadPixels(std::vector<uint8_t>& rgb, int& width, int& hei
 void SdlRenderDevice::Present() {
   SDL_RenderPresent(renderer_);
   ++frame_;
+  if (!budgetSet_) FitBudgetToScreen();
+  UploadPrepared();
+}
+
+void SdlRenderDevice::UploadPrepared() {
+  // A few a frame, so that no frame uploads a whole level at once; they then live in the cache
+  // under its budget like every other picture.
+  constexpr size_t kUploadsPerFrame = 2;
+  for (PictureWorkers::Finished& done : workers_->TakeDone(kUploadsPerFrame)) {
+    if (IsSvgFile(done.file))
+      ++stats_.svgRasterisations;
+    else
+      ++stats_.picturesDecoded;
+    if (!done.surface) {
+      platform::Log::Error("Cannot load picture " + done.file + ": " + done.error);
+      failed_.insert(done.key);
+      continue;
+    }
+    if (cache_.count(done.key)) {
+      SDL_FreeSurface(done.surface);
+      continue;
+    }
+    CacheSurface(done.key, done.surface);
+  }
+}
+
+void SdlRenderDevice::FitBudgetToScreen() {
+  // A few screens' worth of pixels: the screen showing, the next level's pictures made ahead,
+  // the level grid's cells and the dialogs.
+  constexpr size_t kScreens = 12;
+  constexpr size_t kLeast = size_t{16} << 20;
+  TextureSize screen = ScreenSize();
+  size_t bytes = std::max(kLeast, kScreens * size_t(std::max(screen.width, 0)) *
+                                      size_t(std::max(screen.height, 0)) * 4);
+  if (bytes == cacheBudget_) return;
+  cacheBudget_ = bytes;
+  EvictOverBudget();
 }
 
 namespace {

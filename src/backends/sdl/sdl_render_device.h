@@ -3,8 +3,9 @@
 // renderer on a memory surface for headless runs.
 //
 // Pictures and texts are cached by all their arguments. The cache keeps at most a byte budget of
-// textures; beyond it the least recently used ones that were not used in the current frame are
-// freed (asking for one again makes it anew under a new id).
+// textures (eight screens' worth of pixels unless set); beyond it the least recently used ones
+// that were not used in the current frame are freed (asking for one again makes it anew under a
+// new id).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "backends/sdl/picture_disk_cache.h"
+#include "backends/sdl/picture_workers.h"
 #include "backends/sdl/software_geometry.h"
 #include "platform/render_device.h"
 
@@ -20,6 +23,7 @@ struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_FRect;
 
 namespace backends::sdl {
 
@@ -47,6 +51,8 @@ class SdlRenderDevice final : public platform::RenderDevice {
 
   platform::TextureSize OutputSize() const override;
   platform::Texture LoadImage(const std::string& file, int widthPx = 0, int heightPx = 0) override;
+  // Rasterised on a worker thread; LoadImage then only uploads it (or waits for it).
+  void PrepareImage(const std::string& file, int widthPx, int heightPx) override;
   platform::Texture RenderText(const std::string& utf8, const std::string& fontFile, int pixelSize,
                                int wrapWidthPx = 0) override;
   platform::TextureSize SizeOf(platform::Texture texture) const override;
@@ -71,7 +77,11 @@ class SdlRenderDevice final : public platform::RenderDevice {
   const DeviceStats& stats() const { return stats_; }
   std::string rendererName() const;
   bool isSoftware() const;
+  // Keeps rasterised SVGs as files in `folder` (see PictureDiskCache) from now on.
+  void SetPictureCache(const std::string& folder);
+  // Replaces the budget that follows the screen's size.
   void SetCacheBudget(size_t bytes);
+  size_t cacheBudget() const { return cacheBudget_; }
   size_t cachedBytes() const { return cachedBytes_; }
 
  private:
@@ -83,19 +93,25 @@ class SdlRenderDevice final : public platform::RenderDevice {
     std::string cacheKey;  // non-empty for cached pictures and texts
     size_t bytes = 0;
     long lastUsedFrame = 0;
+    bool opaque = false;  // a cached picture whose every pixel is opaque
   };
 
   platform::Texture Adopt(SDL_Texture* texture, platform::TextureKind kind, int w, int h,
                           uint32_t format);
+  static bool IsOpaque(SDL_Surface* surface);
   platform::Texture CacheSurface(const std::string& key, SDL_Surface* surface);
   platform::Texture FindCached(const std::string& key);
   Entry* Find(platform::Texture texture);
   const Entry* Find(platform::Texture texture) const;
   void FreeEntry(uint32_t id);
   void EvictOverBudget();
+  void FitBudgetToScreen();
+  void UploadPrepared();
+  static int WorkerThreads();
   void DrawSoftware(const Entry* texture, std::span<const platform::Vertex> vertices,
                     std::span<const int> indices);
   void CopyRect(const Entry* texture, const QuadRect& rect);
+  void FillSpans(std::span<const Span> spans, const platform::Vertex& colour);
   void Geometry(SDL_Texture* texture, std::span<const platform::Vertex> vertices,
                 std::span<const int> indices);
 
@@ -112,9 +128,13 @@ class SdlRenderDevice final : public platform::RenderDevice {
   uint32_t target_ = 0;
   long frame_ = 1;
   size_t cachedBytes_ = 0;
-  size_t cacheBudget_ = size_t{256} << 20;
+  size_t cacheBudget_ = 0;  // follows the screen's size (FitBudgetToScreen) unless set
+  bool budgetSet_ = false;
+  std::unique_ptr<PictureDiskCache> diskCache_;
+  std::unique_ptr<PictureWorkers> workers_;
   DeviceStats stats_;
   std::vector<SDL_Vertex> scratch_;  // reused between draws
+  std::vector<SDL_FRect> rects_;
 };
 
 }  // namespace backends::sdl

@@ -86,6 +86,29 @@ bool AsQuad(std::span<const Vertex> v, const int* t0, const int* t1, bool textur
   return true;
 }
 
+// The pixels of the target whose centres lie in the triangle, row by row. Each edge is followed
+// from its upper end, and a pixel on an edge belongs to the triangle on its right (below for a
+// flat edge), so triangles that share an edge cover each pixel once.
+void AppendSpans(const Vertex& a, const Vertex& b, const Vertex& c, TextureSize target,
+                 std::vector<Span>& out) {
+  const Vertex* p[3] = {&a, &b, &c};
+  std::sort(p, p + 3, [](const Vertex* l, const Vertex* r) { return l->y < r->y; });
+  auto xAt = [](const Vertex& top, const Vertex& bottom, float y) {
+    return top.x + (bottom.x - top.x) * (y - top.y) / (bottom.y - top.y);
+  };
+  int first = std::max(0, int(std::ceil(p[0]->y - 0.5f)));
+  int last = std::min(target.height, int(std::ceil(p[2]->y - 0.5f)));  // exclusive
+  for (int row = first; row < last; ++row) {
+    float y = float(row) + 0.5f;
+    float x0 = xAt(*p[0], *p[2], y);  // the long edge
+    float x1 = y < p[1]->y ? xAt(*p[0], *p[1], y) : xAt(*p[1], *p[2], y);
+    if (x0 > x1) std::swap(x0, x1);
+    int left = std::max(0, int(std::ceil(x0 - 0.5f)));
+    int right = std::min(target.width, int(std::ceil(x1 - 0.5f)));
+    if (right > left) out.push_back({float(left), float(row), float(right - left)});
+  }
+}
+
 class Splitter {
  public:
   Splitter(SoftwareGeometry& out, TextureSize texture, TextureSize target)
@@ -146,6 +169,7 @@ bool FitsSoftwareRasteriser(const Vertex& a, const Vertex& b, const Vertex& c,
 void SoftwareGeometry::Build(std::span<const Vertex> in, std::span<const int> inIndices,
                              TextureSize textureSize, TextureSize targetSize) {
   steps.clear();
+  spans.clear();
   vertices.assign(in.begin(), in.end());
   indices.clear();
   bool textured = textureSize.width > 0 && textureSize.height > 0;
@@ -174,7 +198,23 @@ void SoftwareGeometry::Build(std::span<const Vertex> in, std::span<const int> in
       t += 2;
       continue;
     }
-    if (valid(tri[0]) && valid(tri[1]) && valid(tri[2])) splitter.Emit(tri[0], tri[1], tri[2]);
+    if (valid(tri[0]) && valid(tri[1]) && valid(tri[2])) {
+      const Vertex &a = in[tri[0]], &b = in[tri[1]], &c = in[tri[2]];
+      if (!textured && SameColour(a, b) && SameColour(a, c)) {
+        endRun();
+        if (steps.empty() || !steps.back().isSpans || !SameColour(steps.back().rect.colour, a)) {
+          Step s;
+          s.isSpans = true;
+          s.rect.colour = a;
+          s.firstSpan = spans.size();
+          steps.push_back(s);
+        }
+        AppendSpans(a, b, c, targetSize, spans);
+        steps.back().spanCount = spans.size() - steps.back().firstSpan;
+      } else {
+        splitter.Emit(tri[0], tri[1], tri[2]);
+      }
+    }
     ++t;
   }
   endRun();

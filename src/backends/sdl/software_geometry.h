@@ -8,6 +8,8 @@
 //   copy, which is also the renderer's fastest path;
 // - other triangles larger than the rasteriser can take are split at the midpoint of their
 //   longest side (attributes interpolated, so the picture is the same) until they fit;
+// - plain triangles of one colour become runs of one-pixel-high rectangles (the pixels whose
+//   centres they cover), which the renderer fills many times faster than it rasterises them;
 // - triangles wholly outside the target are dropped.
 // The draw order of the input is kept.
 #include <span>
@@ -23,16 +25,25 @@ struct QuadRect {
   platform::Vertex colour;                    // the quad's one colour (position unused)
 };
 
+// One row of pixels: from x (a whole pixel) `width` pixels to the right, on row y.
+struct Span {
+  float x = 0, y = 0, width = 0;
+};
+
 struct SoftwareGeometry {
   struct Step {
     bool isRect = false;
-    QuadRect rect;          // isRect
+    bool isSpans = false;
+    QuadRect rect;         // isRect; isSpans: rect.colour is the colour of the spans
+    size_t firstSpan = 0;  // isSpans: a run in `spans`
+    size_t spanCount = 0;
     size_t firstIndex = 0;  // !isRect: a run of triangles in `indices`
     size_t indexCount = 0;
   };
   std::vector<Step> steps;
   std::vector<platform::Vertex> vertices;
   std::vector<int> indices;
+  std::vector<Span> spans;
 
   // textureSize 0 x 0: plain colour. Indices out of range, and a last partial triangle, are
   // ignored.

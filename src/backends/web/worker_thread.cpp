@@ -9,7 +9,7 @@
 #include <set>
 
 #include "backends/desktop/worker_thread.h"
-#include "engine/core/log.h"
+#include "platform/log.h"
 
 namespace backends::desktop {
 namespace {
@@ -100,9 +100,9 @@ void WorkerThread::Run() {
     try {
       work();
     } catch (const std::exception& e) {
-      engine::Log::Error(name_ + ": unhandled failure: " + e.what());
+      platform::Log::Error(name_ + ": unhandled failure: " + e.what());
     } catch (...) {
-      engine::Log::Error(name_ + ": unhandled failure");
+      platform::Log::Error(name_ + ": unhandled failure");
     }
   }
   if (!delayed_.empty()) WakeAt(this, delayed_.begin()->first);

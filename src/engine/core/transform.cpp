@@ -130,6 +130,8 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
 
 void Transform::MarkDirty() {
   ++version_;
+  World& world = owner_.world();
+  if (!world.awake() && owner_.activeInHierarchy()) world.KeepAwake();  // what is drawn moves
   // Observers hear of the change once, when the cached placement goes stale; every descendant
   // still gets a new version, as its placement changes with this one.
   if (!dirty_) {

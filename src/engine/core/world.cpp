@@ -41,6 +41,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
 }
 
 void World::Register(Component& c) {
+  awake_ = true;
   c.order_ = nextOrder_++;
   c.slot_ = components_.size();
   components_.push_back(&c);
@@ -54,6 +55,7 @@ void World::Awaken(Component& c) {
 
 void World::Enable(Component& c) {
   if (c.live_ || c.isDestroyed()) return;
+  awake_ = true;
   c.live_ = true;
   c.OnEnable();
   if (!c.started_) toStart_.push_back(&c);
@@ -62,6 +64,7 @@ void World::Enable(Component& c) {
 void World::Disable(Component& c, bool dropRoutines) {
   if (dropRoutines) StopRoutinesOf(c);
   if (!c.live_) return;
+  awake_ = true;
   c.live_ = false;
   c.OnDisable();
 }
@@ -108,6 +111,7 @@ void World::RemoveNow(GameObject* object) {
     std::replace(toStart_.begin(), toStart_.end(), c.get(), static_cast<Component*>(nullptr));
   }
   componentsDirty_ = true;
+  awake_ = true;
   auto& sib = object->transform_.siblings();
   sib.erase(std::remove(sib.begin(), sib.end(), &object->transform_), sib.end());
   object->transform_.parent_ = nullptr;
@@ -239,6 +243,7 @@ void World::RunStarts() {
 
 void World::Update(float unscaledDeltaTime) {
   updating_ = true;
+  wakeIn_ = std::numeric_limits<double>::infinity();
   clock_.Advance(unscaledDeltaTime);
   RunSystems(systems_, FramePhase::BeforeUpdate);
   RunStarts();
@@ -262,6 +267,8 @@ void World::Update(float unscaledDeltaTime) {
 void World::EndFrame() {
   StepRoutines(true);
   FlushDestroyed();
+  lastFrameAwake_ = awake_;
+  awake_ = false;
 }
 
 RoutineHandle World::StartRoutine(Component& host, Routine routine) {
@@ -275,6 +282,7 @@ RoutineHandle World::StartRoutine(Component& host, Routine routine) {
   entry->host = &host;
   entry->handle = routine.Release();
   RoutineEntry& e = *entry;
+  awake_ = true;
   routines_.push_back(std::move(entry));
   uint64_t id = e.id;
   Resume(e);
@@ -316,6 +324,20 @@ void World::StopRoutinesOf(const Component& host) {
         r->handle = {};
       }
     }
+}
+
+double World::SecondsUntilChange() const {
+  if (awake_ || lastFrameAwake_ || input_->touchCount() > 0) return 0;
+  for (int button = 0; button < 3; ++button)
+    if (input_->GetMouseButton(button)) return 0;
+  double seconds = wakeIn_;
+  for (const auto& r : routines_) {
+    if (r->dead) continue;
+    if (r->handle.promise().wait != WaitKind::Seconds) return 0;
+    if (clock_.timeScale > 0)
+      seconds = std::min(seconds, std::max(0.0, (r->wakeTime - clock_.time) / clock_.timeScale));
+  }
+  return seconds;
 }
 
 size_t World::routineCount() const {

@@ -4,7 +4,9 @@
 // One frame: Update(dt) advances the clock, runs pending Start steps, every Update, the routines,
 // the registered systems and every LateUpdate; the caller then draws; EndFrame() resumes the
 // routines waiting for the end of the frame and removes what was destroyed during the frame.
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -91,6 +93,25 @@ class World {
   // Systems stepped every frame at a phase, in the order they were added.
   void AddSystem(FramePhase phase, std::function<void()> step);
 
+  // Rest. Whether anything drawn may change without outside input, so that a window can stop
+  // drawing and wait for events. What changes every frame on its own (tweens, particles, a
+  // playing video) calls KeepAwake in each such frame; changes to the scene (objects or
+  // components added, enabled, disabled or removed, objects moved, routines started) count
+  // by themselves.
+  void KeepAwake() { awake_ = true; }
+  bool awake() const { return awake_; }
+  // Something may change in `seconds` of unscaled time (a hidden tween's callback).
+  void WakeIn(double seconds) {
+    if (seconds <= 0) awake_ = true;
+    wakeIn_ = std::min(wakeIn_, seconds);
+  }
+  // Unscaled seconds until something may change: 0 when the last frame (or anything since)
+  // changed the scene or was kept awake, a routine waits for a frame, the end of a frame or a
+  // condition, or a pointer is held; else the time until the earliest timed routine wakes; infinity
+  // when nothing waits.
+  double SecondsUntilChange() const;
+  bool MayChange() const { return SecondsUntilChange() <= 0; }
+
   // Per-world services (tween manager, physics, ...), made on first use.
   template <class T>
   T& Service() {
@@ -153,6 +174,9 @@ class World {
   long nextOrder_ = 0;
   bool componentsDirty_ = false;
   bool updating_ = false;
+  bool awake_ = true;           // set by scene changes and KeepAwake since the last EndFrame
+  bool lastFrameAwake_ = true;  // awake_ as the last frame ended
+  double wakeIn_ = 0;           // the earliest WakeIn of the last update
 };
 
 }  // namespace engine

@@ -167,7 +167,10 @@ const std::string& ParticleSystem::spriteFile() {
   return lookup_.Resolve(world(), sprite, gameObject().name);
 }
 
-void ParticleSystem::Update() { Simulate(world().clock().deltaTime); }
+void ParticleSystem::Update() {
+  Simulate(world().clock().deltaTime);
+  if (playing_) world().KeepAwake();
+}
 
 Color ParticleSystem::ColorOf(const Particle& p) const {
   float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <functional>
+
+#include "engine/assets/assets.h"
+#include "engine/assets/templates.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
@@ -10,6 +14,7 @@
 #include "engine/render/line_mesh.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/ray_burst.h"
 #include "engine/render/render_context.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/view.h"
@@ -54,13 +59,15 @@ Rect PictureRect(platform::RenderDevice& device, const Image& image, const RectT
   return r;
 }
 
-Texture LoadPicture(platform::RenderDevice& device, const Image& image, const RectTransform& rt,
-                    Rect& r, float scale) {
-  const std::string& file = image.spriteFile();
-  if (file.empty()) return {};
-  r = PictureRect(device, image, rt, r, file);
-  return device.LoadImage(file, RasterSize(r.width * scale), RasterSize(r.height * scale));
-}
+// A picture scaled by its transforms is drawn at its layout size while the scale changes (a
+// pulse, a shrink); once the scale has stayed for kSettledFrames the device starts making it at
+// the size it is drawn at (off the main thread where it can), and kMakingFrames later it is drawn
+// from that, pixel for pixel instead of resampled every frame. Counting frames rather than asking
+// whether it is ready keeps a headless run's pictures the same from run to run. Pictures drawn
+// smaller than a few pixels keep their size.
+constexpr long kSettledFrames = 6;
+constexpr long kMakingFrames = 12;
+constexpr int kLeastSettledPixels = 4;
 
 // One camera's (or the default view's) drawing into the current target.
 class CameraPass {
@@ -158,6 +165,8 @@ class CameraPass {
         DrawRawImage(*raw, m, r, c);
       else if (auto* text = dynamic_cast<Text*>(&g))
         DrawText(*text, m, r, c, scale);
+      else if (auto* rays = dynamic_cast<RayBurst*>(&g))
+        DrawRays(*rays, m, r, c);
     });
   }
 
@@ -167,8 +176,39 @@ class CameraPass {
       Quad(m, r, c, {});
       return;
     }
-    Texture texture = LoadPicture(device_, image, rt, r, scale);
+    const std::string& file = image.spriteFile();
+    if (file.empty()) return;
+    r = PictureRect(device_, image, rt, r, file);
+    int width = RasterSize(r.width * scale), height = RasterSize(r.height * scale);
+    SettledSize(image, file, m, r, width, height);
+    Texture texture = device_.LoadImage(file, width, height);
     if (texture) Quad(m, r, c, texture);
+  }
+
+  // Replaces the layout size by the size `r` covers on the device when that has settled.
+  void SettledSize(const Image& image, const std::string& file, const Affine2& m, Rect r,
+                   int& width, int& height) {
+    Vec2 origin = Device(m, {r.x, r.y});
+    Vec2 across = Device(m, {r.x + r.width, r.y}) - origin;
+    Vec2 up = Device(m, {r.x, r.y + r.height}) - origin;
+    int drawnWidth = RasterSize(std::sqrt(across.x * across.x + across.y * across.y));
+    int drawnHeight = RasterSize(std::sqrt(up.x * up.x + up.y * up.y));
+    if (std::abs(drawnWidth - width) <= 1 && std::abs(drawnHeight - height) <= 1) return;
+    if (drawnWidth < kLeastSettledPixels || drawnHeight < kLeastSettledPixels) return;
+    auto& context = world_.Service<RenderContext>();
+    long frame = world_.clock().frameCount;
+    auto& seen = context.drawnSizes[&image];
+    if (seen.width != drawnWidth || seen.height != drawnHeight || seen.lastSeen < frame - 1)
+      seen = {drawnWidth, drawnHeight, frame, frame};
+    seen.lastSeen = frame;
+    if (frame - seen.since < kSettledFrames) return;
+    if (!seen.asked) {
+      device_.PrepareImage(file, drawnWidth, drawnHeight);
+      seen.asked = true;
+    }
+    if (frame - seen.since < kSettledFrames + kMakingFrames) return;  // the layout size meanwhile
+    width = drawnWidth;
+    height = drawnHeight;
   }
 
   void DrawRawImage(RawImage& raw, const Affine2& m, Rect r, Color c) {
@@ -192,6 +232,16 @@ class CameraPass {
     float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - w) / 2 : r.x + r.width - w;
     float y = row == 0 ? r.y + r.height - h : row == 1 ? r.y + (r.height - h) / 2 : r.y;
     Quad(m, {x, y, w, h}, c, texture, {0, 0}, {1, 1}, true);
+  }
+
+  void DrawRays(const RayBurst& rays, const Affine2& m, Rect r, Color c) {
+    rays.Build(r, c, mesh_.vertices, mesh_.indices);
+    for (Vertex& v : mesh_.vertices) {
+      Vec2 p = Device(m, {v.x, v.y});
+      v.x = p.x;
+      v.y = p.y;
+    }
+    if (!mesh_.indices.empty()) device_.DrawTriangles({}, mesh_.vertices, mesh_.indices);
   }
 
   void DrawLine(LineRenderer& line) {
@@ -293,7 +343,12 @@ void DrawCamera(Camera& camera, platform::RenderDevice& device) {
 }  // namespace
 
 void Renderer::Render(World& world, platform::RenderDevice& device) {
-  world.Service<RenderContext>().device = &device;
+  auto& context = world.Service<RenderContext>();
+  context.device = &device;
+  // Forget the sizes of pictures no longer drawn (and of destroyed ones, whose keys may recur).
+  long frame = world.clock().frameCount;
+  std::erase_if(context.drawnSizes,
+                [&](const auto& entry) { return entry.second.lastSeen < frame - 1; });
   world.Service<UiLayout>().Apply();
   std::vector<Camera*> cameras = world.Service<RenderContext>().cameras;
   std::stable_sort(cameras.begin(), cameras.end(),
@@ -326,7 +381,66 @@ bool Renderer::Prepare(const Image& image) {
   root->Place();
   Rect r = rt->rect();
   if (r.width <= 0 || r.height <= 0) return false;
-  return static_cast<bool>(LoadPicture(*device, image, *rt, r, root->scaleFactor()));
+  const std::string& file = image.spriteFile();
+  if (file.empty()) return false;
+  r = PictureRect(*device, image, *rt, r, file);
+  float scale = root->scaleFactor();
+  device->PrepareImage(file, RasterSize(r.width * scale), RasterSize(r.height * scale));
+  return true;
+}
+
+int Renderer::PrepareTemplate(World& world, std::string_view templatePath, Canvas& canvas) {
+  platform::RenderDevice* device = world.Service<RenderContext>().device;
+  std::shared_ptr<const nlohmann::json> document = world.Service<Templates>().Load(templatePath);
+  if (!device || !document || !document->contains("root")) return 0;
+  Canvas* root = canvas.rootCanvas();
+  root->Place();
+  const float scale = root->scaleFactor();
+  int asked = 0;
+  auto pair = [](const nlohmann::json& c, const char* key, Vec2 fallback) {
+    auto it = c.find(key);
+    if (it == c.end() || !it->is_array() || it->size() != 2) return fallback;
+    return Vec2{(*it)[0].get<float>(), (*it)[1].get<float>()};
+  };
+  std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
+    if (!node.is_object()) return;
+    const nlohmann::json* rect = nullptr;
+    const nlohmann::json* image = nullptr;
+    auto components = node.find("components");
+    if (components != node.end() && components->is_array())
+      for (const nlohmann::json& c : *components) {
+        if (!c.is_object()) continue;
+        std::string type = c.value("type", "");
+        if (type == "RectTransform") rect = &c;
+        if (type == "Image") image = &c;
+      }
+    if (rect && image && image->value("sprite", "") != "") {
+      Vec2 min = pair(*rect, "anchorMin", {0.5f, 0.5f}),
+           max = pair(*rect, "anchorMax", {0.5f, 0.5f});
+      Vec2 size = pair(*rect, "sizeDelta", {100, 100});
+      std::string file = world.Service<Assets>().PictureFile(image->value("sprite", ""));
+      if (min.x == max.x && min.y == max.y && size.x > 0 && size.y > 0 && !file.empty()) {
+        Rect r{0, 0, size.x, size.y};
+        if (image->value("preserveAspect", false)) {
+          platform::TextureSize natural = device->ImageSize(file);
+          if (natural.width > 0 && natural.height > 0) {
+            float aspect = static_cast<float>(natural.width) / natural.height;
+            if (r.width / r.height > aspect)
+              r.width = r.height * aspect;
+            else
+              r.height = r.width / aspect;
+          }
+        }
+        device->PrepareImage(file, RasterSize(r.width * scale), RasterSize(r.height * scale));
+        ++asked;
+      }
+    }
+    auto children = node.find("children");
+    if (children != node.end() && children->is_array())
+      for (const nlohmann::json& child : *children) walk(child);
+  };
+  walk(document->at("root"));
+  return asked;
 }
 
 }  // namespace engine

@@ -7,12 +7,15 @@
 //
 // Pictures are requested from the device at the pixel size of their layout rectangle (not
 // following Transform scales, so a tweened pulse does not rasterise the picture again).
+#include <string_view>
+
 #include "engine/core/world.h"
 #include "platform/render_device.h"
 
 namespace engine {
 
 class Camera;
+class Canvas;
 class Image;
 
 class Renderer {
@@ -28,6 +31,10 @@ class Renderer {
   // hidden), so that the frame that first shows it finds it in the device's cache. False when
   // there is nothing to make: no device, picture, layout or canvas, or a picture that fails.
   static bool Prepare(const Image& image);
+  // Has the device start making, off the main thread where it can, the pictures of a template
+  // not yet instantiated (the next level), at the size they will be drawn at under `canvas`:
+  // images whose rectangles have a fixed size (equal anchors). Returns how many it asked for.
+  static int PrepareTemplate(World& world, std::string_view templatePath, Canvas& canvas);
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/tween/tween.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -96,6 +97,37 @@ bool Tween::LinkAlive() const {
   for (size_t i = 0; i < links_.size(); ++i)
     if (linked_[i] && (links_[i].expired() || linked_[i]->isDestroyed())) return false;
   return true;
+}
+
+namespace {
+bool Shown(const Object& o) {
+  if (auto* object = dynamic_cast<const GameObject*>(&o)) return object->activeInHierarchy();
+  if (auto* component = dynamic_cast<const Component*>(&o))
+    return component->gameObject().activeInHierarchy();
+  return true;
+}
+}  // namespace
+
+double Tween::SecondsUntilChange() const {
+  constexpr double kNever = std::numeric_limits<double>::infinity();
+  if (killed_ || !playing_ || complete_) return kNever;
+  bool linked = false, shown = static_cast<bool>(onUpdate_);
+  for (const Object* o : linked_)
+    if (o) {
+      linked = true;
+      shown = shown || Shown(*o);
+    }
+  double seconds = 0;
+  if (linked && !shown) {
+    // Hidden: only its callbacks can change anything.
+    if (onStepComplete_ || loops_ < 0)
+      seconds = onStepComplete_ ? delayLeft_ + duration_ - position_ : kNever;
+    else
+      seconds = delayLeft_ + (loops_ - completedLoops_) * double(duration_) - position_;
+  }
+  if (seconds <= 0) return 0;
+  if (ignoreTimeScale_) return seconds;
+  return clock_.timeScale > 0 ? seconds / clock_.timeScale : kNever;
 }
 
 void Tween::Invoke(const Callback& callback) {

@@ -68,6 +68,11 @@ class Tween : public std::enable_shared_from_this<Tween> {
   const std::string& id() const { return id_; }
   const void* target() const { return target_; }
   float duration() const { return duration_; }
+  // Seconds of unscaled time until it may change something drawn: 0 while it plays on an object
+  // shown, on no object or with an update callback; for one whose objects are all hidden, the
+  // time until its next callback; infinity when paused or complete, or when it loops without end
+  // on hidden objects with no callback at the end of a loop.
+  double SecondsUntilChange() const;
   int completedLoops() const { return completedLoops_; }
 
  private:

@@ -140,6 +140,8 @@ void Tweens::Step() {
     t.Advance(t.ignoreTimeScale_ ? clock.unscaledDeltaTime : clock.deltaTime);
   }
   std::erase_if(tweens_, [](const auto& t) { return !t->isActive(); });
+  // What they move changes again next frame; hidden ones matter only when their callbacks run.
+  for (const auto& t : tweens_) world_.WakeIn(t->SecondsUntilChange());
 }
 
 }  // namespace engine

@@ -23,6 +23,11 @@ void VideoPlayer::Play() {
     targetPath_ = targetTexture;
     target_ = world().Service<VideoTextures>().Get(targetTexture);
   }
+  // The player converts the pictures to the size they are shown at, off the main thread.
+  if (target_) {
+    platform::TextureSize fitted = target_->FittedSize(player_->width(), player_->height());
+    player_->SetOutputSize(fitted.width, fitted.height);
+  }
   playing_ = true;
 }
 
@@ -38,6 +43,7 @@ void VideoPlayer::Stop() {
 
 void VideoPlayer::LateUpdate() {
   if (!playing_ || !player_) return;
+  world().KeepAwake();  // the next picture is due soon
   if (!player_->Advance(world().clock().unscaledDeltaTime)) return;
   const platform::VideoFrame* frame = player_->CurrentFrame();
   if (frame && target_ && target_->Draw(*frame)) ++framesDrawn_;

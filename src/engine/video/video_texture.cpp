@@ -1,6 +1,7 @@
 #include "engine/video/video_texture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -52,27 +53,47 @@ void VideoTexture::Clear() {
   device->SetTarget({});
 }
 
+platform::TextureSize VideoTexture::FittedSize(int videoWidth, int videoHeight) const {
+  if (videoWidth <= 0 || videoHeight <= 0) return {};
+  float scale = std::min(static_cast<float>(width()) / videoWidth,
+                         static_cast<float>(height()) / videoHeight);
+  return {std::max(1, static_cast<int>(std::lround(videoWidth * scale))),
+          std::max(1, static_cast<int>(std::lround(videoHeight * scale)))};
+}
+
 bool VideoTexture::Draw(const platform::VideoFrame& frame) {
   platform::RenderDevice* device = world_.Service<RenderContext>().device;
   platform::Texture target = texture();
   if (!device || !target || !PlanesHold(frame)) return false;
-  if (!stream_ || streamDevice_ != device || streamSize_.width != frame.width ||
-      streamSize_.height != frame.height) {
+  // Converted on the decoding thread at the size it is shown: copied in as it is.
+  platform::TextureSize fitted = FittedSize(frame.width, frame.height);
+  bool rgba = frame.rgbaWidth == fitted.width && frame.rgbaHeight == fitted.height &&
+              frame.rgba.size() == static_cast<size_t>(fitted.width) * fitted.height * 4;
+  platform::TextureSize size = rgba ? fitted : platform::TextureSize{frame.width, frame.height};
+  if (!stream_ || streamDevice_ != device || streamRgba_ != rgba ||
+      streamSize_.width != size.width || streamSize_.height != size.height) {
     if (stream_ && streamDevice_ == device) device->DestroyTexture(stream_);
-    stream_ = device->CreateTexture(platform::TextureKind::Streaming, frame.width, frame.height);
+    stream_ = device->CreateTexture(platform::TextureKind::Streaming, size.width, size.height);
     streamDevice_ = device;
-    streamSize_ = {frame.width, frame.height};
+    streamSize_ = size;
+    streamRgba_ = rgba;
     if (!stream_) return false;
   }
-  if (!device->UpdateTextureYuv(stream_, frame.y.data(), frame.yPitch, frame.u.data(), frame.uPitch,
-                                frame.v.data(), frame.vPitch))
-    return false;
+  bool updated =
+      rgba ? device->UpdateTexture(stream_, frame.rgba.data(), fitted.width * 4)
+           : device->UpdateTextureYuv(stream_, frame.y.data(), frame.yPitch, frame.u.data(),
+                                      frame.uPitch, frame.v.data(), frame.vPitch);
+  if (!updated) return false;
 
   // Fitted inside, centred; the rest of the texture shows the background.
   float w = static_cast<float>(width()), h = static_cast<float>(height());
   float scale = std::min(w / frame.width, h / frame.height);
   float dw = frame.width * scale, dh = frame.height * scale;
-  float x0 = (w - dw) / 2, y0 = (h - dh) / 2, x1 = x0 + dw, y1 = y0 + dh;
+  if (rgba) {
+    dw = static_cast<float>(fitted.width);
+    dh = static_cast<float>(fitted.height);
+  }
+  float x0 = std::round((w - dw) / 2), y0 = std::round((h - dh) / 2), x1 = x0 + dw, y1 = y0 + dh;
   const platform::Vertex quad[4] = {{x0, y0, 1, 1, 1, 1, 0, 0},
                                     {x1, y0, 1, 1, 1, 1, 1, 0},
                                     {x1, y1, 1, 1, 1, 1, 1, 1},

@@ -5,7 +5,8 @@
 //   {"renderTexture": {"width": 216, "height": 384, "background": "#3b2f4a"}}
 //
 // Each decoded frame goes to a streaming texture of the video's own size, which is then drawn
-// into the render texture fitted inside it, aspect kept, on the background colour. Images that
+// into the render texture fitted inside it, aspect kept, on the background colour; a frame that
+// comes as RGBA at the fitted size (see FittedSize) is copied in as it is. Images that
 // show the render texture (VideoImage) so keep one size whatever video plays.
 #include <map>
 #include <memory>
@@ -33,6 +34,8 @@ class VideoTexture {
   platform::Texture texture();
   // Draws one decoded frame into the texture. False when there is no device or it refused.
   bool Draw(const platform::VideoFrame& frame);
+  // The size in pixels a video of this size covers in the texture.
+  platform::TextureSize FittedSize(int videoWidth, int videoHeight) const;
   // Fills the texture with the background.
   void Clear();
   RenderTexture& renderTexture() { return target_; }
@@ -44,6 +47,7 @@ class VideoTexture {
   platform::Texture cleared_;  // the render texture last filled at its making
   platform::Texture stream_;
   platform::TextureSize streamSize_;
+  bool streamRgba_ = false;  // stream_ takes RGBA frames (else YUV ones)
   platform::RenderDevice* streamDevice_ = nullptr;
 };
 

@@ -141,6 +141,8 @@ void GameController::DOWin() {
     engine::Log::Error("GameController: no level is loaded, there is nothing to win");
     return;
   }
+  // The dialog opens a second after the level's own win animation: its pictures are made now.
+  if (PlayScreens* screens = PlayScreens::current) screens->PrepareWinDialog();
   // The progress is committed before anything reports the win.
   const int32_t wonLevelID = currentLevelID;
   NextLevelData();

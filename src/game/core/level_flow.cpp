@@ -6,8 +6,10 @@
 #include "engine/assets/templates.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "engine/storage/prefs.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "game/ads/bridge.h"
 #include "game/audio/sound_manager.h"
@@ -89,6 +91,14 @@ void GameController::LoadLevel(int32_t id) {
         0.25f);
   }
   if (Bridge* ads = bridge()) ads->SendEventLoadLevel(currentLevelID);
+  // This level's pictures are made on the device's workers (those not made ahead) while the
+  // first frame is prepared, and the next level's while this one is played.
+  if (auto* canvas = levelParent->gameObject().GetComponentInParent<engine::Canvas>()) {
+    engine::Renderer::PrepareTemplate(world(), path, *canvas);
+    if (id < SectionSettings::TotalLevel())
+      engine::Renderer::PrepareTemplate(world(), std::string(LevelPath) + std::to_string(id + 1),
+                                        *canvas);
+  }
 }
 
 void GameController::DestroyLevel() {

@@ -1,7 +1,7 @@
 #pragma once
 // What the puzzle play asks of the screens around it: the hint button, the level's title and the
-// change from play to the win dialog. The screen controller provides them while it exists; the
-// play goes on without screens (a scene of the play alone).
+// change from play to the win dialog (its pictures made ahead). The screen controller provides them
+// while it exists; the play goes on without screens (a scene of the play alone).
 #include <cstdint>
 
 #include "engine/core/game_object.h"
@@ -14,7 +14,8 @@ class PlayScreens {
 
   virtual engine::GameObject* hintButton() = 0;  // or null
   virtual void ShowLevelName(int32_t levelId) = 0;
-  virtual void OpenWinDialog() = 0;  // the in-game panel closes, the win dialog opens
+  virtual void PrepareWinDialog() = 0;  // makes the dialog's pictures ahead of its opening
+  virtual void OpenWinDialog() = 0;     // the in-game panel closes, the win dialog opens
 
  protected:
   ~PlayScreens() = default;

@@ -51,16 +51,35 @@ void ListLevel::WarmUpPicture() {
   if (scale != warmedScale_) {  // the pictures are drawn at another size now
     warmed_.assign(SectionSettings::TotalLevel() + 1, false);
     warmedScale_ = scale;
+    warmBiggest_ = -1;
+    artPrepared_ = false;
   }
+  // The list's own art (its full-screen background above all) and the curtain that leads to it
+  // are made before the list first opens, once the first screen has been drawn.
+  if (!artPrepared_ && world().clock().unscaledTime >= kArtDelay) {
+    artPrepared_ = true;
+    if (container)
+      for (engine::Image* image : container->GetComponentsInChildren<engine::Image>(true))
+        if (image != probe && !image->sprite.empty()) engine::Renderer::Prepare(*image);
+    if (UIController* ui = UIController::instance; ui && ui->fadeScreen)
+      engine::Renderer::Prepare(*ui->fadeScreen);
+  }
+  if (warmBiggest_ == 0) return;  // every passed level's picture is made
   // Pictures show on passed levels; the nearest to the highest level reached come first, as the
   // list opens there.
-  const int32_t biggest = SectionSettings::BiggestPlayLevel();
-  const int32_t passed = SectionSettings::IsWinAll() ? SectionSettings::TotalLevel() : biggest - 1;
+  if (warmBiggest_ < 0) {
+    warmBiggest_ = SectionSettings::BiggestPlayLevel();
+    warmPassed_ = SectionSettings::IsWinAll() ? SectionSettings::TotalLevel() : warmBiggest_ - 1;
+  }
+  const int32_t biggest = warmBiggest_, passed = warmPassed_;
   int32_t next = 0;
   for (int32_t level = 1; level <= passed && level <= SectionSettings::TotalLevel(); ++level)
     if (!warmed_[level] && (!next || std::abs(level - biggest) < std::abs(next - biggest)))
       next = level;
-  if (!next) return;
+  if (!next) {
+    warmBiggest_ = 0;
+    return;
+  }
   warmed_[next] = true;
   probe->sprite = std::string(LevelCellView::ItemWinPath) + std::to_string(next);
   engine::Renderer::Prepare(*probe);
@@ -108,6 +127,7 @@ ListLevel::JumpTarget ListLevel::TargetOf(bool scrollToFirst, bool firstOpen,
 
 void ListLevel::OnOpen(bool scrollToFirst, bool firstOpen) {
   Prepare();
+  warmBiggest_ = -1;  // levels passed since are warmed too
   if (container) {
     container->SetActive(true);
     container->transform().SetLocalPosition({0, 0, 0});

@@ -64,6 +64,11 @@ class ListLevel : public engine::Component, public engine::ListViewDelegate {
   void WarmUpPicture();
   std::vector<bool> warmed_;  // by level, for the canvas scale below
   float warmedScale_ = 0;
+  // The progress the warming follows, read from the store when warming starts again (at launch,
+  // when the list opens, at another scale), not every frame; -1: to be read.
+  int32_t warmBiggest_ = -1, warmPassed_ = 0;
+  static constexpr double kArtDelay = 1;  // seconds after launch
+  bool artPrepared_ = false;
 
   // The delegate and the row data, once; the launch may open the list before this list's start.
   void Prepare();

@@ -45,6 +45,10 @@ void UIController::ShowLevelName(int32_t levelId) {
     gamePlay->levelName->text = engine::Strings::Format("level.title", {std::to_string(levelId)});
 }
 
+void UIController::PrepareWinDialog() {
+  if (winPopup) winPopup->PrepareArt();
+}
+
 void UIController::OpenWinDialog() {
   if (gamePlay) gamePlay->OnClose();
   if (winPopup) winPopup->OnOpen();

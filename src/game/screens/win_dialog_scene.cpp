@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/particle_system.h"
+#include "engine/render/ray_burst.h"
 #include "engine/text/strings.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/button.h"
@@ -154,6 +155,19 @@ engine::ParticleSystem* Sparkles(engine::World& world, Transform& parent) {
   return fx;
 }
 
+// The sunburst behind the board: 18 rays of warm light fading out towards the rim, drawn as
+// triangles (ui/win/rays.svg is the same picture as art).
+void Sunburst(GameObject& o) {
+  auto* rays = o.AddComponent<engine::RayBurst>();
+  rays->raycastTarget = false;
+  rays->rays = 18;
+  rays->fill = 0.5f;
+  rays->centre = {1, 0.953f, 0.69f, 0.95f};
+  rays->middle = {1, 0.831f, 0.361f, 0.55f};
+  rays->middleAt = 0.55f;
+  rays->rim = {1, 0.831f, 0.361f, 0};
+}
+
 // Slow, endless turn of the sunburst behind the board.
 void Turn(engine::World& world, Transform& rays) {
   world.Service<engine::Tweens>()
@@ -173,7 +187,7 @@ WinPopup* BuildWinPopup(engine::World& world, Transform& canvas) {
 
   SceneUi::Picture(*SceneUi(world).Fill(root, "Backdrop"), "", true)->SetColor(kBackdrop);
   GameObject* rays = SceneUi(world).Box(root, "Rays", kCentre, kBoardCentre, {1100, 1100});
-  SceneUi::Picture(*rays, "ui/win/rays");
+  Sunburst(*rays);
   Turn(world, rays->transform());
   GameObject* board = SceneUi(world).Box(root, "Board", kCentre, kBoardCentre, {620, 676});
   SceneUi::Picture(*board, "ui/win/board");

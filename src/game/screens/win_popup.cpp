@@ -6,6 +6,7 @@
 
 #include "engine/assets/templates.h"
 #include "engine/core/log.h"
+#include "engine/render/renderer.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -94,6 +95,11 @@ int32_t WinPopup::WonLevel(const GameController& controller) {
   const bool wonTheLastLevel =
       controller.currentLevelID == SectionSettings::TotalLevel() && !controller.playBeforeLastLevel;
   return wonTheLastLevel ? controller.currentLevelID : controller.currentLevelID - 1;
+}
+
+void WinPopup::PrepareArt() {
+  for (engine::Image* image : gameObject().GetComponentsInChildren<engine::Image>(true))
+    if (!image->sprite.empty()) engine::Renderer::Prepare(*image);
 }
 
 void WinPopup::OnOpen() {

@@ -43,6 +43,9 @@ class WinPopup : public engine::Component {
 
   // Opens and animates the dialog over 1 s.
   void OnOpen();
+  // Has the device make the dialog's pictures (off the main thread) before it opens, so that its
+  // first frames rasterise nothing.
+  void PrepareArt();
   // Resets and hides the dialog: effects stopped, content transparent, buttons at scale 0.
   void OnClose();
   // Behind the curtain: the next level, or the level list after the last level.

@@ -55,6 +55,21 @@ bool ToYuv420(const AVFrame* in, SwsContext*& sws, platform::VideoFrame& out) {
   return true;
 }
 
+// The decoded picture as RGBA at width x height.
+bool ToRgba(const AVFrame* in, SwsContext*& sws, int width, int height, platform::VideoFrame& out) {
+  sws =
+      sws_getCachedContext(sws, in->width, in->height, static_cast<AVPixelFormat>(in->format),
+                           width, height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+  if (!sws) return false;
+  out.rgba.resize(static_cast<size_t>(width) * height * 4);
+  uint8_t* dst[4] = {out.rgba.data(), nullptr, nullptr, nullptr};
+  int dstPitch[4] = {width * 4, 0, 0, 0};
+  sws_scale(sws, in->data, in->linesize, 0, in->height, dst, dstPitch);
+  out.rgbaWidth = width;
+  out.rgbaHeight = height;
+  return true;
+}
+
 }  // namespace
 
 FfmpegVideoPlayer::~FfmpegVideoPlayer() { Close(); }
@@ -129,6 +144,7 @@ void FfmpegVideoPlayer::DecodeLoop() {
   AVPacket* packet = av_packet_alloc();
   AVFrame* picture = av_frame_alloc();
   SwsContext* sws = nullptr;
+  SwsContext* swsRgba = nullptr;
   AVStream* stream = format_->streams[stream_];
   double timeBase = av_q2d(stream->time_base);
   double loopOffset = 0, firstPts = -1, lastPts = 0, frameStep = 1.0 / 30;
@@ -143,6 +159,10 @@ void FfmpegVideoPlayer::DecodeLoop() {
       lastPts = pts;
       platform::VideoFrame frame;
       if (!ToYuv420(picture, sws, frame)) return false;
+      uint64_t size = outputSize_;
+      int outWidth = int(size >> 32), outHeight = int(size & 0xffffffffu);
+      if (outWidth > 0 && outHeight > 0 && !ToRgba(picture, swsRgba, outWidth, outHeight, frame))
+        return false;
       frame.seconds = loopOffset + pts - firstPts;
       framesThisLoop = true;
       av_frame_unref(picture);
@@ -195,6 +215,7 @@ void FfmpegVideoPlayer::DecodeLoop() {
     }
   }
   sws_freeContext(sws);
+  sws_freeContext(swsRgba);
   av_frame_free(&picture);
   av_packet_free(&packet);
 }

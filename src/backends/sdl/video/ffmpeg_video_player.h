@@ -3,8 +3,10 @@
 // YUV 4:2:0 frames; the main thread only moves the clock and takes the frame that is due.
 // Only the MP4/MOV demuxer, the file protocol and common video decoders are allowed, so a
 // downloaded file cannot make FFmpeg open anything else.
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -24,6 +26,9 @@ class FfmpegVideoPlayer : public platform::VideoPlayer {
   bool Open(const std::string& file) override;
   int width() const override { return width_; }
   int height() const override { return height_; }
+  void SetOutputSize(int width, int height) override {
+    outputSize_ = (uint64_t(uint32_t(std::max(width, 0))) << 32) | uint32_t(std::max(height, 0));
+  }
   bool Advance(double seconds) override;
   const platform::VideoFrame* CurrentFrame() const override {
     return hasCurrent_ ? &current_ : nullptr;
@@ -48,6 +53,7 @@ class FfmpegVideoPlayer : public platform::VideoPlayer {
   std::deque<platform::VideoFrame> ready_;
   std::atomic<bool> stop_{false};
   std::atomic<bool> failed_{false};
+  std::atomic<uint64_t> outputSize_{0};  // RGBA width << 32 | height, 0: no RGBA
 
   platform::VideoFrame current_;
   bool hasCurrent_ = false;

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "backends/desktop/http/download_file.h"
-#include "engine/core/log.h"
+#include "platform/log.h"
 
 namespace backends::web {
 
@@ -274,7 +274,7 @@ void FetchHttpClient::Finish(RequestId id, std::string error, bool canceled) {
   try {
     if (transfer->done) transfer->done(response);
   } catch (const std::exception& e) {
-    engine::Log::Error(std::string("HTTP: a completion handler failed: ") + e.what());
+    platform::Log::Error(std::string("HTTP: a completion handler failed: ") + e.what());
   }
 }
 

@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-#include "engine/core/log.h"
+#include "platform/log.h"
 
 namespace backends::web {
 namespace {
@@ -25,7 +25,7 @@ platform::Task<platform::DependencyStatus> WebSdkCore::CheckAndFixDependenciesAs
     auto status = web_has_fetch() ? platform::DependencyStatus::Available
                                   : platform::DependencyStatus::UnavailableMissing;
     if (status != platform::DependencyStatus::Available)
-      engine::Log::Error("SDK core: this browser has no streaming Fetch API: UnavailableMissing");
+      platform::Log::Error("SDK core: this browser has no streaming Fetch API: UnavailableMissing");
     done.SetResult(status);
   });
   return done.task();

@@ -3,7 +3,7 @@
 #include <emscripten.h>
 
 #include "engine/core/app_events.h"
-#include "engine/core/log.h"
+#include "platform/log.h"
 
 namespace backends::web {
 namespace {
@@ -34,7 +34,7 @@ PageVisibility::~PageVisibility() {
 void PageVisibility::OnChange(bool hidden) {
   auto& app = world_.Service<engine::AppEvents>();
   if (app.paused() == hidden) return;
-  engine::Log::Info(hidden ? "Page hidden: the game pauses" : "Page visible: the game goes on");
+  platform::Log::Info(hidden ? "Page hidden: the game pauses" : "Page visible: the game goes on");
   app.SetPaused(hidden);
 }
 

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <vector>
 
-#include "engine/core/log.h"
+#include "platform/log.h"
 
 namespace backends::web {
 namespace {
@@ -55,12 +55,12 @@ void WebShareSheet::Share(const platform::ShareContent& content) {
   std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   if (!in.good() && !in.eof()) bytes.clear();
   if (bytes.empty()) {
-    engine::Log::Error("Share: cannot read " + content.filePath);
+    platform::Log::Error("Share: cannot read " + content.filePath);
     return;
   }
   std::string name = std::filesystem::path(content.filePath).filename().string();
   std::string type = content.mimeType.empty() ? "image/png" : content.mimeType;
-  if (!content.text.empty()) engine::Log::Info("Share text: " + content.text);
+  if (!content.text.empty()) platform::Log::Info("Share text: " + content.text);
   web_share_file(name.c_str(), type.c_str(), bytes.data(), int(bytes.size()),
                  (content.title.empty() ? content.subject : content.title).c_str(),
                  content.text.c_str());

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/core/log.h"
+#include "platform/log.h"
 
 namespace backends::web {
 namespace {
@@ -37,14 +37,14 @@ bool WebUrlOpener::OpenUrl(const std::string& url) {
     return byte <= 0x20 || byte == 0x7f;
   });
   if (!clean || !web_is_web_url(url.c_str())) {
-    engine::Log::Error("URL refused, only http and https links are opened: " + url);
+    platform::Log::Error("URL refused, only http and https links are opened: " + url);
     return false;
   }
   if (!web_open_url(url.c_str())) {
-    engine::Log::Error("The browser blocked the new tab for the URL: " + url);
+    platform::Log::Error("The browser blocked the new tab for the URL: " + url);
     return false;
   }
-  engine::Log::Info("Opening URL: " + url);
+  platform::Log::Info("Opening URL: " + url);
   return true;
 }
 

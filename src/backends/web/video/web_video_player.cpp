@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/core/log.h"
+#include "platform/log.h"
 
 namespace backends::web {
 namespace {
@@ -131,8 +131,8 @@ bool WebVideoPlayer::Open(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   if (bytes.size() < 12 || std::string_view(bytes.data() + 4, 4) != "ftyp") {
-    engine::Log::Error("Video could not be played: " + file +
-                       (bytes.empty() ? " (cannot be read)" : " (not an MP4 file)"));
+    platform::Log::Error("Video could not be played: " + file +
+                         (bytes.empty() ? " (cannot be read)" : " (not an MP4 file)"));
     return false;
   }
   std::string name = std::filesystem::path(file).filename().string();

@@ -1,0 +1,50 @@
+#!/bin/sh
+# Frame times of the real screens, from the game's own --stats: the main menu; level 1 with its
+# solution drawn as a stroke; the win dialog opening and running; the curtain; the level grid
+# opened from the dialog and flung to its end. Each screen reports p50, p95, maximum and the
+# frames over budget (8 ms headless, 16.7 ms in a window). Usage:
+#   bench/screens.sh [GAME] [--window]
+# --window runs it in a real window under Xvfb (Mesa) instead of the headless software renderer.
+set -eu
+here=$(cd "$(dirname "$0")/.." && pwd)
+game=${1:-$here/build/release/game}
+mode=${2:-}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Level 1's solution, in reference pixels from the centre (y up), as screen pixels of 720 x 1280.
+python3 - "$here/assets/Levels/Level_1.json" >"$work/win.script" <<'PY'
+import json, sys
+def find(o):
+    if isinstance(o, dict):
+        if "solution" in o: return o["solution"]
+        o = list(o.values())
+    if isinstance(o, list):
+        for x in o:
+            r = find(x)
+            if r is not None: return r
+points = find(json.load(open(sys.argv[1])))
+print("2.5 touch 0 drag 1.0 " + " ".join(f"{x + 360:.1f} {640 - y:.1f}" for x, y in points))
+print("9.5 down 340 1100")   # the win dialog's level-list button
+print("9.55 up 340 1100")
+print("12.0 drag 0.15 360 1000 360 250")  # fling the grid
+print("14.0 drag 0.15 360 1000 360 250")
+PY
+
+run() {  # DATADIR FRAMES [OPTIONS]
+  dir=$1
+  frames=$2
+  shift 2
+  if [ "$mode" = "--window" ]; then
+    xvfb-run -a -s "-screen 0 720x1280x24" "$game" --size 720x1280 --data-dir "$dir" \
+      --frames "$frames" --stats "$@" 2>/dev/null
+  else
+    "$game" --headless --size 720x1280 --data-dir "$dir" --frames "$frames" --stats "$@" \
+      2>/dev/null
+  fi
+}
+
+echo "# a new player: level 1, its stroke, the win dialog, the curtain, the grid flung"
+run "$work/play" 1080 --script "$work/win.script" | grep " frames, "
+echo "# the next start: the main menu"
+run "$work/play" 240 | grep " frames, "

@@ -1,0 +1,137 @@
+#include "backends/sdl/picture_workers.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+
+#include "backends/sdl/picture_disk_cache.h"
+#include "backends/sdl/picture_loader.h"
+
+namespace backends::sdl {
+
+PictureWorkers::PictureWorkers(int threads, const PictureDiskCache* cache) : cache_(cache) {
+  for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Run(); });
+}
+
+PictureWorkers::~PictureWorkers() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  work_.notify_all();
+  for (std::thread& t : threads_) t.join();
+  for (auto& [key, job] : jobs_)
+    if (job.surface) SDL_FreeSurface(job.surface);
+}
+
+void PictureWorkers::Request(const std::string& key, const std::string& file, int widthPx,
+                             int heightPx) {
+  {
+    std::lock_guard lock(mutex_);
+    if (jobs_.count(key)) return;
+    Job& job = jobs_[key];
+    job.file = file;
+    job.width = widthPx;
+    job.height = heightPx;
+    queue_.push_back(key);
+  }
+  work_.notify_one();
+}
+
+bool PictureWorkers::Has(const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  return jobs_.count(key) > 0;
+}
+
+size_t PictureWorkers::pending() const {
+  std::lock_guard lock(mutex_);
+  return queue_.size();
+}
+
+SDL_Surface* PictureWorkers::Make(Job& job, bool store, std::string& entry) const {
+  if (!cache_ || !IsSvgFile(job.file)) {
+    job.surface = LoadPictureSurface(job.file, job.width, job.height, job.error);
+    return nullptr;
+  }
+  std::filesystem::path path = cache_->EntryFor(job.file, job.width, job.height);
+  job.surface = cache_->Read(path);
+  if (job.surface) return nullptr;
+  job.surface = LoadPictureSurface(job.file, job.width, job.height, job.error);
+  if (!store || !job.surface || path.empty()) return nullptr;
+  entry = path.string();
+  return SDL_DuplicateSurface(job.surface);
+}
+
+SDL_Surface* PictureWorkers::Take(const std::string& key, bool& found, std::string& error) {
+  std::unique_lock lock(mutex_);
+  auto it = jobs_.find(key);
+  found = it != jobs_.end();
+  if (!found) return nullptr;
+  Job* job = &it->second;
+  if (job->state == Job::State::Queued) {
+    // Nobody has started it: making it here is quicker than waiting for a worker.
+    std::erase(queue_, key);
+    job->state = Job::State::Making;
+    Job mine = *job;
+    lock.unlock();
+    std::string unused;
+    Make(mine, false, unused);
+    lock.lock();
+    it = jobs_.find(key);
+    it->second.surface = mine.surface;
+    it->second.error = mine.error;
+    it->second.state = Job::State::Done;
+    job = &it->second;
+  }
+  done_.wait(lock, [&] { return job->state == Job::State::Done; });
+  SDL_Surface* surface = job->surface;
+  error = job->error;
+  jobs_.erase(key);
+  return surface;
+}
+
+std::vector<PictureWorkers::Finished> PictureWorkers::TakeDone(size_t most) {
+  std::vector<Finished> out;
+  std::lock_guard lock(mutex_);
+  while (out.size() < most && !done_order_.empty()) {
+    std::string key = std::move(done_order_.front());
+    done_order_.pop_front();
+    auto it = jobs_.find(key);
+    if (it == jobs_.end() || it->second.state != Job::State::Done) continue;  // taken already
+    out.push_back({key, it->second.file, it->second.error, it->second.surface});
+    jobs_.erase(it);
+  }
+  return out;
+}
+
+void PictureWorkers::Run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    work_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+    if (stopping_) return;
+    std::string key = std::move(queue_.front());
+    queue_.pop_front();
+    Job& job = jobs_.at(key);
+    job.state = Job::State::Making;
+    Job mine = job;
+    lock.unlock();
+    std::string entry;
+    SDL_Surface* toStore = Make(mine, true, entry);
+    lock.lock();
+    // std::map keeps its elements in place; only Take erases, and only jobs that are done.
+    job.surface = mine.surface;
+    job.error = std::move(mine.error);
+    job.state = Job::State::Done;
+    done_order_.push_back(key);
+    done_.notify_all();
+    if (toStore) {
+      // Stored after the picture is handed over: nobody waits for the PNG encoding.
+      lock.unlock();
+      cache_->Store(entry, toStore);
+      SDL_FreeSurface(toStore);
+      lock.lock();
+    }
+  }
+}
+
+}  // namespace backends::sdl

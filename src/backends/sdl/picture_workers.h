@@ -1,0 +1,66 @@
+#pragma once
+// PictureWorkers: a small pool of threads that decode and rasterise pictures into SDL surfaces
+// ahead of their use, so that the main thread only uploads them as textures. Jobs are known by
+// the device's cache key; Take hands over a job's surface, waiting for it if it is being made,
+// or making it on the calling thread if no worker has started it yet.
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct SDL_Surface;
+
+namespace backends::sdl {
+
+class PictureDiskCache;
+
+class PictureWorkers {
+ public:
+  // Pictures come through `cache` when given (it must outlive the workers).
+  PictureWorkers(int threads, const PictureDiskCache* cache);
+  ~PictureWorkers();  // waits for the jobs being made, drops the rest
+  PictureWorkers(const PictureWorkers&) = delete;
+  PictureWorkers& operator=(const PictureWorkers&) = delete;
+
+  // Queues the picture unless it is queued, being made or made already.
+  void Request(const std::string& key, const std::string& file, int widthPx, int heightPx);
+  bool Has(const std::string& key) const;
+  // The surface of a requested job (the caller frees it), nullptr with `error` when it failed;
+  // `found` false when the key was never requested (or was taken already).
+  SDL_Surface* Take(const std::string& key, bool& found, std::string& error);
+  size_t pending() const;
+
+  struct Finished {
+    std::string key, file, error;
+    SDL_Surface* surface = nullptr;  // the caller frees it; nullptr: failed with `error`
+  };
+  // Up to `most` jobs that are done, handed over (oldest first).
+  std::vector<Finished> TakeDone(size_t most);
+
+ private:
+  struct Job {
+    std::string file;
+    int width = 0, height = 0;
+    enum class State { Queued, Making, Done } state = State::Queued;
+    SDL_Surface* surface = nullptr;
+    std::string error;
+  };
+  void Run();
+  // Makes the job's surface, reading it from the disk cache when it is there. With `store`, a
+  // new rasterisation is returned as a copy to store in the cache once the job is handed over.
+  SDL_Surface* Make(Job& job, bool store, std::string& entry) const;
+
+  mutable std::mutex mutex_;
+  std::condition_variable work_, done_;
+  std::map<std::string, Job> jobs_;
+  std::deque<std::string> queue_;
+  std::deque<std::string> done_order_;  // keys of done jobs, oldest first (some taken since)
+  bool stopping_ = false;
+  const PictureDiskCache* cache_;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace backends::sdl

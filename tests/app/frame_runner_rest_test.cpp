@@ -1,0 +1,102 @@
+// FrameRunner: frames that look like the one on screen are neither drawn nor presented when
+// asked to draw only changes, any visible change is drawn, and headless frames always are.
+#include <gtest/gtest.h>
+
+#include "app/frame_runner.h"
+#include "backends/headless/render/recording_render_device.h"
+#include "engine/render/render_context.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+
+namespace {
+
+using app::FrameDrawing;
+
+class FrameRunnerRestTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto* canvas = world.CreateObject("Canvas");
+    engine::RectTransform::Of(*canvas);
+    canvas->AddComponent<engine::Canvas>();
+    auto* box = world.CreateObject("Box", &canvas->transform());
+    engine::RectTransform::Of(*box).SetSizeDelta({100, 100});
+    image = box->AddComponent<engine::Image>();
+  }
+
+  int Presents(int frames, FrameDrawing drawing) {
+    int before = device.presents;
+    for (int i = 0; i < frames; ++i) {
+      ++frame;
+      runner.RunFrame(1 / 60.f, frame / 60.0, {}, drawing);
+    }
+    return device.presents - before;
+  }
+
+  engine::World world;
+  backends::headless::RecordingRenderDevice device{720, 1280};
+  app::FrameRunner runner{world, device, {}, app::ScriptPlayer()};
+  engine::Image* image = nullptr;
+  long frame = 0;
+};
+
+TEST_F(FrameRunnerRestTest, OnlyFramesThatLookDifferentAreDrawn) {
+  EXPECT_EQ(Presents(3, FrameDrawing::Always), 3);
+  EXPECT_EQ(Presents(5, FrameDrawing::IfChanged), 0);
+  EXPECT_EQ(runner.frames(), 8);
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"colour",
+       [&] {
+         image->SetColor({1, 0, 0, 1});
+       }},
+      {"moved",
+       [&] {
+         image->transform().SetLocalPosition({5, 0, 0});
+       }},
+      {"hidden", [&] { image->gameObject().SetActive(false); }},
+      {"screen size", [&] { device.SetOutputSize(640, 1136); }},
+      {"a video picture",
+       [&] {
+         auto* context = &world.Service<engine::RenderContext>();
+         platform::Texture t =
+             context->device->CreateTexture(platform::TextureKind::Streaming, 2, 2);
+         uint8_t rgba[16] = {};
+         context->device->UpdateTexture(t, rgba, 8);
+       }},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    EXPECT_EQ(Presents(1, FrameDrawing::IfChanged), 1) << c.what;
+    EXPECT_EQ(Presents(3, FrameDrawing::IfChanged), 0) << "after " << c.what;
+  }
+  runner.RequestDraw();
+  EXPECT_EQ(Presents(1, FrameDrawing::IfChanged), 1) << "asked for, as after an expose";
+  EXPECT_EQ(Presents(4, FrameDrawing::Always), 4);
+}
+
+TEST_F(FrameRunnerRestTest, AProbedFrameDrawsNothingOnTheDevice) {
+  Presents(1, FrameDrawing::Always);
+  device.ClearRecords();
+  Presents(2, FrameDrawing::IfChanged);
+  EXPECT_TRUE(device.draws.empty());
+  EXPECT_TRUE(device.clears.empty());
+}
+
+TEST_F(FrameRunnerRestTest, DueScreenshotsAreDrawnEvenWhenNothingChanged) {
+  app::FrameRunner shooter(world, device, {{0.1, ::testing::TempDir() + "rest_shot.png"}},
+                           app::ScriptPlayer());
+  for (int i = 1; i <= 4; ++i) shooter.RunFrame(1 / 60.f, i / 60.0, {}, FrameDrawing::Always);
+  EXPECT_TRUE(shooter.busy());
+  int before = device.presents;
+  for (int i = 5; i <= 8; ++i) shooter.RunFrame(1 / 60.f, i / 60.0, {}, FrameDrawing::IfChanged);
+  EXPECT_EQ(device.presents - before, 1);
+  EXPECT_EQ(shooter.screenshotsWritten(), 1);
+  EXPECT_FALSE(shooter.busy());
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// PictureDiskCache: rasterised SVGs kept as files named by content and size, read back the same,
+// a corrupt entry made again with a log line, bitmaps not cached.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "backends/sdl/picture_disk_cache.h"
+#include "engine/core/log.h"
+#include "support/offscreen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using backends::sdl::PictureDiskCache;
+using testing_app::Fixture;
+
+uint32_t PixelAt(SDL_Surface* s, int x, int y) {
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  uint32_t p = static_cast<const uint32_t*>(argb->pixels)[y * argb->pitch / 4 + x];
+  SDL_FreeSurface(argb);
+  return p;
+}
+
+class PictureDiskCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::copy_file(Fixture("pictures/halves.svg"), svg, fs::copy_options::overwrite_existing);
+    engine::Log::AddSink(log);
+  }
+  void TearDown() override {
+    engine::Log::RemoveSink(log);
+    fs::remove_all(folder);
+  }
+
+  // Each test its own files: the tests may run at the same time in separate processes.
+  std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  fs::path folder = fs::path(::testing::TempDir()) / ("picture_disk_cache_" + name);
+  std::string svg = (folder / "halves.svg").string();
+  std::shared_ptr<engine::CaptureSink> log = std::make_shared<engine::CaptureSink>();
+  PictureDiskCache cache{folder / "pictures"};
+};
+
+TEST_F(PictureDiskCacheTest, ASecondLoadReadsTheSamePictureFromItsEntry) {
+  std::string error;
+  SDL_Surface* made = cache.Load(svg, 64, 32, error, true);
+  ASSERT_TRUE(made) << error;
+  fs::path entry = cache.EntryFor(svg, 64, 32);
+  ASSERT_TRUE(fs::exists(entry));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder / "pictures"), fs::directory_iterator()), 1)
+      << "no temporary file left";
+
+  SDL_Surface* read = cache.Load(svg, 64, 32, error, true);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->w, made->w);
+  EXPECT_EQ(read->h, made->h);
+  for (auto [x, y] : {std::pair{5, 5}, {60, 20}, {31, 16}, {33, 16}})
+    EXPECT_EQ(PixelAt(read, x, y), PixelAt(made, x, y)) << x << "," << y;
+  SDL_FreeSurface(made);
+  SDL_FreeSurface(read);
+  EXPECT_EQ(log->Count("unreadable"), 0u);
+}
+
+TEST_F(PictureDiskCacheTest, WithoutStoringNothingIsWritten) {
+  std::string error;
+  SDL_Surface* made = cache.Load(svg, 64, 32, error, false);
+  ASSERT_TRUE(made);
+  SDL_FreeSurface(made);
+  EXPECT_FALSE(fs::exists(cache.EntryFor(svg, 64, 32)));
+}
+
+TEST_F(PictureDiskCacheTest, EntriesFollowContentAndSize) {
+  fs::path a = cache.EntryFor(svg, 64, 32);
+  EXPECT_NE(cache.EntryFor(svg, 32, 16), a);
+  std::ofstream(svg, std::ios::app) << "<!-- changed -->";
+  EXPECT_NE(cache.EntryFor(svg, 64, 32), a) << "an updated picture is not read from the old entry";
+  EXPECT_TRUE(cache.EntryFor(svg + ".missing", 64, 32).empty());
+}
+
+TEST_F(PictureDiskCacheTest, ACorruptEntryIsMadeAgainWithALogLine) {
+  std::string error;
+  SDL_FreeSurface(cache.Load(svg, 64, 32, error, true));
+  fs::path entry = cache.EntryFor(svg, 64, 32);
+  std::ofstream(entry, std::ios::trunc) << "not a png";
+  SDL_Surface* again = cache.Load(svg, 64, 32, error, true);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->w, 64);
+  SDL_FreeSurface(again);
+  EXPECT_EQ(log->Count("Picture cache entry is unreadable, made again: " + entry.string()), 1u);
+  SDL_Surface* fixed = cache.Load(svg, 64, 32, error, true);
+  ASSERT_TRUE(fixed);
+  SDL_FreeSurface(fixed);
+  EXPECT_EQ(log->Count("unreadable"), 1u) << "the entry was rewritten";
+}
+
+TEST_F(PictureDiskCacheTest, BitmapsAreNotCached) {
+  std::string error;
+  SDL_Surface* png = cache.Load(Fixture("pictures/quadrants.png"), 0, 0, error, true);
+  ASSERT_TRUE(png);
+  SDL_FreeSurface(png);
+  EXPECT_FALSE(fs::exists(folder / "pictures"));
+}
+
+}  // namespace

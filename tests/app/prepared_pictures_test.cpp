@@ -1,0 +1,144 @@
+// Pictures made ahead on the device's worker threads: the same picture as one made on demand,
+// handed to LoadImage (or uploaded at the end of a frame) without being made again, failures
+// logged once; and the pictures of a template not yet instantiated, asked for at their size.
+#include <SDL2/SDL.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "backends/headless/render/recording_render_device.h"
+#include "backends/sdl/picture_workers.h"
+#include "engine/assets/assets.h"
+#include "engine/assets/templates.h"
+#include "engine/core/log.h"
+#include "engine/render/render_context.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_components.h"
+#include "support/offscreen.h"
+
+namespace {
+
+using testing_app::Fixture;
+using testing_app::OffscreenTest;
+
+using PreparedPicturesTest = OffscreenTest;
+
+TEST_F(PreparedPicturesTest, APreparedPictureIsTheOneLoadImageWouldMake) {
+  const std::string svg = Fixture("pictures/halves.svg");
+  device_->PrepareImage(svg, 64, 32);
+  platform::Texture t = device_->LoadImage(svg, 64, 32);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(device_->SizeOf(t).width, 64);
+  EXPECT_EQ(device_->SizeOf(t).height, 32);
+  EXPECT_EQ(device_->stats().svgRasterisations, 1);
+  EXPECT_EQ(device_->LoadImage(svg, 64, 32), t);
+  device_->PrepareImage(svg, 64, 32);  // cached already: nothing to make
+  device_->Present();
+  EXPECT_EQ(device_->stats().svgRasterisations, 1);
+}
+
+TEST_F(PreparedPicturesTest, PreparedPicturesAreUploadedAtTheEndOfFrames) {
+  const std::string svg = Fixture("pictures/halves.svg");
+  device_->PrepareImage(svg, 20, 10);
+  device_->PrepareImage(svg, 40, 20);
+  device_->PrepareImage(svg, 60, 30);
+  // Two a frame; waiting for the workers is what the frames in between do in a game.
+  for (int frame = 0; frame < 200 && device_->stats().svgRasterisations < 3; ++frame) {
+    SDL_Delay(5);
+    device_->Present();
+  }
+  EXPECT_EQ(device_->stats().svgRasterisations, 3);
+  EXPECT_GE(device_->cachedBytes(), size_t{(20 * 10 + 40 * 20 + 60 * 30) * 4});
+  EXPECT_TRUE(device_->LoadImage(svg, 40, 20));
+  EXPECT_EQ(device_->stats().svgRasterisations, 3);
+}
+
+TEST_F(PreparedPicturesTest, APreparedPictureThatFailsIsLoggedOnce) {
+  auto log = std::make_shared<engine::CaptureSink>();
+  engine::Log::AddSink(log);
+  const std::string broken = Fixture("pictures/broken.svg");
+  device_->PrepareImage(broken, 30, 30);
+  EXPECT_FALSE(device_->LoadImage(broken, 30, 30));
+  EXPECT_FALSE(device_->LoadImage(broken, 30, 30));
+  EXPECT_EQ(log->Count("Cannot load picture " + broken), 1u);
+  engine::Log::RemoveSink(log);
+}
+
+TEST(PictureWorkersTest, JobsAreHandedOverOnceWhetherWaitedForOrDone) {
+  backends::sdl::PictureWorkers workers(2, nullptr);
+  const std::string svg = Fixture("pictures/halves.svg");
+  for (int i = 1; i <= 6; ++i) workers.Request("k" + std::to_string(i), svg, 10 * i, 5 * i);
+  workers.Request("k1", svg, 999, 999);  // known already: not queued again
+  bool found = false;
+  std::string error;
+  SDL_Surface* first = workers.Take("k1", found, error);
+  ASSERT_TRUE(found);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->w, 10);
+  SDL_FreeSurface(first);
+  EXPECT_FALSE(workers.Take("k1", found, error)) << "taken already";
+  EXPECT_FALSE(found);
+
+  size_t handed = 1;
+  for (int round = 0; round < 400 && handed < 6; ++round) {
+    for (auto& done : workers.TakeDone(2)) {
+      EXPECT_TRUE(done.surface) << done.key;
+      SDL_FreeSurface(done.surface);
+      ++handed;
+    }
+    SDL_Delay(5);
+  }
+  EXPECT_EQ(handed, 6u);
+  EXPECT_FALSE(workers.Has("k6"));
+}
+
+TEST(PrepareTemplateTest, AsksForTheFixedSizePicturesOfATemplateAtTheirDrawnSize) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::path(::testing::TempDir()) / "prepare_template";
+  fs::create_directories(root / "art");
+  fs::copy_file(Fixture("pictures/halves.svg"), root / "art" / "wide.svg",
+                fs::copy_options::overwrite_existing);
+  fs::copy_file(Fixture("pictures/halves.svg"), root / "art" / "fill.svg",
+                fs::copy_options::overwrite_existing);
+  std::ofstream(root / "Level.json") << R"({"format": 1, "root": {"name": "L", "components": [
+      {"type": "RectTransform", "sizeDelta": [720, 1280]}],
+    "children": [
+      {"name": "kept", "components": [
+        {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
+         "sizeDelta": [300, 300]},
+        {"type": "Image", "sprite": "art/wide", "preserveAspect": true}],
+       "children": [{"name": "plain", "components": [
+        {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
+         "sizeDelta": [50, 40]},
+        {"type": "Image", "sprite": "art/fill"}]}]},
+      {"name": "stretched", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]},
+        {"type": "Image", "sprite": "art/fill"}]},
+      {"name": "no picture", "components": [
+        {"type": "RectTransform", "sizeDelta": [10, 10]}, {"type": "Image"}]}]}})";
+
+  engine::World world;
+  world.screen() = {360, 640, 96};
+  world.Service<engine::Assets>().SetRoot(root.string());
+  engine::RegisterUiComponents(world.Service<engine::Templates>().registry());
+  backends::headless::RecordingRenderDevice device(360, 640);
+  device.SetImageSize(world.Service<engine::Assets>().PictureFile("art/wide"), 200, 100);
+  world.Service<engine::RenderContext>().device = &device;
+  auto* canvasObject = world.CreateObject("Canvas");
+  engine::RectTransform::Of(*canvasObject);
+  auto* canvas = canvasObject->AddComponent<engine::Canvas>();
+  canvasObject->AddComponent<engine::CanvasScaler>()->matchWidthOrHeight = 0;  // scale 0.5
+
+  EXPECT_EQ(engine::Renderer::PrepareTemplate(world, "Level", *canvas), 2);
+  ASSERT_EQ(device.loads.size(), 2u);
+  EXPECT_EQ(device.loads[0].width, 150);  // 300 x 150 with its aspect kept, at half scale
+  EXPECT_EQ(device.loads[0].height, 75);
+  EXPECT_EQ(device.loads[1].width, 25);
+  EXPECT_EQ(device.loads[1].height, 20);
+  EXPECT_EQ(world.objectCount(), 1u) << "nothing instantiated";
+  world.Service<engine::RenderContext>().device = nullptr;
+}
+
+}  // namespace
