@@ -33,8 +33,8 @@ std::string FrameStats::Report() const {
                   Quantile(s.frameMs, 0.5), Quantile(s.frameMs, 0.95), Quantile(s.frameMs, 1),
                   static_cast<size_t>(std::count_if(s.frameMs.begin(), s.frameMs.end(),
                                                     [&](float ms) { return ms > budgetMs_; })),
-                  budgetMs_,
-                  Quantile(s.updateMs, 0.5), Quantile(s.updateMs, 0.95), Quantile(s.updateMs, 1));
+                  budgetMs_, Quantile(s.updateMs, 0.5), Quantile(s.updateMs, 0.95),
+                  Quantile(s.updateMs, 1));
     out += line;
   }
   return out;

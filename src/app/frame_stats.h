@@ -1,6 +1,7 @@
 #pragma once
 // FrameStats: the time of every frame (input, update, drawing and presenting; with vsync the
-// present also waits for the display) and of its update alone, grouped by the screen showing, for the report --stats prints at exit.
+// present also waits for the display) and of its update alone, grouped by the screen showing, for
+// the report --stats prints at exit.
 #include <map>
 #include <string>
 #include <vector>

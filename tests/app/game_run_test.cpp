@@ -18,8 +18,8 @@
 #include "app/game_main.h"
 #include "app/window_settings.h"
 #include "engine/core/log.h"
-#include "support/file_size_limit.h"
 #include "engine/storage/preference_store.h"
+#include "support/file_size_limit.h"
 #include "support/offscreen.h"
 #include "support/temp_folder.h"
 

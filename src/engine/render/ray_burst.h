@@ -1,8 +1,9 @@
 #pragma once
 // RayBurst: a sunburst drawn as triangles, wedges of light from the centre of its rectangle out
 // to the largest circle inside it, with a radial gradient (centre, middle and rim colours, tinted
-// by the graphic's colour) in bands of one colour each, which software renderers fill fast. As geometry it costs the same at any size and rotation, where a
-// turning picture of it would be resampled over its whole area every frame.
+// by the graphic's colour) in bands of one colour each, which software renderers fill fast. As
+// geometry it costs the same at any size and rotation, where a turning picture of it would be
+// resampled over its whole area every frame.
 #include <vector>
 
 #include "engine/core/math.h"

@@ -323,12 +323,12 @@ void ChooseCheckpoints(Level& level, const std::vector<Vec>& stroke) {
       for (double turn : turns) {
         LevelShape shape = level.shape;
         shape.checkpoints.clear();
-        for (double s : Spread(count, level.length, level.closed, inset,
-                               level.length * turn / count)) {
+        for (double s :
+             Spread(count, level.length, level.closed, inset, level.length * turn / count)) {
           shape.checkpoints.push_back({Round1(PointAt(stroke, s)), radius});
         }
-        if (radius > kMinCheckpointRadius &&
-            (!HalfStrokesLose(shape, stroke, level.closed) || !HalvesOfTheSolutionLose(shape, level)))
+        if (radius > kMinCheckpointRadius && (!HalfStrokesLose(shape, stroke, level.closed) ||
+                                              !HalvesOfTheSolutionLose(shape, level)))
           continue;
         const double tolerance = SidewaysTolerance(shape, level.solution);
         if (tolerance > bestTolerance) best = std::move(shape), bestTolerance = tolerance;
