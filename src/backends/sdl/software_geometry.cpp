@@ -91,8 +91,14 @@ bool AsQuad(std::span<const Vertex> v, const int* t0, const int* t1, bool textur
 // flat edge), so triangles that share an edge cover each pixel once.
 void AppendSpans(const Vertex& a, const Vertex& b, const Vertex& c, TextureSize target,
                  std::vector<Span>& out) {
+  // The corners from top to bottom: three compare-and-swaps.
   const Vertex* p[3] = {&a, &b, &c};
-  std::sort(p, p + 3, [](const Vertex* l, const Vertex* r) { return l->y < r->y; });
+  auto order = [&](int i, int j) {
+    if (p[j]->y < p[i]->y) std::swap(p[i], p[j]);
+  };
+  order(0, 1);
+  order(1, 2);
+  order(0, 1);
   auto xAt = [](const Vertex& top, const Vertex& bottom, float y) {
     return top.x + (bottom.x - top.x) * (y - top.y) / (bottom.y - top.y);
   };

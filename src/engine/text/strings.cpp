@@ -77,10 +77,10 @@ std::string Strings::Pick(const std::filesystem::path& folder,
     return std::find(available.begin(), available.end(), language) != available.end();
   };
   for (const std::string& wanted : preferred) {
-    const std::string tag = Normalised(wanted);
+    std::string tag = Normalised(wanted);
     if (tag.empty()) continue;
     if (has(tag)) return tag;
-    const std::string language = tag.substr(0, tag.find('-'));
+    std::string language = tag.substr(0, tag.find('-'));
     if (has(language)) return language;
     // "pt" picks "pt-BR" when that is the only Portuguese there is.
     for (const std::string& candidate : available)

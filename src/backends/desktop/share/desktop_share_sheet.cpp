@@ -108,7 +108,7 @@ fs::path DesktopShareSheet::Keep(const fs::path& file) const {
   const std::string stamp = TimeStamp();
   const std::string extension = file.extension().string();
   for (int n = 1; n <= kMostNamesPerSecond; ++n) {
-    const fs::path target = folder / (stamp + (n == 1 ? "" : "-" + std::to_string(n)) + extension);
+    fs::path target = folder / (stamp + (n == 1 ? "" : "-" + std::to_string(n)) + extension);
     // Written whole or not at all; an existing file is kept and the next name is tried.
     ec = engine::WriteFileAtomically(target, bytes, engine::AtomicWrite::KeepExisting);
     if (!ec) return target;
