@@ -2,7 +2,8 @@
 // PictureWorkers: a small pool of threads that decode and rasterise pictures into SDL surfaces
 // ahead of their use, so that the main thread only uploads them as textures. Jobs are known by
 // the device's cache key; Take hands over a job's surface, waiting for it if it is being made,
-// or making it on the calling thread if no worker has started it yet.
+// or making it on the calling thread if no worker has started it yet (with no threads at all,
+// every picture is made that way).
 #include <condition_variable>
 #include <deque>
 #include <map>

@@ -47,8 +47,13 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface)
 }
 
 // Two rasterising threads at most: the machine also runs the game, and a phone has few cores.
+// A browser build without threads has none: each picture is then made when it is first drawn.
 int SdlRenderDevice::WorkerThreads() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  return 0;
+#else
   return std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 2);
+#endif
 }
 
 void SdlRenderDevice::SetPictureCache(const std::string& folder) {
