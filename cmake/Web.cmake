@@ -35,7 +35,7 @@ set(web_excluded
   "/src/backends/desktop/reachability/"
   "/src/backends/desktop/worker_thread\\.cpp$"
   "/src/app/window_loop\\.cpp$"
-  "/src/app/game_main\\.cpp$"
+  "/src/app/desktop_main\\.cpp$"
   "/src/app/asset_folder\\.cpp$")
 set(web_sources "")
 foreach(dir ${web_source_dirs})

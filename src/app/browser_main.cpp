@@ -1,4 +1,4 @@
-// The program in the browser build, in place of game_main.cpp and window_loop.cpp: the same
+// The program in the browser build, in place of desktop_main.cpp and window_loop.cpp: the same
 // parts, built the same way, run one frame per animation frame of the page through the same
 // frame runner. The page owns the event loop, so the run's objects live on the heap for the
 // page's lifetime instead of on a stack that returns to the browser.
@@ -8,13 +8,10 @@
 #include <memory>
 
 #include "app/data_folder.h"
-#include "app/first_scene.h"
-#include "app/frame_runner.h"
 #include "app/game_main.h"
+#include "app/game_run.h"
 #include "app/log_setup.h"
 #include "app/options.h"
-#include "app/platform_backends.h"
-#include "app/services.h"
 #include "backends/sdl/event_pump.h"
 #include "backends/sdl/window.h"
 #include "backends/web/animation_frames.h"
@@ -38,11 +35,7 @@ struct BrowserRun {
   Options options;
   LogSetup logs;  // the console keeps the log: stderr is the page's console
   DataFolder data;
-  std::unique_ptr<PlatformBackends> backends;
-  std::unique_ptr<AppContext> context;
-  std::unique_ptr<engine::World> world;
-  std::unique_ptr<Services> services;
-  std::unique_ptr<FrameRunner> runner;
+  std::unique_ptr<GameRun> game;
   std::unique_ptr<backends::sdl::EventPump> pump;
   double previous = -1;  // time of the last frame; < 0 before the first
   double dt = 0;
@@ -52,36 +45,29 @@ struct BrowserRun {
 
 void BrowserRun::Frame(double now) {
   using backends::web::PersistentFiles;
+  engine::World& world = game->world();
+  FrameRunner& runner = game->runner();
   // Saved data is made durable before the game goes on (persistent_files.h).
   if (PersistentFiles::Persisting()) return;
-  if (world->Service<engine::AppEvents>().paused()) {
-    pump->Poll(*world);
+  if (world.Service<engine::AppEvents>().paused()) {
+    pump->Poll(world);
     previous = now;
     return;
   }
   if (previous >= 0) {
     // The target frame rate caps displays faster than it.
-    int fps = world->clock().targetFrameRate;
+    int fps = world.clock().targetFrameRate;
     if (fps > 0 && now - previous < 1.0 / fps - kFrameTolerance) return;
     dt = std::min(now - previous, kMaxFrameSeconds);
   }
   previous = now;
-  runner->RunFrame(static_cast<float>(dt), world->clock().unscaledTime + dt,
-                   [this] { pump->Poll(*world); });
+  runner.RunFrame(static_cast<float>(dt), world.clock().unscaledTime + dt,
+                  [this, &world] { pump->Poll(world); });
   PersistentFiles::PersistChanges();
-  if (runner->frames() == 1) backends::web::ReportFirstFrame();
+  if (runner.frames() == 1) backends::web::ReportFirstFrame();
 }
 
 }  // namespace
-
-int Main(int argc, const char* const* argv) {
-  CommandLine command = ParseCommandLine(argc, argv);
-  if (!command.options) {
-    std::fputs(command.output.c_str(), command.exitCode == 0 ? stdout : stderr);
-    return command.exitCode == 0 ? 0 : 2;
-  }
-  return Run(*command.options);
-}
 
 int Run(const Options& options) {
   auto* run = new BrowserRun(options);  // lives as long as the page
@@ -89,22 +75,13 @@ int Run(const Options& options) {
   engine::Log::Info(std::string("game ") + GAME_VERSION + " in the browser, data in " +
                     run->data.dataDir().string());
 
-  run->backends = PlatformBackends::Start(run->options);
-  if (!run->backends) return 1;
-  platform::RenderDevice& device = run->backends->device();
-  run->context = std::make_unique<AppContext>(
-      AppContext{run->options, run->data.paths(),
-                 run->options.assetDir.empty() ? GAME_DEFAULT_ASSET_DIR : run->options.assetDir,
-                 device, false});
-  run->world = std::make_unique<engine::World>();
-  run->world->clock().targetFrameRate = run->options.fps;
-  run->services = std::make_unique<Services>(*run->world, *run->context);
-  BuildFirstScene(*run->world, *run->context);
-  run->runner =
-      std::make_unique<FrameRunner>(*run->world, device, run->options.screenshots, ScriptPlayer());
-  backends::sdl::Window& window = *run->backends->window();
+  std::filesystem::path assets =
+      run->options.assetDir.empty() ? GAME_DEFAULT_ASSET_DIR : run->options.assetDir;
+  run->game = GameRun::Start(run->options, run->data.paths(), {.assets = assets});
+  if (!run->game) return 1;
+  backends::sdl::Window& window = *run->game->backends().window();
   run->pump = std::make_unique<backends::sdl::EventPump>(&window);
-  run->world->screen().dpi = window.dpi();
+  run->game->world().screen().dpi = window.dpi();
   run->dt = 1.0 / std::max(run->options.fps, 1);  // the first frame has no previous one
 
   backends::web::RunOnAnimationFrames([run](double now) { run->Frame(now); });

@@ -13,6 +13,7 @@
 #include "engine/ui/event_system.h"
 #include "game/ads_support.h"
 #include "platform/url_opener.h"
+#include "support/recording_url_opener.h"
 
 namespace ads_test {
 namespace {
@@ -237,18 +238,9 @@ TEST(HouseAdNetwork, NothingIsRequestedBeforeConsentAndARefusalRequestsNonPerson
   EXPECT_TRUE(network->bannerVisible());
 }
 
-class RecordingOpener : public platform::UrlOpener {
- public:
-  bool OpenUrl(const std::string& url) override {
-    urls.push_back(url);
-    return true;
-  }
-  std::vector<std::string> urls;
-};
-
 TEST(HouseAdNetwork, AClickOnThePosterOrTheBannerOpensTheGamesStorePage) {
   NetworkScene scene;
-  auto opener = std::make_shared<RecordingOpener>();
+  auto opener = std::make_shared<test::RecordingUrlOpener>();
   scene.world.Service<engine::Devices>().Set<platform::UrlOpener>(opener);
   scene.network->LoadBanner(platform::BannerSize::Smart, platform::BannerPosition::Bottom);
   scene.Seconds(1);

@@ -18,17 +18,11 @@
 #include "game/crosspromo/tq_crossinstall.h"
 #include "platform/reachability.h"
 #include "platform/url_opener.h"
+#include "support/recording_url_opener.h"
 
 namespace crosstest {
 
-class RecordingUrlOpener : public platform::UrlOpener {
- public:
-  bool OpenUrl(const std::string& url) override {
-    opened.push_back(url);
-    return true;
-  }
-  std::vector<std::string> opened;
-};
+using test::RecordingUrlOpener;
 
 class SwitchableReachability : public platform::Reachability {
  public:

@@ -279,7 +279,7 @@ TEST_F(OverlayTest, TapOpensTheStorePageOnlineAndSaysConnectInternetOffline) {
   scene->reachability->state = NetworkReachability::NotReachable;
   cross->crossAdsOverlay->ClickCross();
   EXPECT_EQ(cross->txtShowName->text, "Connect Internet!");
-  EXPECT_TRUE(scene->opener->opened.empty());
+  EXPECT_TRUE(scene->opener->urls.empty());
 
   cross->ShowCrossAds(scene->winSlot, 0.5f);
   scene->Frames(0.3f);
@@ -289,7 +289,7 @@ TEST_F(OverlayTest, TapOpensTheStorePageOnlineAndSaysConnectInternetOffline) {
 
   scene->reachability->state = NetworkReachability::ReachableViaCarrierDataNetwork;
   cross->crossAdsOverlay->ClickCross();
-  EXPECT_EQ(scene->opener->opened, std::vector<std::string>{cats.GameUrl});
+  EXPECT_EQ(scene->opener->urls, std::vector<std::string>{cats.GameUrl});
 }
 
 TEST_F(OverlayTest, TapOnTheScreenReachesTheStorePage) {
@@ -305,7 +305,7 @@ TEST_F(OverlayTest, TapOnTheScreenReachesTheStorePage) {
   input.BeginFrame();
   input.MouseUp({at.x, at.y});
   scene->world.Frame(1 / 60.f);
-  EXPECT_EQ(scene->opener->opened, std::vector<std::string>{cats.GameUrl});
+  EXPECT_EQ(scene->opener->urls, std::vector<std::string>{cats.GameUrl});
 }
 
 TEST_F(OverlayTest, TapWithNoCurrentEntryDoesNothing) {
@@ -315,7 +315,7 @@ TEST_F(OverlayTest, TapWithNoCurrentEntryDoesNothing) {
   cross->crossAdsOverlay->ClickCross();
   scene->reachability->state = NetworkReachability::NotReachable;
   cross->LoadLinkGame();
-  EXPECT_TRUE(scene->opener->opened.empty());
+  EXPECT_TRUE(scene->opener->urls.empty());
   EXPECT_EQ(cross->txtShowName->text, "");
 }
 

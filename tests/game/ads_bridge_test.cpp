@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "platform/url_opener.h"
+#include "support/recording_url_opener.h"
 
 namespace ads_test {
 namespace {
@@ -231,18 +232,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class RecordingOpener : public platform::UrlOpener {
- public:
-  bool OpenUrl(const std::string& url) override {
-    urls.push_back(url);
-    return true;
-  }
-  std::vector<std::string> urls;
-};
-
 TEST(BridgePages, EachLinkOpensItsBuildSettingAndRateLogsAnErrorLineFirst) {
   AdsScene scene;
-  auto opener = std::make_shared<RecordingOpener>();
+  auto opener = std::make_shared<test::RecordingUrlOpener>();
   scene.world.Service<engine::Devices>().Set<platform::UrlOpener>(opener);
   engine::ScopedLogCapture log;
   scene.bridge->OpenRate();

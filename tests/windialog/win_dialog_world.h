@@ -53,6 +53,7 @@
 #include "platform/share_sheet.h"
 #include "platform/url_opener.h"
 #include "support/counting_ad_sdk.h"
+#include "support/recording_url_opener.h"
 
 namespace windialog_test {
 
@@ -68,14 +69,7 @@ class RecordingShareSheet : public platform::ShareSheet {
   void Share(const platform::ShareContent& content) override { shares.push_back(content); }
 };
 
-class RecordingUrlOpener : public platform::UrlOpener {
- public:
-  std::vector<std::string> urls;
-  bool OpenUrl(const std::string& url) override {
-    urls.push_back(url);
-    return true;
-  }
-};
+using test::RecordingUrlOpener;
 
 // Both folders of the game in one temporary folder.
 class FolderPaths : public platform::Paths {

@@ -6,54 +6,15 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import puppeteer from 'puppeteer-core';
+import { bottomPoint, centredPoint, drag, launchChromium, loaded, sleep, tap, viewport, worldPoint } from './phone.js';
 
 const [url, assetDir, shotDir] = process.argv.slice(2);
-const viewport = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const firstFrameBudgetMs = 2000;
 
 let failures = 0;
 function check(ok, what) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
   if (!ok) failures++;
-}
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-function chromiumPath() {
-  return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-}
-
-// A point of the menu's bottom row on the screen: the 720 x 1280 reference layout fitted into
-// the viewport, anchored at the bottom.
-function menuPoint(refX, refY) {
-  const s = Math.min(viewport.width / 720, viewport.height / 1280);
-  return { x: viewport.width / 2 + (refX - 360) * s, y: viewport.height - (1280 - refY) * s };
-}
-// A point of the consent panel, which is centred and scaled to the screen's height: reference
-// pixels from the screen's centre, y down.
-function consentPoint(refX, refY) {
-  const s = viewport.height / 1280;
-  return { x: viewport.width / 2 + refX * s, y: viewport.height / 2 + refY * s };
-}
-// A level's world point (reference pixels from the centre, y up) on the screen.
-function worldPoint([x, y]) {
-  const s = viewport.height / 1280;
-  return { x: viewport.width / 2 + x * s, y: viewport.height / 2 - y * s };
-}
-
-async function tap(page, { x, y }) {
-  await page.touchscreen.touchStart(x, y);
-  await sleep(60);
-  await page.touchscreen.touchEnd();
-}
-
-async function drag(page, points, stepMs = 16) {
-  await page.touchscreen.touchStart(points[0].x, points[0].y);
-  for (const p of points.slice(1)) {
-    await page.touchscreen.touchMove(p.x, p.y);
-    await sleep(stepMs);
-  }
-  await page.touchscreen.touchEnd();
 }
 
 // The game's saved files (below /onestroke) whose names end in one of `names`, out of IndexedDB.
@@ -129,27 +90,16 @@ async function frameTimes(page, ms) {
   );
 }
 
-// Waits until the game has drawn its first frame; returns its time since navigation.
-async function loaded(page) {
-  await page.waitForFunction(() => window.onestrokeFirstFrameMs !== undefined, { timeout: 30000 });
-  return page.evaluate(() => window.onestrokeFirstFrameMs);
-}
-
 async function shot(page, name) {
   const file = join(shotDir, name);
   await page.screenshot({ path: file });
   return readFileSync(file);
 }
 
-const args = ['--headless=new', '--disable-gpu', '--enable-unsafe-swiftshader'];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-const launch = (extra = []) =>
-  puppeteer.launch({ executablePath: chromiumPath(), args: args.concat(extra), defaultViewport: viewport });
-
 // The page's message in a browser started with `flags` (and `hide` run before the page's own
 // scripts), or '' when it shows none.
 async function problemShown(flags, hide) {
-  const browser = await launch(flags);
+  const browser = await launchChromium(flags);
   try {
     const page = await browser.newPage();
     if (hide) await page.evaluateOnNewDocument(hide);
@@ -162,7 +112,7 @@ async function problemShown(flags, hide) {
   }
 }
 
-const browser = await launch();
+const browser = await launchChromium();
 const log = [];
 try {
   let page = await browser.newPage();
@@ -189,7 +139,7 @@ try {
   // The consent panel asks first; nothing is recorded before the player agrees.
   const before = (await storedFiles(page, ['events.jsonl']))['events.jsonl'];
   check(!before || !before.toString().includes('LevelLoaded'), 'no analytics event is stored before consent');
-  await tap(page, consentPoint(150, 140));
+  await tap(page, centredPoint(150, 140));
   await sleep(800);
   const audioAfter = await audioState();
   check(audioBefore === 'suspended' && audioAfter === 'running', `audio starts on the first touch (${audioBefore}, then ${audioAfter})`);
@@ -229,11 +179,11 @@ try {
   check(afterReload.BiggestPlayLevelKey === 2, 'a reload keeps the progress');
 
   // The settings switches persist across a reload.
-  await tap(page, menuPoint(110, 1055));
+  await tap(page, bottomPoint(110, 1055));
   await sleep(800);
-  await tap(page, menuPoint(110, 720));
+  await tap(page, bottomPoint(110, 720));
   await sleep(300);
-  await tap(page, menuPoint(110, 885));
+  await tap(page, bottomPoint(110, 885));
   await sleep(800);
   await shot(page, 'web_settings.png');
   const switched = await storedPrefs(page);
@@ -245,7 +195,7 @@ try {
   check(kept.SoundKey === 0 && kept.MusicKey === 0, 'the switches stay off after a reload');
 
   // The level grid scrolls by a touch drag.
-  await tap(page, menuPoint(610, 1055));
+  await tap(page, bottomPoint(610, 1055));
   await sleep(1500);
   const gridBefore = await shot(page, 'web_level_grid.png');
   await sleep(500);

@@ -3,15 +3,10 @@
 // the page (the built files and a services.json naming the others), the remote configuration
 // (and a promotion video),
 // the push event stream and the analytics collector.
-import { createReadStream, readFileSync, statSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
-import { extname, join, normalize, sep } from 'node:path';
-
-const types = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png', '.svg': 'image/svg+xml',
-  '.json': 'application/json', '.webmanifest': 'application/manifest+json',
-};
+import { join } from 'node:path';
+import { requestPath, serveFile } from './static_files.js';
 
 function listen(handler, port = 0) {
   const server = createServer(handler);
@@ -50,7 +45,6 @@ function preflight(request, response) {
 
 // `video`: the bytes of the promotion video the configuration server also serves.
 export async function startServers(root, video) {
-  root = normalize(root);
   const state = {
     settings: {}, // services.json, changed by the test between phases
     configDocument: {},
@@ -61,7 +55,7 @@ export async function startServers(root, video) {
   };
 
   const servePage = (request, response) => {
-    const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    const path = requestPath(request);
     if (path === '/services.json') {
       response.writeHead(200, { 'Content-Type': 'application/json', 'Cache-Control': 'no-store' });
       response.end(JSON.stringify(state.settings));
@@ -73,23 +67,7 @@ export async function startServers(root, video) {
       response.end(text.replace(/const VERSION = '[^']*'/, `const VERSION = '${state.swVersion}'`));
       return;
     }
-    const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
-    let size = -1;
-    try {
-      if (file.startsWith(root + sep)) size = statSync(file).isFile() ? statSync(file).size : -1;
-    } catch {
-      size = -1;
-    }
-    if (size < 0) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, {
-      'Content-Type': types[extname(file)] || 'application/octet-stream',
-      'Content-Length': size,
-      'Cache-Control': 'no-store',
-    });
-    createReadStream(file).pipe(response);
+    serveFile(root, path, response);
   };
   let page = await listen(servePage);
   const pagePort = page.port;

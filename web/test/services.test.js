@@ -9,47 +9,15 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import puppeteer from 'puppeteer-core';
+import { bottomPoint, centredPoint, drag, launchChromium, loaded, sleep, tap, viewport, worldPoint } from './phone.js';
 import { startServers } from './service_servers.js';
 
 const [buildDir, assetDir, shotDir] = process.argv.slice(2);
-const viewport = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
 let failures = 0;
 function check(ok, what) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
   if (!ok) failures++;
-}
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// A level's world point (reference pixels from the centre, y up) on the screen.
-function worldPoint([x, y]) {
-  const s = viewport.height / 1280;
-  return { x: viewport.width / 2 + x * s, y: viewport.height / 2 - y * s };
-}
-// A point of the bottom-anchored layout (reference 720 x 1280).
-function bottomPoint(refX, refY) {
-  const s = Math.min(viewport.width / 720, viewport.height / 1280);
-  return { x: viewport.width / 2 + (refX - 360) * s, y: viewport.height - (1280 - refY) * s };
-}
-
-async function tap(page, { x, y }) {
-  await page.touchscreen.touchStart(x, y);
-  await sleep(60);
-  await page.touchscreen.touchEnd();
-}
-
-async function drag(page, points, stepMs = 16) {
-  await page.touchscreen.touchStart(points[0].x, points[0].y);
-  for (const p of points.slice(1)) {
-    await page.touchscreen.touchMove(p.x, p.y);
-    await sleep(stepMs);
-  }
-  await page.touchscreen.touchEnd();
-}
-
-async function loaded(page) {
-  await page.waitForFunction(() => window.onestrokeFirstFrameMs !== undefined, { timeout: 30000 });
 }
 
 // Waits until a console line from index `from` on matches; false after the time-out.
@@ -95,8 +63,7 @@ async function openLevel1FromList(page, log) {
 // this test follows leave the page. The panel is centred and scaled to the screen's height.
 async function acceptConsent(page, log, from) {
   if (!(await logged(log, /Consent: asking/, 3000, from))) return;
-  const s = viewport.height / 1280;
-  await tap(page, { x: viewport.width / 2 + 150 * s, y: viewport.height / 2 + 140 * s });
+  await tap(page, centredPoint(150, 140));
   await logged(log, /Consent: analytics on/, 3000, from);
 }
 
@@ -105,10 +72,6 @@ async function newPage(context, log) {
   page.on('console', (m) => log.push(m.text()));
   page.on('pageerror', (e) => log.push(`page error: ${e.message}`));
   return page;
-}
-
-function chromiumPath() {
-  return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 }
 
 // A promotion video of one colour, so its pictures can be found on the screen.
@@ -135,9 +98,7 @@ async function magentaShare(page) {
     return hits / (pixels.length / 4);
   }, png);
 }
-const args = ['--headless=new', '--disable-gpu', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-const browser = await puppeteer.launch({ executablePath: chromiumPath(), args, defaultViewport: viewport });
+const browser = await launchChromium(['--autoplay-policy=no-user-gesture-required']);
 const downloads = mkdtempSync(join(tmpdir(), 'onestroke-downloads-'));
 const log = [];
 try {

@@ -1,9 +1,5 @@
 #include "backends/desktop/worker_thread.h"
 
-#include <exception>
-
-#include "platform/log.h"
-
 namespace backends::desktop {
 
 WorkerThread::WorkerThread(std::string name) : name_(std::move(name)) {
@@ -41,22 +37,12 @@ void WorkerThread::Stop() {
 void WorkerThread::Run() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    auto now = std::chrono::steady_clock::now();
-    while (!delayed_.empty() && delayed_.begin()->first <= now) {
-      due_.push_back(std::move(delayed_.begin()->second));
-      delayed_.erase(delayed_.begin());
-    }
+    TakeDueDelayed(std::chrono::steady_clock::now());
     if (!due_.empty()) {
       auto work = std::move(due_.front());
       due_.pop_front();
       lock.unlock();
-      try {
-        work();
-      } catch (const std::exception& e) {
-        platform::Log::Error(name_ + ": unhandled failure: " + e.what());
-      } catch (...) {
-        platform::Log::Error(name_ + ": unhandled failure");
-      }
+      RunLogged(work);
       lock.lock();
       continue;
     }

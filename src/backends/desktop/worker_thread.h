@@ -35,6 +35,10 @@ class WorkerThread : public platform::TaskRunner {
 
  private:
   void Run();
+  // The steps both builds share (worker_thread_steps.cpp): moving the delayed work due by `now`
+  // to the end of the due queue, and running one piece of work, logging a failure it throws.
+  void TakeDueDelayed(std::chrono::steady_clock::time_point now);
+  void RunLogged(const std::function<void()>& work) const;
 
   std::string name_;
   std::mutex mutex_;

@@ -4,12 +4,10 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <exception>
 #include <map>
 #include <set>
 
 #include "backends/desktop/worker_thread.h"
-#include "platform/log.h"
 
 namespace backends::desktop {
 namespace {
@@ -89,21 +87,11 @@ void WorkerThread::Stop() {
 }
 
 void WorkerThread::Run() {
-  auto now = Clock::now();
-  while (!delayed_.empty() && delayed_.begin()->first <= now) {
-    due_.push_back(std::move(delayed_.begin()->second));
-    delayed_.erase(delayed_.begin());
-  }
+  TakeDueDelayed(Clock::now());
   while (!due_.empty()) {
     auto work = std::move(due_.front());
     due_.pop_front();
-    try {
-      work();
-    } catch (const std::exception& e) {
-      platform::Log::Error(name_ + ": unhandled failure: " + e.what());
-    } catch (...) {
-      platform::Log::Error(name_ + ": unhandled failure");
-    }
+    RunLogged(work);
   }
   if (!delayed_.empty()) WakeAt(this, delayed_.begin()->first);
 }

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <exception>
 #include <limits>
 
 #include "backends/desktop/http/download_file.h"
+#include "backends/desktop/http/http_outcome.h"
 #include "backends/desktop/http/service_url.h"
 #include "platform/log.h"
 
@@ -25,12 +25,6 @@ void InitCurlOnce() {
 }
 
 CURLM* Multi(void* multi) { return static_cast<CURLM*>(multi); }
-
-bool IsSuccess(long status) { return status >= 200 && status < 300; }
-
-std::string TooLarge(int64_t limit) {
-  return "response body larger than " + std::to_string(limit) + " bytes";
-}
 
 std::string Trim(std::string_view text) {
   auto first = text.find_first_not_of(" \t\r\n");
@@ -273,12 +267,7 @@ void CurlHttpClient::Finish(std::unique_ptr<CurlTransfer> transfer, int curlCode
   }
   if (transfer->file && response.ok()) transfer->file->Commit(response.error);
   transfer->file.reset();  // removes the temporary file of a failed download
-  if (!response.ok()) response.body.clear();
-  try {
-    if (transfer->done) transfer->done(response);
-  } catch (const std::exception& e) {
-    platform::Log::Error(std::string("HTTP: a completion handler failed: ") + e.what());
-  }
+  Deliver(response, transfer->done);
 }
 
 void CurlHttpClient::Run() {

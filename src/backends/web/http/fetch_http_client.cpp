@@ -3,24 +3,20 @@
 #include <emscripten.h>
 
 #include <cstdlib>
-#include <exception>
 #include <map>
 
 #include "backends/desktop/http/download_file.h"
-#include "platform/log.h"
+#include "backends/desktop/http/http_outcome.h"
 
 namespace backends::web {
+
+using desktop::IsSuccess;
+using desktop::TooLarge;
 
 namespace {
 
 // Error bodies are kept only for diagnostics; past this size the request ends.
 constexpr size_t kMaxErrorBody = 64 << 10;
-
-bool IsSuccess(long status) { return status >= 200 && status < 300; }
-
-std::string TooLarge(int64_t limit) {
-  return "response body larger than " + std::to_string(limit) + " bytes";
-}
 
 // The clients alive on the page, by number: the page's answers to a client that is gone are
 // dropped.
@@ -270,12 +266,7 @@ void FetchHttpClient::Finish(RequestId id, std::string error, bool canceled) {
   response.canceled = canceled;
   response.error = std::move(error);
   transfer->file.reset();  // removes the temporary file of a failed download
-  if (!response.ok()) response.body.clear();
-  try {
-    if (transfer->done) transfer->done(response);
-  } catch (const std::exception& e) {
-    platform::Log::Error(std::string("HTTP: a completion handler failed: ") + e.what());
-  }
+  desktop::Deliver(response, transfer->done);
 }
 
 }  // namespace backends::web
