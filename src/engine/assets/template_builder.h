@@ -27,6 +27,9 @@ class TemplateBuilder : public TemplateContext {
   GameObject* FindObject(std::string_view id) const override;
   void Fail(std::string message) override;
   std::string PictureFile(std::string_view resourcePath) const override;
+  const ActionBinder* FindAction(std::string_view name) const override {
+    return registry_.FindAction(name);
+  }
 
  private:
   struct Step {
