@@ -28,7 +28,6 @@
 #include "game/ads/bridge.h"
 #include "game/ads/show_ads.h"
 #include "game/consent/consent_panel.h"
-#include "game/consent/consent_panel_scene.h"
 #include "game/core/game_controller.h"
 #include "game/crosspromo/cross_ads_cell_view.h"
 #include "game/crosspromo/cross_ads_event.h"
@@ -356,7 +355,9 @@ void BuildFirstScene(engine::World& world, const AppContext&) {
   curtain->SetActive(false);
 
   controllerObject->SetActive(true);
-  game::BuildConsentPanel(world);  // over everything; asks at the first launch
+  // Over everything; asks at the first launch.
+  if (!world.Service<engine::Templates>().Instantiate("Scenes/ConsentPanel"))
+    engine::Log::Error("First scene: no consent panel, nothing is recorded or requested");
 }
 
 }  // namespace app

@@ -7,8 +7,10 @@
 #include "engine/video/video_components.h"
 #include "game/ads/ads_components.h"
 #include "game/audio/sound_components.h"
+#include "game/consent/consent_components.h"
 #include "game/core/core_components.h"
 #include "game/crosspromo/crosspromo_components.h"
+#include "game/screens/screen_components.h"
 
 namespace game {
 
@@ -22,6 +24,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   RegisterSoundComponents(registry);
   RegisterAdsComponents(registry);
   RegisterCrossPromoComponents(registry);
+  RegisterScreenComponents(registry);
+  RegisterConsentComponents(registry);
 }
 
 }  // namespace game
