@@ -5,7 +5,8 @@
 // is drawn over that canvas, and an overlay canvas over the stroke holds the pencil and the
 // curtain. The capture canvas, drawn only by the capture camera, holds the copies of a level made
 // for sharing.
-// Layout is in reference pixels of the 720 x 1280 portrait screen.
+// Layout is in reference pixels of the 720 x 1280 portrait screen. The main menu and the consent
+// panel are templates under assets/Scenes/; the other screens are built here.
 #include "app/first_scene.h"
 
 #include <string>
@@ -19,7 +20,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/text/strings.h"
-#include "engine/tween/tweens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -27,7 +27,6 @@
 #include "engine/ui/text.h"
 #include "game/ads/bridge.h"
 #include "game/ads/show_ads.h"
-#include "game/consent/consent_panel.h"
 #include "game/core/game_controller.h"
 #include "game/crosspromo/cross_ads_cell_view.h"
 #include "game/crosspromo/cross_ads_event.h"
@@ -51,7 +50,6 @@ using engine::Color;
 using engine::GameObject;
 using engine::Transform;
 using engine::Vec2;
-using game::kBottom;
 using game::kBottomLeft;
 using game::kBottomRight;
 using game::kCentre;
@@ -63,7 +61,6 @@ using game::kWhite;
 
 constexpr Vec2 kRoundButton{150, 158};
 constexpr Vec2 kSmallRoundButton{120, 126};
-constexpr Vec2 kPillButton{380, 150};
 constexpr Vec2 kItemWinSize{164, 164};  // a level's picture in its grid cell
 
 using Ui = game::SceneUi;
@@ -227,78 +224,38 @@ game::ListLevel* BuildListLevel(Ui& ui, Transform& canvas, game::UIController& c
   return list;
 }
 
-// One button of the settings group; it starts hidden at scale 0 and has the preset tweens that
-// show it ("Out") and hide it ("In"), staggered by its place in the group.
-game::BaseButton* SettingButton(Ui& ui, Transform& parent, std::string name,
-                                const std::string& sprite, Vec2 position, int place, int count,
-                                engine::Callback action) {
-  game::BaseButton* button = ui.Button(parent, std::move(name), sprite, kBottomLeft, position,
-                                       kRoundButton, std::move(action));
-  Transform& t = button->transform();
-  t.SetLocalScale({0, 0, 0});
-  auto& tweens = ui.world().Service<engine::Tweens>();
-  constexpr float kStagger = 0.06f;
-  engine::Tween& show = tweens.Scale(t, {1, 1, 1}, 0.3f);
-  show.From(engine::Vec3{0, 0, 0}).SetEase(engine::Ease::OutBack).SetDelay(kStagger * place);
-  show.SetId("Out").SetAutoKill(false).Pause();
-  engine::Tween& hide = tweens.Scale(t, {0, 0, 0}, 0.25f);
-  hide.From(engine::Vec3{1, 1, 1}).SetEase(engine::Ease::InBack);
-  hide.SetDelay(kStagger * (count - 1 - place)).SetId("In").SetAutoKill(false).Pause();
-  return button;
-}
-
-// The main menu: title, play, the level list, and the settings group with music, sound and the
-// privacy policy.
-void BuildMenu(Ui& ui, Transform& canvas, game::UIController& controller,
+// The main menu (Scenes/MainMenu): title, play, the level list, and the settings group with
+// music, sound, the privacy policy and the consent choice. The template's root is inactive, so
+// the menu wakes once it covers the game's background and the controller knows its parts.
+void BuildMenu(engine::World& world, Transform& canvas, game::UIController& controller,
                GameObject& gameBackground) {
-  GameObject* menu = ui.Fill(canvas, "MainMenu");
-  menu->SetActive(false);
-  Covers(*menu, gameBackground);
+  engine::Templates::Ids ids;
+  GameObject* menu =
+      world.Service<engine::Templates>().Instantiate("Scenes/MainMenu", &canvas, &ids);
+  if (!menu) {
+    engine::Log::Error("First scene: no main menu");
+    return;
+  }
+  auto part = [&ids](const char* id) -> GameObject* {
+    auto it = ids.find(id);
+    if (it == ids.end())
+      engine::Log::Error(std::string("First scene: the main menu has no \"") + id + "\"");
+    return it == ids.end() ? nullptr : it->second;
+  };
+  if (auto* cover = menu->GetComponent<game::ScreenCover>())
+    cover->covered.push_back(&gameBackground);
   controller.menuObj = menu;
-  Transform& root = menu->transform();
-  Ui::Picture(*ui.Fill(root, "Background"), "ui/menu_background", true);
-  ui.ShadowedLabel(root, "Title", kTop, {0, -290}, {700, 160}, engine::Tr("game.name"), 110, kInk,
-                   kWhite, 6);
-  Ui::Label(*ui.Box(root, "Subtitle", kTop, {0, -390}, {680, 60}), engine::Tr("menu.subtitle"), 34,
-            kInk);
-
-  auto* ctrl = &controller;
-  game::BaseButton* play =
-      ui.Button(root, "PlayButton", "ui/btn_play", kCentre, {0, -130}, kPillButton,
-                On(ctrl, [](game::UIController& c) { c.OnPlayButtonClick(); }));
-  play->isSound = false;  // the play button has a sound of its own
-  Ui::Label(*ui.Box(play->transform(), "Label", kCentre, {34, 6}, {260, 100}),
-            engine::Tr("menu.play"), 64, kWhite);
-  ui.Button(root, "LevelsButton", "ui/btn_levels", kBottomRight, {-110, 225}, kRoundButton,
-            On(ctrl, [](game::UIController& c) { c.OnClickSelectLevel(); }));
-  ui.Button(root, "SettingButton", "ui/btn_settings", kBottomLeft, {110, 225}, kRoundButton,
-            On(ctrl, [](game::UIController& c) { c.OnSettingButtonClick(); }));
-
-  controller.crossAds = CrossAdsSlot(ui, root, kBottom, {0, 250});
-
-  constexpr int kGroup = 4;
-  game::BaseButton* music =
-      SettingButton(ui, root, "MusicButton", "ui/btn_music_on", {110, 392}, 0, kGroup,
-                    On(ctrl, [](game::UIController& c) { c.OnMusicButtonClick(); }));
-  game::BaseButton* sound =
-      SettingButton(ui, root, "SoundButton", "ui/btn_sound_on", {110, 557}, 1, kGroup,
-                    On(ctrl, [](game::UIController& c) { c.OnSoundButtonClick(); }));
-  game::BaseButton* privacy =
-      SettingButton(ui, root, "PrivacyButton", "ui/btn_privacy", {110, 722}, 2, kGroup,
-                    On(ctrl, [](game::UIController& c) {
-                      if (game::Bridge* bridge = game::Bridge::instance(c.world()))
-                        bridge->MoreGame();
-                    }));
-  game::BaseButton* consent =
-      SettingButton(ui, root, "ConsentButton", "ui/btn_consent", {275, 722}, 3, kGroup, [] {
-        if (auto* panel = game::ConsentPanel::instance) panel->Open();
-      });
-  controller.listSettingButton = {&music->transform(), &sound->transform(), &privacy->transform(),
-                                  &consent->transform()};
-  controller.musicImage = music->GetComponent<engine::Image>();
+  if (GameObject* slot = part("crossAds"))
+    controller.crossAds = slot->GetComponent<game::CrossAdsEvent>();
+  controller.listSettingButton.clear();
+  for (const char* id : {"music", "sound", "privacy", "consent"})
+    if (GameObject* button = part(id)) controller.listSettingButton.push_back(&button->transform());
+  if (GameObject* music = part("music"))
+    controller.musicImage = music->GetComponent<engine::Image>();
   controller.musicEnableSprite = "ui/btn_music_on";
   controller.musicDisableSprite = "ui/btn_music_off";
-  controller.soundImage = sound->GetComponent<engine::Image>();
+  if (GameObject* sound = part("sound"))
+    controller.soundImage = sound->GetComponent<engine::Image>();
   controller.soundEnableSprite = "ui/btn_sound_on";
   controller.soundDisableSprite = "ui/btn_sound_off";
   menu->SetActive(true);
@@ -327,7 +284,7 @@ void BuildFirstScene(engine::World& world, const AppContext&) {
   gameController->levelParent = &ui.Fill(root, "LevelParent")->transform();
   BuildGamePlay(ui, root, *controller, *gameController);
   BuildListLevel(ui, root, *controller, *background);
-  BuildMenu(ui, root, *controller, *background);
+  BuildMenu(world, root, *controller, *background);
   GameObject* panel = ui.Fill(root, "PanelPopup");
   controller->panelPopup = Ui::Picture(*panel, "", true);
   controller->panelPopup->SetColor(Color::Clear());

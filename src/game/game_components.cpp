@@ -3,6 +3,7 @@
 #include "engine/audio/audio_components.h"
 #include "engine/physics/physics_components.h"
 #include "engine/render/render_components.h"
+#include "engine/tween/tween_components.h"
 #include "engine/ui/ui_components.h"
 #include "engine/video/video_components.h"
 #include "game/ads/ads_components.h"
@@ -20,6 +21,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   engine::RegisterRenderComponents(registry);
   engine::RegisterAudioComponents(registry);
   engine::RegisterVideoComponents(registry);
+  engine::RegisterTweenComponents(registry);
   RegisterCoreComponents(registry);
   RegisterSoundComponents(registry);
   RegisterAdsComponents(registry);

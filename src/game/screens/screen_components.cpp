@@ -6,6 +6,8 @@
 #include "engine/core/ref.h"
 #include "engine/ui/button.h"
 #include "game/screens/base_button.h"
+#include "game/screens/screen_cover.h"
+#include "game/screens/ui_controller.h"
 
 namespace game {
 namespace {
@@ -33,10 +35,36 @@ engine::Component* LoadBaseButton(engine::GameObject& o, const json& f,
   return feel;
 }
 
+engine::Component* LoadScreenCover(engine::GameObject& o, const json& f,
+                                   engine::TemplateContext& ctx) {
+  if (!engine::CheckFields(f, {"covered"}, ctx)) return nullptr;
+  auto* cover = o.AddComponent<ScreenCover>();
+  engine::ReadReferences(f, "covered", cover->covered, ctx);
+  return cover;
+}
+
+// An action on the scene's screen controller, wherever the button is.
+engine::ActionBinder OnController(void (UIController::*method)()) {
+  return engine::WhenFired([method] {
+    if (UIController* controller = UIController::instance) (controller->*method)();
+  });
+}
+
 }  // namespace
 
 void RegisterScreenComponents(engine::ComponentRegistry& registry) {
   registry.Register("BaseButton", engine::WithEnabled(LoadBaseButton));
+  registry.Register("ScreenCover", engine::WithEnabled(LoadScreenCover));
+  registry.RegisterAction("UIController.OnPlayButtonClick",
+                          OnController(&UIController::OnPlayButtonClick));
+  registry.RegisterAction("UIController.OnClickSelectLevel",
+                          OnController(&UIController::OnClickSelectLevel));
+  registry.RegisterAction("UIController.OnSettingButtonClick",
+                          OnController(&UIController::OnSettingButtonClick));
+  registry.RegisterAction("UIController.OnMusicButtonClick",
+                          OnController(&UIController::OnMusicButtonClick));
+  registry.RegisterAction("UIController.OnSoundButtonClick",
+                          OnController(&UIController::OnSoundButtonClick));
 }
 
 }  // namespace game
