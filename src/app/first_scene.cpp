@@ -110,6 +110,7 @@ game::GamePlay* BuildGamePlay(Ui& ui, Transform& canvas, game::UIController& con
   GameObject* panel = ui.Fill(canvas, "GamePlay");
   auto* gamePlay = panel->AddComponent<game::GamePlay>();
   Transform& root = panel->transform();
+  Ui::Picture(*ui.TopBand(root, "Header", 176), "ui/game_header");
   gamePlay->levelName = Ui::Label(*ui.Box(root, "LevelName", kTop, {0, -86}, {440, 100}),
                                   engine::Strings::Format("level.title", {"1"}), 64, kInk);
   ui.Button(root, "LevelsButton", "ui/btn_levels", kTopLeft, {86, -86}, kSmallRoundButton,
@@ -178,7 +179,7 @@ game::ListLevel* BuildListLevel(Ui& ui, Transform& canvas, game::UIController& c
   Covers(*container, gameBackground);
   list->container = container;
   Transform& root = container->transform();
-  Ui::Picture(*ui.Fill(root, "Background"), "ui/list_background", true);
+  Ui::Backdrop(*ui.Fill(root, "Background"), "ui/list_background", true);
   GameObject* warmUp = ui.Box(root, "PictureWarmUp", kCentre, {0, 0}, kItemWinSize);
   list->pictureWarmUp = Ui::Picture(*warmUp, "");
   list->pictureWarmUp->preserveAspect = true;  // as the cells show them
@@ -214,7 +215,7 @@ game::ListLevel* BuildListLevel(Ui& ui, Transform& canvas, game::UIController& c
         return cell;
       }};
 
-  GameObject* header = ui.Box(root, "Header", kTop, {0, -90}, {720, 180});
+  GameObject* header = ui.TopBand(root, "Header", 180);
   Ui::Picture(*header, "ui/list_header", true);
   ui.ShadowedLabel(root, "Title", kTop, {0, -68}, {400, 100}, engine::Tr("list.title"), 64, kWhite,
                    {0.36f, 0.29f, 0.62f, 1}, 6);
@@ -280,13 +281,14 @@ void BuildFirstScene(engine::World& world, const AppContext&) {
   Transform& root = canvas->transform();
   gameController->canvasScaler = canvas->GetComponent<engine::CanvasScaler>();
   GameObject* background = ui.Fill(root, "Background");
-  Ui::Picture(*background, "ui/game_background");
+  Ui::Backdrop(*background, "ui/game_background");
   gameController->levelParent = &ui.Fill(root, "LevelParent")->transform();
   BuildGamePlay(ui, root, *controller, *gameController);
   BuildListLevel(ui, root, *controller, *background);
   BuildMenu(world, root, *controller, *background);
   GameObject* panel = ui.Fill(root, "PanelPopup");
   controller->panelPopup = Ui::Picture(*panel, "", true);
+  Ui::DrawnAt(*panel, game::kPopupSortingOrder);  // over the win dialog's effects
   controller->panelPopup->SetColor(Color::Clear());
   panel->SetActive(false);
   // The win dialog (behind the level parent), the rate dialog and the capture canvas.
@@ -296,7 +298,7 @@ void BuildFirstScene(engine::World& world, const AppContext&) {
   auto* line = world.CreateObject("Line")->AddComponent<engine::LineRenderer>();
   line->width = 0.11f;
   line->color = kInk;
-  line->sortingOrder = 5;
+  line->sortingOrder = game::kStrokeSortingOrder;
   gameController->line = line;
 
   // Over the stroke: the pencil that follows the finger, and the curtain.
@@ -307,7 +309,7 @@ void BuildFirstScene(engine::World& world, const AppContext&) {
   gameController->pencil->SetAlpha(0);
   pencil->SetActive(false);
   GameObject* curtain = ui.Fill(overlay->transform(), "FadeScreen");
-  controller->fadeScreen = Ui::Picture(*curtain, "ui/curtain", true);
+  controller->fadeScreen = Ui::Backdrop(*curtain, "ui/curtain", true);
   controller->fadeScreen->SetAlpha(0);
   curtain->SetActive(false);
 

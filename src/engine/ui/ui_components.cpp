@@ -54,10 +54,12 @@ Component* LoadRectTransform(GameObject& o, const json& f, TemplateContext& ctx)
 }
 
 Component* LoadImage(GameObject& o, const json& f, TemplateContext& ctx) {
-  if (!CheckFields(f, {"sprite", "color", "raycastTarget", "preserveAspect"}, ctx)) return nullptr;
+  if (!CheckFields(f, {"sprite", "color", "raycastTarget", "preserveAspect", "coverAspect"}, ctx))
+    return nullptr;
   auto* image = o.AddComponent<Image>();
   ReadGraphic(f, *image, ctx);
   ReadField(f, "preserveAspect", image->preserveAspect, ctx);
+  ReadField(f, "coverAspect", image->coverAspect, ctx);
   if (ReadField(f, "sprite", image->sprite, ctx) && !image->sprite.empty() &&
       ctx.PictureFile(image->sprite).empty())
     ctx.Fail("picture not found: \"" + image->sprite + "\"");
@@ -129,16 +131,20 @@ Component* LoadButton(GameObject& o, const json& f, TemplateContext& ctx) {
 }
 
 Component* LoadCanvas(GameObject& o, const json& f, TemplateContext& ctx) {
-  if (!CheckFields(f, {"sortingOrder", "planeDistance", "worldCamera"}, ctx)) return nullptr;
+  if (!CheckFields(f, {"sortingOrder", "planeDistance", "worldCamera", "overrideSorting"}, ctx))
+    return nullptr;
   auto* canvas = o.AddComponent<Canvas>();
   ReadField(f, "sortingOrder", canvas->sortingOrder, ctx);
+  ReadField(f, "overrideSorting", canvas->overrideSorting, ctx);
   ReadField(f, "planeDistance", canvas->planeDistance, ctx);
   ReadReference(f, "worldCamera", canvas->worldCamera, ctx);
   return canvas;
 }
 
 Component* LoadCanvasScaler(GameObject& o, const json& f, TemplateContext& ctx) {
-  if (!CheckFields(f, {"uiScaleMode", "referenceResolution", "matchWidthOrHeight", "scaleFactor"},
+  if (!CheckFields(f,
+                   {"uiScaleMode", "screenMatchMode", "referenceResolution", "matchWidthOrHeight",
+                    "scaleFactor"},
                    ctx))
     return nullptr;
   auto* scaler = o.AddComponent<CanvasScaler>();
@@ -150,6 +156,14 @@ Component* LoadCanvasScaler(GameObject& o, const json& f, TemplateContext& ctx) 
       scaler->uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
     else
       ctx.Fail("unknown uiScaleMode \"" + mode + "\"");
+  }
+  if (ReadField(f, "screenMatchMode", mode, ctx)) {
+    if (mode == "MatchWidthOrHeight")
+      scaler->screenMatchMode = CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
+    else if (mode == "Expand")
+      scaler->screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
+    else
+      ctx.Fail("unknown screenMatchMode \"" + mode + "\"");
   }
   ReadField(f, "referenceResolution", scaler->referenceResolution, ctx);
   if (ReadField(f, "matchWidthOrHeight", scaler->matchWidthOrHeight, ctx) &&

@@ -8,6 +8,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -26,6 +27,12 @@ constexpr engine::Vec2 kTopLeft{0, 1};
 constexpr engine::Vec2 kTopRight{1, 1};
 constexpr engine::Vec2 kBottomLeft{0, 0};
 constexpr engine::Vec2 kBottomRight{1, 0};
+
+// Drawing order over the game canvas (0): the win dialog's effects, then the dimming panel and the
+// rate prompt, then the stroke; the overlay canvas (pencil, curtain) comes after all of them.
+constexpr int kEffectsSortingOrder = 1;
+constexpr int kPopupSortingOrder = 2;
+constexpr int kStrokeSortingOrder = 5;
 
 class SceneUi {
  public:
@@ -59,11 +66,34 @@ class SceneUi {
     return o;
   }
 
+  // A band `height` high across the whole width of its parent's top.
+  GameObject* TopBand(Transform& parent, std::string name, float height) {
+    GameObject* o = Region(parent, std::move(name), {0, 1}, {1, 1});
+    auto& rect = engine::RectTransform::Of(*o);
+    rect.SetPivot({0.5f, 1});
+    rect.SetSizeDelta({0, height});
+    rect.SetAnchoredPosition({0, 0});
+    return o;
+  }
+
   static engine::Image* Picture(GameObject& o, std::string sprite, bool raycastTarget = false) {
     auto* image = o.AddComponent<engine::Image>();
     image->sprite = std::move(sprite);
     image->raycastTarget = raycastTarget;
     return image;
+  }
+  // A screen's background: the picture fills the element at its own aspect, cutting what
+  // overflows, on a screen of any shape.
+  static engine::Image* Backdrop(GameObject& o, std::string sprite, bool raycastTarget = false) {
+    engine::Image* image = Picture(o, std::move(sprite), raycastTarget);
+    image->coverAspect = true;
+    return image;
+  }
+  // Draws `o` and what it holds on its own, at `sortingOrder` of its canvas's drawing order.
+  static void DrawnAt(GameObject& o, int sortingOrder) {
+    auto* canvas = o.AddComponent<engine::Canvas>();
+    canvas->overrideSorting = true;
+    canvas->sortingOrder = sortingOrder;
   }
   static engine::Text* Label(GameObject& o, std::string text, int fontSize, engine::Color color) {
     auto* label = o.AddComponent<engine::Text>();

@@ -74,7 +74,7 @@ engine::ParticleSystem* Effect(engine::World& world, Transform& parent, std::str
   auto* fx = o->AddComponent<engine::ParticleSystem>();
   fx->playOnAwake = false;
   fx->loop = false;
-  fx->sortingOrder = 1;  // over the game canvas, under the stroke and the curtain
+  fx->sortingOrder = kEffectsSortingOrder;  // over the game canvas, under the prompt
   fx->colorOverLifetimeEnd = {1, 1, 1, 0.4f};
   return fx;
 }
@@ -214,6 +214,7 @@ RatePopup* BuildRatePopup(engine::World& world, Transform& canvas) {
   GameObject* dialog = SceneUi(world).Fill(canvas, "RatePopup");
   dialog->SetActive(false);
   auto* popup = dialog->AddComponent<RatePopup>();
+  SceneUi::DrawnAt(*dialog, kPopupSortingOrder);  // over the win dialog's effects
   GameObject* box = SceneUi(world).Box(dialog->transform(), "Box", kCentre, {0, 40}, {600, 660});
   SceneUi::Picture(*box, "ui/win/rate_box", true);
   Transform& root = box->transform();
