@@ -215,7 +215,9 @@ game::ListLevel* BuildListLevel(Ui& ui, Transform& canvas, game::UIController& c
         Ui rowUi(world);
         GameObject* o = rowUi.Fill(parent, "CrossAdsRow");
         auto* cell = o->AddComponent<game::CrossAdsCellView>();
-        cell->crossAds = CrossAdsSlot(rowUi, o->transform(), kCentre, {0, 0});
+        // In the third column, the empty place after level 140, the promotion's top reaching
+        // into it.
+        cell->crossAds = CrossAdsSlot(rowUi, o->transform(), {5.f / 6, 0}, {0, 184});
         return cell;
       }};
 
@@ -235,7 +237,7 @@ game::BaseButton* SettingButton(Ui& ui, Transform& parent, std::string name,
                                 const std::string& sprite, Vec2 position, int place, int count,
                                 engine::Callback action) {
   game::BaseButton* button = ui.Button(parent, std::move(name), sprite, kBottomLeft, position,
-                                       kRoundButton, std::move(action));
+                                       kSmallRoundButton, std::move(action));
   Transform& t = button->transform();
   t.SetLocalScale({0, 0, 0});
   auto& tweens = ui.world().Service<engine::Tweens>();
@@ -266,7 +268,7 @@ void BuildMenu(Ui& ui, Transform& canvas, game::UIController& controller,
 
   auto* ctrl = &controller;
   game::BaseButton* play =
-      ui.Button(root, "PlayButton", "ui/btn_play", kCentre, {0, -130}, kPillButton,
+      ui.Button(root, "PlayButton", "ui/btn_play", kCentre, {0, -70}, kPillButton,
                 On(ctrl, [](game::UIController& c) { c.OnPlayButtonClick(); }));
   play->isSound = false;  // the play button has a sound of its own
   Ui::Label(*ui.Box(play->transform(), "Label", kCentre, {34, 6}, {260, 100}),
@@ -276,23 +278,23 @@ void BuildMenu(Ui& ui, Transform& canvas, game::UIController& controller,
   ui.Button(root, "SettingButton", "ui/btn_settings", kBottomLeft, {110, 225}, kRoundButton,
             On(ctrl, [](game::UIController& c) { c.OnSettingButtonClick(); }));
 
-  controller.crossAds = CrossAdsSlot(ui, root, kBottom, {0, 250});
+  controller.crossAds = CrossAdsSlot(ui, root, kBottom, {0, 290});
 
   constexpr int kGroup = 4;
   game::BaseButton* music =
-      SettingButton(ui, root, "MusicButton", "ui/btn_music_on", {110, 392}, 0, kGroup,
+      SettingButton(ui, root, "MusicButton", "ui/btn_music_on", {100, 370}, 0, kGroup,
                     On(ctrl, [](game::UIController& c) { c.OnMusicButtonClick(); }));
   game::BaseButton* sound =
-      SettingButton(ui, root, "SoundButton", "ui/btn_sound_on", {110, 557}, 1, kGroup,
+      SettingButton(ui, root, "SoundButton", "ui/btn_sound_on", {100, 505}, 1, kGroup,
                     On(ctrl, [](game::UIController& c) { c.OnSoundButtonClick(); }));
   game::BaseButton* privacy =
-      SettingButton(ui, root, "PrivacyButton", "ui/btn_privacy", {110, 722}, 2, kGroup,
+      SettingButton(ui, root, "PrivacyButton", "ui/btn_privacy", {100, 640}, 2, kGroup,
                     On(ctrl, [](game::UIController& c) {
                       if (game::Bridge* bridge = game::Bridge::instance(c.world()))
                         bridge->MoreGame();
                     }));
   game::BaseButton* consent =
-      SettingButton(ui, root, "ConsentButton", "ui/btn_consent", {275, 722}, 3, kGroup, [] {
+      SettingButton(ui, root, "ConsentButton", "ui/btn_consent", {100, 775}, 3, kGroup, [] {
         if (auto* panel = game::ConsentPanel::instance) panel->Open();
       });
   controller.listSettingButton = {&music->transform(), &sound->transform(), &privacy->transform(),
