@@ -191,8 +191,10 @@ game::ListLevel* BuildListLevel(Ui& ui, Transform& canvas, game::UIController& c
 
   GameObject* viewport = ui.Fill(root, "Scroller");
   auto& area = engine::RectTransform::Of(*viewport);
-  area.SetOffsetMin({20, 110});  // above the banner
-  area.SetOffsetMax({-20, -170});
+  // As wide as on a 720-wide screen, centred, so the cards keep their shape on wider screens.
+  area.SetAnchors({0.5f, 0}, {0.5f, 1});
+  area.SetOffsetMin({-340, 110});  // above the banner
+  area.SetOffsetMax({340, -170});
   auto* scroller = viewport->AddComponent<engine::ListView>();
   scroller->paddingTop = 16;
   scroller->paddingBottom = 16;
