@@ -187,8 +187,10 @@ game::ListLevel* BuildListLevel(Ui& ui, Transform& canvas, game::UIController& c
 
   GameObject* viewport = ui.Fill(root, "Scroller");
   auto& area = engine::RectTransform::Of(*viewport);
-  area.SetOffsetMin({20, 110});  // above the banner
-  area.SetOffsetMax({-20, -170});
+  // As wide as on a 720-wide screen, centred, so the cards keep their shape on wider screens.
+  area.SetAnchors({0.5f, 0}, {0.5f, 1});
+  area.SetOffsetMin({-340, 110});  // above the banner
+  area.SetOffsetMax({340, -170});
   auto* scroller = viewport->AddComponent<engine::ListView>();
   scroller->paddingTop = 16;
   scroller->paddingBottom = 16;
@@ -211,7 +213,9 @@ game::ListLevel* BuildListLevel(Ui& ui, Transform& canvas, game::UIController& c
         Ui rowUi(world);
         GameObject* o = rowUi.Fill(parent, "CrossAdsRow");
         auto* cell = o->AddComponent<game::CrossAdsCellView>();
-        cell->crossAds = CrossAdsSlot(rowUi, o->transform(), kCentre, {0, 0});
+        // In the third column, the empty place after level 140, the promotion's top reaching
+        // into it.
+        cell->crossAds = CrossAdsSlot(rowUi, o->transform(), {5.f / 6, 0}, {0, 184});
         return cell;
       }};
 

@@ -37,7 +37,7 @@ constexpr Color kShadow{0.184f, 0.165f, 0.239f, 0.45f};
 constexpr Color kBackdrop{0.25f, 0.2f, 0.4f, 0.6f};
 
 constexpr Vec2 kRoundButton{130, 137};
-constexpr Vec2 kBoardCentre{0, 150};  // from the screen's centre
+constexpr Vec2 kBoardCentre{0, 170};  // from the screen's centre
 // The capture world lies far to the side of the game's, so nothing of the game is in the capture
 // camera's view and the level copies' colliders lie away from the played level.
 constexpr float kCaptureOffsetX = 1000;
@@ -200,7 +200,7 @@ WinPopup* BuildWinPopup(engine::World& world, Transform& canvas) {
   share->transform().SetLocalScale({0, 0, 0});
   popup->shareButton = share;
 
-  GameObject* slot = SceneUi(world).Box(root, "CrossAds", kBottom, {-235, 225}, {180, 320});
+  GameObject* slot = SceneUi(world).Box(root, "CrossAds", kBottom, {-235, 290}, {180, 320});
   popup->crossAds = slot->AddComponent<CrossAdsEvent>();
   popup->crossAds->container = &engine::RectTransform::Of(*slot);
 
