@@ -5,8 +5,9 @@
 // is drawn over that canvas, and an overlay canvas over the stroke holds the pencil and the
 // curtain. The capture canvas, drawn only by the capture camera, holds the copies of a level made
 // for sharing.
-// Layout is in reference pixels of the 720 x 1280 portrait screen. The main menu and the consent
-// panel are templates under assets/Scenes/; the other screens are built here.
+// Layout is in reference pixels of the 720 x 1280 portrait screen. The main menu, the in-game
+// panel and the consent panel are templates under assets/Scenes/; the other screens are built
+// here.
 #include "app/first_scene.h"
 
 #include <string>
@@ -37,7 +38,6 @@
 #include "game/screens/level_cell_view.h"
 #include "game/screens/level_row_cell_view.h"
 #include "game/screens/list_level.h"
-#include "game/screens/rewarded_button.h"
 #include "game/screens/scene_ui.h"
 #include "game/screens/screen_cover.h"
 #include "game/screens/ui_controller.h"
@@ -50,16 +50,12 @@ using engine::Color;
 using engine::GameObject;
 using engine::Transform;
 using engine::Vec2;
-using game::kBottomLeft;
-using game::kBottomRight;
 using game::kCentre;
 using game::kInk;
 using game::kTop;
 using game::kTopLeft;
-using game::kTopRight;
 using game::kWhite;
 
-constexpr Vec2 kRoundButton{150, 158};
 constexpr Vec2 kSmallRoundButton{120, 126};
 constexpr Vec2 kItemWinSize{164, 164};  // a level's picture in its grid cell
 
@@ -104,34 +100,19 @@ game::CrossAdsEvent* CrossAdsSlot(Ui& ui, Transform& parent, Vec2 anchor, Vec2 p
   return slot;
 }
 
-// The in-game panel: the level's title, the level list, restart, skip and hint.
-game::GamePlay* BuildGamePlay(Ui& ui, Transform& canvas, game::UIController& controller,
-                              game::GameController& gameController) {
-  GameObject* panel = ui.Fill(canvas, "GamePlay");
-  auto* gamePlay = panel->AddComponent<game::GamePlay>();
-  Transform& root = panel->transform();
-  Ui::Picture(*ui.TopBand(root, "Header", 176), "ui/game_header");
-  gamePlay->levelName = Ui::Label(*ui.Box(root, "LevelName", kTop, {0, -86}, {440, 100}),
-                                  engine::Strings::Format("level.title", {"1"}), 64, kInk);
-  ui.Button(root, "LevelsButton", "ui/btn_levels", kTopLeft, {86, -86}, kSmallRoundButton,
-            On(gamePlay, [](game::GamePlay& p) { p.OnClickSelectLevel(); }));
-  // A restart, like every player action in a level, counts only while playing.
-  ui.Button(root, "RestartButton", "ui/btn_restart", kTopRight, {-86, -86}, kSmallRoundButton,
-            On(&gameController, [](game::GameController& c) {
-              if (c.currentState == game::GameController::State::Play) c.ReloadLevel();
-            }));
-  game::BaseButton* skip =
-      ui.Button(root, "SkipButton", "ui/btn_skip", kBottomLeft, {100, 215}, kRoundButton,
-                On(gamePlay, [](game::GamePlay& p) { p.OnClickSkipLevel(); }));
-  game::BaseButton* hint =
-      ui.Button(root, "HintButton", "ui/btn_hint", kBottomRight, {-100, 215}, kRoundButton,
-                On(&gameController, [](game::GameController& c) { c.WatchHintVideo(); }));
-  for (game::BaseButton* rewarded : {skip, hint})
-    rewarded->gameObject().AddComponent<game::RewardedButton>();
-  controller.hintObj = &hint->gameObject();
-  controller.gamePlay = gamePlay;
+// The in-game panel (Scenes/GamePlay): the level's title, the level list, restart, skip and hint.
+// It wakes as it is made, hidden once the controller knows it.
+void BuildGamePlay(engine::World& world, Transform& canvas, game::UIController& controller) {
+  engine::Templates::Ids ids;
+  GameObject* panel =
+      world.Service<engine::Templates>().Instantiate("Scenes/GamePlay", &canvas, &ids);
+  if (!panel) {
+    engine::Log::Error("First scene: no in-game panel");
+    return;
+  }
+  if (auto hint = ids.find("hint"); hint != ids.end()) controller.hintObj = hint->second;
+  controller.gamePlay = panel->GetComponent<game::GamePlay>();
   panel->SetActive(false);
-  return gamePlay;
 }
 
 // One cell of the level grid: its card, number, marker and (made by the cell) picture.
@@ -287,7 +268,7 @@ void BuildFirstScene(engine::World& world, const AppContext&) {
   GameObject* background = ui.Fill(root, "Background");
   Ui::Backdrop(*background, "ui/game_background");
   gameController->levelParent = &ui.Fill(root, "LevelParent")->transform();
-  BuildGamePlay(ui, root, *controller, *gameController);
+  BuildGamePlay(world, root, *controller);
   BuildListLevel(ui, root, *controller, *background);
   BuildMenu(world, root, *controller, *background);
   GameObject* panel = ui.Fill(root, "PanelPopup");

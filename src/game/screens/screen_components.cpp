@@ -5,7 +5,10 @@
 #include "engine/assets/template_support.h"
 #include "engine/core/ref.h"
 #include "engine/ui/button.h"
+#include "game/core/game_controller.h"
 #include "game/screens/base_button.h"
+#include "game/screens/game_play.h"
+#include "game/screens/rewarded_button.h"
 #include "game/screens/screen_cover.h"
 #include "game/screens/ui_controller.h"
 
@@ -50,11 +53,39 @@ engine::ActionBinder OnController(void (UIController::*method)()) {
   });
 }
 
+engine::Component* LoadGamePlay(engine::GameObject& o, const json& f,
+                                engine::TemplateContext& ctx) {
+  if (!engine::CheckFields(f, {"levelName"}, ctx)) return nullptr;
+  auto* gamePlay = o.AddComponent<GamePlay>();
+  engine::ReadReference(f, "levelName", gamePlay->levelName, ctx);
+  return gamePlay;
+}
+
+// An action on the scene's game controller.
+template <class Run>
+engine::ActionBinder OnGameController(Run run) {
+  return engine::WhenFired([run] {
+    if (GameController* controller = GameController::instance) run(*controller);
+  });
+}
+
 }  // namespace
 
 void RegisterScreenComponents(engine::ComponentRegistry& registry) {
   registry.Register("BaseButton", engine::WithEnabled(LoadBaseButton));
   registry.Register("ScreenCover", engine::WithEnabled(LoadScreenCover));
+  registry.Register("GamePlay", engine::WithEnabled(LoadGamePlay));
+  registry.RegisterPlain<RewardedButton>("RewardedButton");
+  registry.RegisterAction("GamePlay.OnClickSelectLevel",
+                          engine::OnAncestor(&GamePlay::OnClickSelectLevel));
+  registry.RegisterAction("GamePlay.OnClickSkipLevel",
+                          engine::OnAncestor(&GamePlay::OnClickSkipLevel));
+  // A restart, like every player action in a level, counts only while playing.
+  registry.RegisterAction("GameController.ReloadLevel", OnGameController([](GameController& c) {
+                            if (c.currentState == GameController::State::Play) c.ReloadLevel();
+                          }));
+  registry.RegisterAction("GameController.WatchHintVideo",
+                          OnGameController([](GameController& c) { c.WatchHintVideo(); }));
   registry.RegisterAction("UIController.OnPlayButtonClick",
                           OnController(&UIController::OnPlayButtonClick));
   registry.RegisterAction("UIController.OnClickSelectLevel",
