@@ -6,37 +6,27 @@
 // curtain. The capture canvas, drawn only by the capture camera, holds the copies of a level made
 // for sharing.
 // Layout is in reference pixels of the 720 x 1280 portrait screen. The main menu, the in-game
-// panel and the consent panel are templates under assets/Scenes/; the other screens are built
-// here.
+// panel, the level list and the consent panel are templates under assets/Scenes/; the other
+// parts are built here.
 #include "app/first_scene.h"
 
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "engine/assets/templates.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/listview/list_view.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
-#include "engine/text/strings.h"
-#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/text.h"
 #include "game/ads/bridge.h"
 #include "game/ads/show_ads.h"
 #include "game/core/game_controller.h"
-#include "game/crosspromo/cross_ads_cell_view.h"
 #include "game/crosspromo/cross_ads_event.h"
 #include "game/crosspromo/tq_crossinstall.h"
 #include "game/remote/service_control.h"
-#include "game/screens/base_button.h"
 #include "game/screens/game_play.h"
-#include "game/screens/level_cell_view.h"
-#include "game/screens/level_row_cell_view.h"
 #include "game/screens/list_level.h"
 #include "game/screens/scene_ui.h"
 #include "game/screens/screen_cover.h"
@@ -49,18 +39,11 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::Transform;
-using engine::Vec2;
 using game::kCentre;
 using game::kInk;
-using game::kTop;
-using game::kTopLeft;
-using game::kWhite;
 
-constexpr Vec2 kSmallRoundButton{120, 126};
-constexpr Vec2 kItemWinSize{164, 164};  // a level's picture in its grid cell
 
 using Ui = game::SceneUi;
-using game::On;
 
 // The controllers that outlive every screen: sound, ads, remote configuration, cross-promotion.
 void BuildServices(engine::World& world) {
@@ -92,14 +75,6 @@ GameObject* BuildCanvas(engine::World& world, const char* name, int sortingOrder
   return o;
 }
 
-// A screen's slot for the cross-promotion overlay, centred at `position` from `anchor`.
-game::CrossAdsEvent* CrossAdsSlot(Ui& ui, Transform& parent, Vec2 anchor, Vec2 position) {
-  GameObject* o = ui.Box(parent, "CrossAds", anchor, position, {240, 250});
-  auto* slot = o->AddComponent<game::CrossAdsEvent>();
-  slot->container = &engine::RectTransform::Of(*o);
-  return slot;
-}
-
 // The in-game panel (Scenes/GamePlay): the level's title, the level list, restart, skip and hint.
 // It wakes as it is made, hidden once the controller knows it.
 void BuildGamePlay(engine::World& world, Transform& canvas, game::UIController& controller) {
@@ -115,99 +90,22 @@ void BuildGamePlay(engine::World& world, Transform& canvas, game::UIController& 
   panel->SetActive(false);
 }
 
-// One cell of the level grid: its card, number, marker and (made by the cell) picture.
-game::LevelCellView* BuildLevelCell(Ui& ui, Transform& row, int column, int columns) {
-  GameObject* o =
-      ui.Region(row, "Level", {float(column) / columns, 0}, {float(column + 1) / columns, 1});
-  auto& rect = engine::RectTransform::Of(*o);
-  rect.SetOffsetMin({10, 8});
-  rect.SetOffsetMax({-10, -12});
-  auto* cell = o->AddComponent<game::LevelCellView>();
-  GameObject* content = ui.Fill(o->transform(), "Container");
-  cell->container = content;
-  cell->bgImage = Ui::Picture(*ui.Fill(content->transform(), "Background"), "", true);
-  cell->spritePass = "ui/cell_pass";
-  cell->spriteNotPass = "ui/cell_locked";
-  cell->spritePlaying = "ui/cell_current";
-  cell->itemLevelIdText =
-      Ui::Label(*ui.Region(content->transform(), "Number", {0, 0.06f}, {1, 0.29f}), "", 46, kInk);
-  GameObject* marker = ui.Box(content->transform(), "Playing", {0.5f, 0.62f}, {0, 0}, {112, 116});
-  Ui::Picture(*marker, "ui/marker_current");
-  cell->playingObj = marker;
-  cell->itemWinAnchor = {0.5f, 0.63f};
-  cell->itemWinSize = kItemWinSize;
-  game::BaseButton* feel =
-      Ui::Press(*o, "", On(cell, [](game::LevelCellView& c) { c.OnLevelButtonClick(); }));
-  // The card (the background) takes the presses for the cell's button.
-  feel->percentScale = 106;
-  cell->button = o->GetComponent<engine::Button>();
-  return cell;
-}
-
-// The level list: its header with the back button, and the grid with its two row templates.
-// Makes `screen`, a screen of opaque pictures over the whole screen, switch off `covered` while
-// it is shown. Call it while `screen` is inactive.
-void Covers(GameObject& screen, GameObject& covered) {
-  screen.AddComponent<game::ScreenCover>()->covered = {&covered};
-}
-
-game::ListLevel* BuildListLevel(Ui& ui, Transform& canvas, game::UIController& controller,
-                                GameObject& gameBackground) {
-  GameObject* screen = ui.Fill(canvas, "ListLevel");
-  auto* list = screen->AddComponent<game::ListLevel>();
-  GameObject* container = ui.Fill(screen->transform(), "Container");
-  container->SetActive(false);
-  Covers(*container, gameBackground);
-  list->container = container;
-  Transform& root = container->transform();
-  Ui::Backdrop(*ui.Fill(root, "Background"), "ui/list_background", true);
-  GameObject* warmUp = ui.Box(root, "PictureWarmUp", kCentre, {0, 0}, kItemWinSize);
-  list->pictureWarmUp = Ui::Picture(*warmUp, "");
-  list->pictureWarmUp->preserveAspect = true;  // as the cells show them
-  warmUp->SetActive(false);
-
-  GameObject* viewport = ui.Fill(root, "Scroller");
-  auto& area = engine::RectTransform::Of(*viewport);
-  // As wide as on a 720-wide screen, centred, so the cards keep their shape on wider screens.
-  area.SetAnchors({0.5f, 0}, {0.5f, 1});
-  area.SetOffsetMin({-340, 110});  // above the banner
-  area.SetOffsetMax({340, -170});
-  auto* scroller = viewport->AddComponent<engine::ListView>();
-  scroller->paddingTop = 16;
-  scroller->paddingBottom = 16;
-  scroller->onBeginDrag.AddListener(On(list, [](game::ListLevel& l) { l.OnBeginDrag(); }));
-  list->scroller = scroller;
-  list->numberOfCellsPerRow = 3;
-  list->rowCellViewTemplate = {
-      "LevelRow",
-      [columns = list->numberOfCellsPerRow](engine::World& world,
-                                            Transform& parent) -> engine::ListRowView* {
-        Ui rowUi(world);
-        GameObject* o = rowUi.Fill(parent, "LevelRow");
-        auto* row = o->AddComponent<game::LevelRowCellView>();
-        for (int column = 0; column < columns; ++column)
-          row->rowCellViews.push_back(BuildLevelCell(rowUi, o->transform(), column, columns));
-        return row;
-      }};
-  list->footerCellViewTemplate = {
-      "CrossAdsRow", [](engine::World& world, Transform& parent) -> engine::ListRowView* {
-        Ui rowUi(world);
-        GameObject* o = rowUi.Fill(parent, "CrossAdsRow");
-        auto* cell = o->AddComponent<game::CrossAdsCellView>();
-        // In the third column, the empty place after level 140, the promotion's top reaching
-        // into it.
-        cell->crossAds = CrossAdsSlot(rowUi, o->transform(), {5.f / 6, 0}, {0, 184});
-        return cell;
-      }};
-
-  GameObject* header = ui.TopBand(root, "Header", 180);
-  Ui::Picture(*header, "ui/list_header", true);
-  ui.ShadowedLabel(root, "Title", kTop, {0, -68}, {400, 100}, engine::Tr("list.title"), 64, kWhite,
-                   {0.36f, 0.29f, 0.62f, 1}, 6);
-  ui.Button(root, "BackButton", "ui/btn_back", kTopLeft, {80, -70}, kSmallRoundButton,
-            On(list, [](game::ListLevel& l) { l.OnClickBackToMainMenu(); }));
-  controller.listLevel = list;
-  return list;
+// The level list (Scenes/ListLevel): its header with the back button, and the grid, whose rows
+// are the templates Scenes/LevelRow and Scenes/CrossAdsRow. Its screen, hidden until opened,
+// covers the game's background while it is shown.
+void BuildListLevel(engine::World& world, Transform& canvas, game::UIController& controller,
+                    GameObject& gameBackground) {
+  engine::Templates::Ids ids;
+  GameObject* screen =
+      world.Service<engine::Templates>().Instantiate("Scenes/ListLevel", &canvas, &ids);
+  if (!screen) {
+    engine::Log::Error("First scene: no level list");
+    return;
+  }
+  if (auto container = ids.find("container"); container != ids.end())
+    if (auto* cover = container->second->GetComponent<game::ScreenCover>())
+      cover->covered.push_back(&gameBackground);
+  controller.listLevel = screen->GetComponent<game::ListLevel>();
 }
 
 // The main menu (Scenes/MainMenu): title, play, the level list, and the settings group with
@@ -269,7 +167,7 @@ void BuildFirstScene(engine::World& world, const AppContext&) {
   Ui::Backdrop(*background, "ui/game_background");
   gameController->levelParent = &ui.Fill(root, "LevelParent")->transform();
   BuildGamePlay(world, root, *controller);
-  BuildListLevel(ui, root, *controller, *background);
+  BuildListLevel(world, root, *controller, *background);
   BuildMenu(world, root, *controller, *background);
   GameObject* panel = ui.Fill(root, "PanelPopup");
   controller->panelPopup = Ui::Picture(*panel, "", true);

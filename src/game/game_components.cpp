@@ -1,6 +1,7 @@
 #include "game/game_components.h"
 
 #include "engine/audio/audio_components.h"
+#include "engine/listview/list_view_components.h"
 #include "engine/physics/physics_components.h"
 #include "engine/render/render_components.h"
 #include "engine/tween/tween_components.h"
@@ -22,6 +23,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   engine::RegisterAudioComponents(registry);
   engine::RegisterVideoComponents(registry);
   engine::RegisterTweenComponents(registry);
+  engine::RegisterListViewComponents(registry);
   RegisterCoreComponents(registry);
   RegisterSoundComponents(registry);
   RegisterAdsComponents(registry);

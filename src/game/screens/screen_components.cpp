@@ -1,13 +1,21 @@
 #include "game/screens/screen_components.h"
 
+#include <string>
+#include <utility>
+
 #include "engine/assets/template_actions.h"
 #include "engine/assets/template_fields.h"
 #include "engine/assets/template_support.h"
 #include "engine/core/ref.h"
+#include "engine/listview/list_view.h"
+#include "engine/listview/list_view_components.h"
 #include "engine/ui/button.h"
 #include "game/core/game_controller.h"
 #include "game/screens/base_button.h"
 #include "game/screens/game_play.h"
+#include "game/screens/level_cell_view.h"
+#include "game/screens/level_row_cell_view.h"
+#include "game/screens/list_level.h"
 #include "game/screens/rewarded_button.h"
 #include "game/screens/screen_cover.h"
 #include "game/screens/ui_controller.h"
@@ -61,6 +69,59 @@ engine::Component* LoadGamePlay(engine::GameObject& o, const json& f,
   return gamePlay;
 }
 
+engine::Component* LoadListLevel(engine::GameObject& o, const json& f,
+                                 engine::TemplateContext& ctx) {
+  if (!engine::CheckFields(f,
+                           {"container", "scroller", "pictureWarmUp", "numberOfCellsPerRow",
+                            "rowCellViewTemplate", "footerCellViewTemplate"},
+                           ctx))
+    return nullptr;
+  auto* list = o.AddComponent<ListLevel>();
+  engine::ReadReference(f, "container", list->container, ctx);
+  engine::ReadReference(f, "scroller", list->scroller, ctx);
+  engine::ReadReference(f, "pictureWarmUp", list->pictureWarmUp, ctx);
+  int columns = list->numberOfCellsPerRow;
+  if (engine::ReadField(f, "numberOfCellsPerRow", columns, ctx) && columns < 1)
+    ctx.Fail("field \"numberOfCellsPerRow\" must be at least 1");
+  list->numberOfCellsPerRow = columns;
+  engine::ReadRowTemplate(f, "rowCellViewTemplate", o.world(), list->rowCellViewTemplate, ctx);
+  engine::ReadRowTemplate(f, "footerCellViewTemplate", o.world(), list->footerCellViewTemplate,
+                          ctx);
+  return list;
+}
+
+engine::Component* LoadLevelRow(engine::GameObject& o, const json& f,
+                                engine::TemplateContext& ctx) {
+  if (!engine::CheckFields(f, {"rowCellViews"}, ctx)) return nullptr;
+  auto* row = o.AddComponent<LevelRowCellView>();
+  engine::ReadReferences(f, "rowCellViews", row->rowCellViews, ctx);
+  return row;
+}
+
+engine::Component* LoadLevelCell(engine::GameObject& o, const json& f,
+                                 engine::TemplateContext& ctx) {
+  if (!engine::CheckFields(
+          f,
+          {"container", "itemLevelIdText", "bgImage", "spritePass", "spriteNotPass",
+           "spritePlaying", "playingObj", "button", "itemWinAnchor", "itemWinSize"},
+          ctx))
+    return nullptr;
+  auto* cell = o.AddComponent<LevelCellView>();
+  engine::ReadReference(f, "container", cell->container, ctx);
+  engine::ReadReference(f, "itemLevelIdText", cell->itemLevelIdText, ctx);
+  engine::ReadReference(f, "bgImage", cell->bgImage, ctx);
+  engine::ReadReference(f, "playingObj", cell->playingObj, ctx);
+  engine::ReadReference(f, "button", cell->button, ctx);
+  for (auto [key, out] : {std::pair{"spritePass", &cell->spritePass},
+                          std::pair{"spriteNotPass", &cell->spriteNotPass},
+                          std::pair{"spritePlaying", &cell->spritePlaying}})
+    if (engine::ReadField(f, key, *out, ctx) && ctx.PictureFile(*out).empty())
+      ctx.Fail("field \"" + std::string(key) + "\" names no picture: \"" + *out + "\"");
+  engine::ReadField(f, "itemWinAnchor", cell->itemWinAnchor, ctx);
+  engine::ReadField(f, "itemWinSize", cell->itemWinSize, ctx);
+  return cell;
+}
+
 // An action on the scene's game controller.
 template <class Run>
 engine::ActionBinder OnGameController(Run run) {
@@ -76,6 +137,14 @@ void RegisterScreenComponents(engine::ComponentRegistry& registry) {
   registry.Register("ScreenCover", engine::WithEnabled(LoadScreenCover));
   registry.Register("GamePlay", engine::WithEnabled(LoadGamePlay));
   registry.RegisterPlain<RewardedButton>("RewardedButton");
+  registry.Register("ListLevel", engine::WithEnabled(LoadListLevel));
+  registry.Register("LevelRowCellView", engine::WithEnabled(LoadLevelRow));
+  registry.Register("LevelCellView", engine::WithEnabled(LoadLevelCell));
+  registry.RegisterAction("ListLevel.OnBeginDrag", engine::OnAncestor(&ListLevel::OnBeginDrag));
+  registry.RegisterAction("ListLevel.OnClickBackToMainMenu",
+                          engine::OnAncestor(&ListLevel::OnClickBackToMainMenu));
+  registry.RegisterAction("LevelCellView.OnLevelButtonClick",
+                          engine::OnAncestor(&LevelCellView::OnLevelButtonClick));
   registry.RegisterAction("GamePlay.OnClickSelectLevel",
                           engine::OnAncestor(&GamePlay::OnClickSelectLevel));
   registry.RegisterAction("GamePlay.OnClickSkipLevel",
