@@ -27,7 +27,8 @@ ConsentPanel* BuildConsentPanel(engine::World& world) {
   canvas->AddComponent<engine::Canvas>()->sortingOrder = kSortingOrder;
   auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
   scaler->referenceResolution = {720, 1280};
-  scaler->matchWidthOrHeight = 1;
+  // The whole reference fits every screen shape, so the panel is never cut at the sides.
+  scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
 
   engine::GameObject* panelObject = world.CreateObject("ConsentPanel", &canvas->transform());
   engine::RectTransform::Of(*panelObject).Stretch();
