@@ -72,7 +72,7 @@ FullScreenAdView BuildFullScreenAd(engine::World& world, const HouseAd& ad, int 
   auto* backdropArt = backdrop->AddComponent<engine::Image>();
   backdropArt->sprite = ad.picture;
   backdropArt->coverAspect = true;
-  backdropArt->SetColor({0.45f, 0.42f, 0.5f, 1});
+  backdropArt->SetColor({0.3f, 0.28f, 0.34f, 1});
 
   GameObject* frame = MakeChild(world, "Poster", *root, {}, kPosterSize);
   view.frame = frame;
