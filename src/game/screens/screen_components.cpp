@@ -16,6 +16,7 @@
 #include "game/screens/level_cell_view.h"
 #include "game/screens/level_row_cell_view.h"
 #include "game/screens/list_level.h"
+#include "game/screens/rate_popup.h"
 #include "game/screens/rewarded_button.h"
 #include "game/screens/screen_cover.h"
 #include "game/screens/ui_controller.h"
@@ -122,6 +123,14 @@ engine::Component* LoadLevelCell(engine::GameObject& o, const json& f,
   return cell;
 }
 
+engine::Component* LoadRatePopup(engine::GameObject& o, const json& f,
+                                 engine::TemplateContext& ctx) {
+  if (!engine::CheckFields(f, {"container"}, ctx)) return nullptr;
+  auto* popup = o.AddComponent<RatePopup>();
+  engine::ReadReference(f, "container", popup->container, ctx);
+  return popup;
+}
+
 // An action on the scene's game controller.
 template <class Run>
 engine::ActionBinder OnGameController(Run run) {
@@ -140,6 +149,10 @@ void RegisterScreenComponents(engine::ComponentRegistry& registry) {
   registry.Register("ListLevel", engine::WithEnabled(LoadListLevel));
   registry.Register("LevelRowCellView", engine::WithEnabled(LoadLevelRow));
   registry.Register("LevelCellView", engine::WithEnabled(LoadLevelCell));
+  registry.Register("RatePopup", engine::WithEnabled(LoadRatePopup));
+  registry.RegisterAction("RatePopup.OnRateButtonClick",
+                          engine::OnAncestor(&RatePopup::OnRateButtonClick));
+  registry.RegisterAction("RatePopup.OnClose", engine::OnAncestor(&RatePopup::OnClose));
   registry.RegisterAction("ListLevel.OnBeginDrag", engine::OnAncestor(&ListLevel::OnBeginDrag));
   registry.RegisterAction("ListLevel.OnClickBackToMainMenu",
                           engine::OnAncestor(&ListLevel::OnClickBackToMainMenu));

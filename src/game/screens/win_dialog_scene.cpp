@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/templates.h"
+#include "engine/core/log.h"
 #include "engine/render/particle_system.h"
 #include "engine/text/strings.h"
 #include "engine/tween/tweens.h"
@@ -210,33 +212,6 @@ WinPopup* BuildWinPopup(engine::World& world, Transform& canvas) {
   return popup;
 }
 
-RatePopup* BuildRatePopup(engine::World& world, Transform& canvas) {
-  GameObject* dialog = SceneUi(world).Fill(canvas, "RatePopup");
-  dialog->SetActive(false);
-  auto* popup = dialog->AddComponent<RatePopup>();
-  SceneUi::DrawnAt(*dialog, kPopupSortingOrder);  // over the win dialog's effects
-  GameObject* box = SceneUi(world).Box(dialog->transform(), "Box", kCentre, {0, 40}, {600, 660});
-  SceneUi::Picture(*box, "ui/win/rate_box", true);
-  Transform& root = box->transform();
-  SceneUi::Label(*SceneUi(world).Box(root, "Heading", kCentre, {0, 70}, {540, 80}),
-                 Tr("rate.heading"), 46, kInk);
-  engine::Text* message =
-      SceneUi::Label(*SceneUi(world).Box(root, "Message", kCentre, {0, -15}, {480, 100}),
-                     Tr("rate.message"), 32, kInk);
-  message->wrap = true;
-  SceneUi::Picture(*SceneUi(world).Box(root, "Stars", kCentre, {0, -120}, {420, 91}),
-                   "ui/win/rate_stars");
-  GameObject* rate = Button(world, root, "RateButton", "ui/win/btn_rate", kCentre, {0, -235},
-                            {300, 115}, On(popup, &RatePopup::OnRateButtonClick));
-  ShadowedLabel(world, rate->transform(), "Label", kCentre, {0, 8}, {260, 90}, Tr("rate.button"),
-                54, kWhite);
-  Button(world, root, "CloseButton", "ui/win/btn_close", kTopRight, {-38, -110}, {100, 105},
-         On(popup, &RatePopup::OnClose));
-  box->transform().SetLocalScale({0, 0, 0});
-  popup->container = box;
-  return popup;
-}
-
 // The shared picture: the solved level on a card under the game's name, drawn only by the
 // capture camera into its target.
 void BuildCapture(engine::World& world, WinDialogScene& scene, GameController& controller) {
@@ -283,8 +258,14 @@ WinDialogScene BuildWinDialogScene(engine::World& world, engine::Transform& canv
     scene.winPopup->transform().SetSiblingIndex(levels->GetSiblingIndex());
     scene.winPopup->levelPlay = &levels->gameObject();
   }
-  scene.ratePopup = BuildRatePopup(world, canvas);
-  if (engine::Image* panel = ui.panelPopup.get(); panel && panel->transform().parent() == &canvas)
+  // The rate dialog (Scenes/RatePopup), over the dimming panel.
+  if (GameObject* rate =
+          world.Service<engine::Templates>().Instantiate("Scenes/RatePopup", &canvas))
+    scene.ratePopup = rate->GetComponent<RatePopup>();
+  else
+    engine::Log::Error("Win dialog scene: no rate dialog");
+  if (engine::Image* panel = ui.panelPopup.get();
+      scene.ratePopup && panel && panel->transform().parent() == &canvas)
     scene.ratePopup->transform().SetSiblingIndex(panel->transform().GetSiblingIndex() + 1);
   scene.rateController = world.CreateObject("RateController")->AddComponent<RateController>();
   scene.rateController->ratePopup = scene.ratePopup;
