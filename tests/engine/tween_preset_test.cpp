@@ -2,6 +2,7 @@
 // misspelt ease or a missing id is a fault.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 
@@ -59,6 +60,20 @@ TEST_F(TweenPresetTest, APresetWaitsPausedAndPlaysByIdAgainAndAgain) {
   }
 }
 
+TEST_F(TweenPresetTest, ATurnStartsAtLoadAndLoops) {
+  GameObject* rays = Build(
+      R"({"type": "LocalRotateTween", "to": [0, 0, -360], "duration": 4, "ease": "Linear",
+          "loops": -1})");
+  ASSERT_NE(rays, nullptr);
+  auto turned = [&] {  // degrees turned clockwise, 0..360
+    return std::fmod(360 - std::fmod(rays->transform().localEulerAngles().z, 360.0f), 360.0f);
+  };
+  Seconds(1);
+  EXPECT_NEAR(turned(), 90, 0.5f);
+  Seconds(4);
+  EXPECT_NEAR(turned(), 90, 0.5f) << "a whole turn later";
+}
+
 TEST_F(TweenPresetTest, FaultsNameTheField) {
   for (auto [preset, fault] : {
            std::pair{R"({"type": "ScaleTweenPreset", "id": "Out", "ease": "OutBak"})",
@@ -67,6 +82,8 @@ TEST_F(TweenPresetTest, FaultsNameTheField) {
                      "field \"id\" must name the tween"},
            std::pair{R"({"type": "ScaleTweenPreset", "id": "In", "duration": -1})",
                      "field \"duration\" must not be negative"},
+           std::pair{R"({"type": "LocalRotateTween", "loopType": "PingPong"})",
+                     "unknown loopType \"PingPong\""},
        }) {
     ScopedLogCapture log;
     EXPECT_EQ(Build(preset), nullptr) << preset;

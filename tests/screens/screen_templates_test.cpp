@@ -63,6 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "field \"spritePass\" names no picture: \"ui/no_such_card\""},
         FaultCase{R"({"type": "ConsentPanel", "switchOn": "ui/consent/none"})",
                   "field \"switchOn\" names no picture"},
+        FaultCase{
+            R"({"type": "Image", "color": [1, 0, 2]})",
+            "field \"color\" must be a colour \"#rrggbb\", \"#rrggbbaa\" or [r, g, b(, a)] in "
+            "0..1"},
+        FaultCase{R"({"type": "WinPopup", "tittleKeys": "win.title.1"})",
+                  "field \"tittleKeys\" must be a list of keys"},
         FaultCase{R"({"type": "ListView", "paddingTop": -1})",
                   "field \"paddingTop\" must not be negative"}));
 

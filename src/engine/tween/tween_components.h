@@ -9,6 +9,10 @@ namespace engine {
 // transform; code plays it by its id (Tweens::RestartById), as often as it likes.
 class ScaleTweenPreset : public Component {};
 
+// LocalRotateTween: marks a turn of the object's transform that its template started at load,
+// looping as it says (the angles as given, so 0 to -360 is one whole turn).
+class LocalRotateTween : public Component {};
+
 void RegisterTweenComponents(ComponentRegistry& registry);
 
 }  // namespace engine

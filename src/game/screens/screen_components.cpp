@@ -9,8 +9,13 @@
 #include "engine/core/ref.h"
 #include "engine/listview/list_view.h"
 #include "engine/listview/list_view_components.h"
+#include "engine/render/particle_system.h"
+#include "engine/text/strings.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/text.h"
 #include "game/core/game_controller.h"
+#include "game/crosspromo/cross_ads_event.h"
 #include "game/screens/base_button.h"
 #include "game/screens/game_play.h"
 #include "game/screens/level_cell_view.h"
@@ -20,6 +25,7 @@
 #include "game/screens/rewarded_button.h"
 #include "game/screens/screen_cover.h"
 #include "game/screens/ui_controller.h"
+#include "game/screens/win_popup.h"
 
 namespace game {
 namespace {
@@ -131,6 +137,46 @@ engine::Component* LoadRatePopup(engine::GameObject& o, const json& f,
   return popup;
 }
 
+engine::Component* LoadWinPopup(engine::GameObject& o, const json& f,
+                                engine::TemplateContext& ctx) {
+  if (!engine::CheckFields(f,
+                           {"container", "boardShowLevel", "tittle", "tittleKeys", "fxWin",
+                            "nextButton", "shareButton", "crossAds"},
+                           ctx))
+    return nullptr;
+  auto* popup = o.AddComponent<WinPopup>();
+  engine::ReadReference(f, "container", popup->container, ctx);
+  engine::ReadReference(f, "tittle", popup->tittle, ctx);
+  engine::ReadReferences(f, "fxWin", popup->fxWin, ctx);
+  engine::ReadReference(f, "nextButton", popup->nextButton, ctx);
+  engine::ReadReference(f, "shareButton", popup->shareButton, ctx);
+  engine::ReadReference(f, "crossAds", popup->crossAds, ctx);
+  std::string board;
+  if (engine::ReadReferenceId(f, "boardShowLevel", board, ctx)) {
+    ctx.AfterBuild([&ctx, board, popup] {
+      if (engine::GameObject* target = ctx.FindObject(board))
+        popup->boardShowLevel = &target->transform();
+      else
+        ctx.Fail("unresolved reference \"" + board + "\" in field \"boardShowLevel\"");
+    });
+  }
+  // The titles to pick from, by their keys in the string catalogue.
+  if (auto it = f.find("tittleKeys"); it != f.end()) {
+    if (!it->is_array()) {
+      ctx.Fail("field \"tittleKeys\" must be a list of keys");
+    } else {
+      for (const auto& key : *it) {
+        if (!key.is_string()) {
+          ctx.Fail("field \"tittleKeys\" must be a list of keys");
+          break;
+        }
+        popup->tittleRandoms.push_back(engine::Tr(key.get<std::string>()));
+      }
+    }
+  }
+  return popup;
+}
+
 // An action on the scene's game controller.
 template <class Run>
 engine::ActionBinder OnGameController(Run run) {
@@ -150,6 +196,14 @@ void RegisterScreenComponents(engine::ComponentRegistry& registry) {
   registry.Register("LevelRowCellView", engine::WithEnabled(LoadLevelRow));
   registry.Register("LevelCellView", engine::WithEnabled(LoadLevelCell));
   registry.Register("RatePopup", engine::WithEnabled(LoadRatePopup));
+  registry.Register("WinPopup", engine::WithEnabled(LoadWinPopup));
+  registry.RegisterAction("WinPopup.OnClickNextLevel",
+                          engine::OnAncestor(&WinPopup::OnClickNextLevel));
+  registry.RegisterAction("WinPopup.OnClickSelectLevel",
+                          engine::OnAncestor(&WinPopup::OnClickSelectLevel));
+  registry.RegisterAction("WinPopup.OnClickReplayLevel",
+                          engine::OnAncestor(&WinPopup::OnClickReplayLevel));
+  registry.RegisterAction("WinPopup.OnClickShare", engine::OnAncestor(&WinPopup::OnClickShare));
   registry.RegisterAction("RatePopup.OnRateButtonClick",
                           engine::OnAncestor(&RatePopup::OnRateButtonClick));
   registry.RegisterAction("RatePopup.OnClose", engine::OnAncestor(&RatePopup::OnClose));
