@@ -247,6 +247,32 @@ TEST_P(ScreenShapesTest, MainMenuShowsTheOfflineTextAboveTheBannerInEveryLanguag
   }
 }
 
+TEST_P(ScreenShapesTest, TheOpenSettingsGroupClearsPlayThePromotionAndTheBanner) {
+  Launch(1, false);
+  game::CrossAdsOverlay& overlay = ShowPromotion();
+  auto& ui = *game::UIController::instance;
+  ui.OnSettingButtonClick();
+  Seconds(1);
+  GameObject* play = Child(ui.menuObj.get(), "PlayButton");
+  ASSERT_TRUE(play);
+  std::vector<Box> others{BoxOf(*play)};
+  for (engine::Image* part : overlay.gameObject().GetComponentsInChildren<engine::Image>())
+    others.push_back(BoxOf(part->gameObject()));
+  const Box banner = BannerStrip();
+  std::vector<Box> group;
+  for (engine::Transform* button : ui.listSettingButton) {
+    SCOPED_TRACE(button->gameObject().name);
+    ASSERT_NEAR(button->localScale().x, 1, 1e-3f) << "the group is open";
+    const Box box = BoxOf(button->gameObject());
+    for (const Box& other : others) EXPECT_FALSE(box.Overlaps(other)) << box << " over " << other;
+    for (const Box& other : group) EXPECT_FALSE(box.Overlaps(other)) << box << " over " << other;
+    EXPECT_LE(box.y1, banner.y0);
+    EXPECT_TRUE((Box{0, 0, float(W()), float(H())}.Holds(box))) << box;
+    group.push_back(box);
+  }
+  EXPECT_EQ(group.size(), 4u);
+}
+
 TEST_P(ScreenShapesTest, WinDialogShowsTheOfflineTextAboveTheBanner) {
   Launch(7, false);
   auto& ui = *game::UIController::instance;
