@@ -5,9 +5,10 @@
 // is drawn over that canvas, and an overlay canvas over the stroke holds the pencil and the
 // curtain. The capture canvas, drawn only by the capture camera, holds the copies of a level made
 // for sharing.
-// Layout is in reference pixels of the 720 x 1280 portrait screen. The main menu, the in-game
-// panel, the level list and the consent panel are templates under assets/Scenes/; the other
-// parts are built here.
+// Layout is in reference pixels of the 720 x 1280 portrait screen. The screens (the main menu, the
+// in-game panel, the level list, the win and rate dialogs, the consent panel) and the overlay are
+// templates under assets/Scenes/; the controllers, cameras and canvases that hold them are built
+// and wired here.
 #include "app/first_scene.h"
 
 #include <string>
@@ -39,9 +40,7 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::Transform;
-using game::kCentre;
 using game::kInk;
-
 
 using Ui = game::SceneUi;
 
@@ -184,17 +183,16 @@ void BuildFirstScene(engine::World& world, const AppContext&) {
   line->sortingOrder = game::kStrokeSortingOrder;
   gameController->line = line;
 
-  // Over the stroke: the pencil that follows the finger, and the curtain.
-  GameObject* overlay = BuildCanvas(world, "OverlayCanvas", 10);
-  GameObject* pencil = ui.Box(overlay->transform(), "Pencil", kCentre, {0, 0}, {110, 110});
-  engine::RectTransform::Of(*pencil).SetPivot({0.08f, 0.08f});  // the tip
-  gameController->pencil = Ui::Picture(*pencil, "ui/pencil");
-  gameController->pencil->SetAlpha(0);
-  pencil->SetActive(false);
-  GameObject* curtain = ui.Fill(overlay->transform(), "FadeScreen");
-  controller->fadeScreen = Ui::Backdrop(*curtain, "ui/curtain", true);
-  controller->fadeScreen->SetAlpha(0);
-  curtain->SetActive(false);
+  // Over the stroke (Scenes/OverlayCanvas): the pencil that follows the finger, and the curtain.
+  engine::Templates::Ids overlay;
+  if (world.Service<engine::Templates>().Instantiate("Scenes/OverlayCanvas", nullptr, &overlay)) {
+    if (auto pencil = overlay.find("pencil"); pencil != overlay.end())
+      gameController->pencil = pencil->second->GetComponent<engine::Image>();
+    if (auto curtain = overlay.find("curtain"); curtain != overlay.end())
+      controller->fadeScreen = curtain->second->GetComponent<engine::Image>();
+  } else {
+    engine::Log::Error("First scene: no overlay canvas, no pencil and no curtain");
+  }
 
   controllerObject->SetActive(true);
   // Over everything; asks at the first launch.
