@@ -1,45 +1,27 @@
-// Layout is in reference pixels of the 720 x 1280 portrait screen. The art is under ui/win/, the
-// buttons share the game's button art under ui/.
+// The win and rate dialogs and the card of the shared picture are templates (Scenes/WinPopup,
+// Scenes/RatePopup, Scenes/CaptureCanvas); this places and wires them, with the capture camera.
 #include "game/screens/win_dialog_scene.h"
-
-#include <string>
 
 #include "engine/assets/templates.h"
 #include "engine/core/log.h"
-#include "engine/text/strings.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/text.h"
 #include "game/core/game_controller.h"
 #include "game/core/image_capturing.h"
 #include "game/screens/rate_controller.h"
 #include "game/screens/rate_popup.h"
-#include "game/screens/scene_ui.h"
 #include "game/screens/ui_controller.h"
 #include "game/screens/win_popup.h"
 
 namespace game {
 namespace {
 
-using engine::Color;
 using engine::GameObject;
-using engine::Tr;
-using engine::Transform;
-using engine::Vec2;
-
-constexpr Color kShadow{0.184f, 0.165f, 0.239f, 0.45f};
 
 // The capture world lies far to the side of the game's, so nothing of the game is in the capture
 // camera's view and the level copies' colliders lie away from the played level.
 constexpr float kCaptureOffsetX = 1000;
-
-// A label with the dialog's soft shadow below it; returns the label.
-engine::Text* ShadowedLabel(engine::World& world, Transform& parent, const std::string& name,
-                            Vec2 anchor, Vec2 position, Vec2 size, const std::string& text,
-                            int fontSize, Color color) {
-  return SceneUi(world).ShadowedLabel(parent, name, anchor, position, size, text, fontSize, color,
-                                      kShadow, 5);
-}
 
 // The shared picture: the solved level on a card under the game's name, drawn only by the
 // capture camera into its target.
@@ -53,27 +35,28 @@ void BuildCapture(engine::World& world, WinDialogScene& scene, GameController& c
   auto* capturing = cameraObject->AddComponent<ImageCapturing>();
   capturing->captureCamera = camera;
 
-  GameObject* canvas = world.CreateObject("CaptureCanvas");
-  canvas->SetActive(false);  // on while a picture is being shared
-  engine::RectTransform::Of(*canvas);
-  canvas->AddComponent<engine::Canvas>()->worldCamera = camera;
-  auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
-  scaler->referenceResolution = {720, 1280};
-  scaler->matchWidthOrHeight =
-      controller.canvasScaler ? controller.canvasScaler->matchWidthOrHeight : 1;
-  Transform& root = canvas->transform();
-  SceneUi::Picture(*SceneUi(world).Box(root, "Backdrop", kCentre, {0, 0}, {720, 1280}),
-                   "ui/win/share_backdrop");
-  ShadowedLabel(world, root, "Name", kTop, {0, -100}, {680, 110}, Tr("game.name"), 84, kWhite);
-  GameObject* parent = SceneUi(world).Box(root, "CaptureParent", kCentre, {0, -20}, {720, 1280});
-  parent->transform().SetLocalScale({0.88f, 0.88f, 1});
-  SceneUi::Label(*SceneUi(world).Box(root, "Caption", kBottom, {0, 150}, {680, 70}),
-                 Tr("share.caption"), 44, kInk);
+  // The card (Scenes/CaptureCanvas), on while a picture is being shared, drawn by this camera at
+  // the game canvas's screen match.
+  engine::Templates::Ids ids;
+  GameObject* canvas =
+      world.Service<engine::Templates>().Instantiate("Scenes/CaptureCanvas", nullptr, &ids);
+  auto parent = ids.find("captureParent");
+  if (!canvas || parent == ids.end()) {
+    if (canvas) world.DestroyImmediate(canvas);
+    engine::Log::Error("Win dialog scene: no capture canvas, sharing makes no picture");
+    scene.imageCapturing = capturing;
+    scene.captureCamera = camera;
+    return;
+  }
+  if (auto* target = canvas->GetComponent<engine::Canvas>()) target->worldCamera = camera;
+  auto* scaler = canvas->GetComponent<engine::CanvasScaler>();
+  if (scaler && controller.canvasScaler)
+    scaler->matchWidthOrHeight = controller.canvasScaler->matchWidthOrHeight;
 
   scene.imageCapturing = capturing;
   scene.captureCamera = camera;
   scene.captureCanvas = canvas;
-  scene.captureParent = &parent->transform();
+  scene.captureParent = &parent->second->transform();
   controller.captureCanvasScaler = scaler;
 }
 
@@ -89,7 +72,7 @@ WinDialogScene BuildWinDialogScene(engine::World& world, engine::Transform& canv
     scene.winPopup = dialog->GetComponent<WinPopup>();
   else
     engine::Log::Error("Win dialog scene: no win dialog");
-  if (Transform* levels = controller.levelParent; levels && levels->parent() == &canvas) {
+  if (engine::Transform* levels = controller.levelParent; levels && levels->parent() == &canvas) {
     scene.winPopup->transform().SetSiblingIndex(levels->GetSiblingIndex());
     scene.winPopup->levelPlay = &levels->gameObject();
   }
