@@ -19,6 +19,7 @@
 #include "app/options.h"
 #include "app/services.h"
 #include "backends/desktop/paths/desktop_paths.h"
+#include "engine/core/devices.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/listview/list_view.h"
@@ -39,6 +40,7 @@
 #include "game/screens/list_level.h"
 #include "game/screens/ui_controller.h"
 #include "game/screens/win_popup.h"
+#include "platform/ad_sdk.h"
 #include "support/offscreen.h"
 #include "support/temp_folder.h"
 
@@ -271,6 +273,28 @@ TEST_P(ScreenShapesTest, TheOpenSettingsGroupClearsPlayThePromotionAndTheBanner)
     group.push_back(box);
   }
   EXPECT_EQ(group.size(), 4u);
+}
+
+TEST_P(ScreenShapesTest, ARewardedVideoFillsTheScreenWithAllOfItsPosterOnIt) {
+  Launch(50, false);
+  auto* ads = world_->Service<engine::Devices>().Get<platform::AdSdk>();
+  ASSERT_TRUE(ads && ads->IsRewardedVideoAvailable());
+  ads->ShowRewardedVideo();
+  Seconds(0.2f);
+  GameObject* root = Root("HouseAdRewarded");
+  ASSERT_TRUE(root && root->activeInHierarchy());
+  const Box screen{0, 0, float(W()), float(H())};
+  GameObject* backdrop = Child(root, "Backdrop");
+  GameObject* poster = Child(root, "Poster");
+  ASSERT_TRUE(backdrop && poster);
+  EXPECT_TRUE(BoxOf(*backdrop).Holds(screen)) << BoxOf(*backdrop);
+  auto* art = backdrop->GetComponent<engine::Image>();
+  EXPECT_TRUE(art->coverAspect && !art->spriteFile().empty()) << "the screen is filled by art";
+  const Box whole = BoxOf(*poster);
+  EXPECT_TRUE(screen.Holds(whole)) << whole;
+  // As large as it fits: it meets two opposite edges of the screen.
+  EXPECT_TRUE(whole.x1 - whole.x0 >= W() - 2 || whole.y1 - whole.y0 >= H() - 2) << whole;
+  ExpectFullScreenPicturesKeepTheirAspect();
 }
 
 TEST_P(ScreenShapesTest, WinDialogShowsTheOfflineTextAboveTheBanner) {

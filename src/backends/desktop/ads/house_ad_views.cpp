@@ -78,6 +78,7 @@ FullScreenAdView BuildFullScreenAd(engine::World& world, const HouseAd& ad, int 
   view.frame = frame;
   auto* art = frame->AddComponent<engine::Image>();
   art->sprite = ad.picture;
+  art->preserveAspect = true;  // never stretched, whatever the art's shape
   view.poster = frame->AddComponent<engine::Button>();
 
   AddText(world, "Title", *frame, {0, -320}, {640, 90}, ad.title, 64, kInk);
