@@ -37,12 +37,9 @@
 namespace app {
 namespace {
 
-using engine::Color;
 using engine::GameObject;
 using engine::Transform;
 using game::kInk;
-
-using Ui = game::SceneUi;
 
 // The controllers that outlive every screen: sound, ads, remote configuration, cross-promotion.
 void BuildServices(engine::World& world) {
@@ -62,16 +59,6 @@ engine::Camera* BuildMainCamera(engine::World& world) {
   camera->orthographicSize = 5;
   camera->backgroundColor = {1, 0.973f, 0.925f, 1};
   return camera;
-}
-
-GameObject* BuildCanvas(engine::World& world, const char* name, int sortingOrder) {
-  GameObject* o = world.CreateObject(name);
-  engine::RectTransform::Of(*o);
-  o->AddComponent<engine::Canvas>()->sortingOrder = sortingOrder;
-  auto* scaler = o->AddComponent<engine::CanvasScaler>();
-  scaler->referenceResolution = {720, 1280};
-  scaler->matchWidthOrHeight = 1;  // portrait: the height decides, the screen-shape rule may not
-  return o;
 }
 
 // The in-game panel (Scenes/GamePlay): the level's title, the level list, restart, skip and hint.
@@ -147,7 +134,6 @@ void BuildMenu(engine::World& world, Transform& canvas, game::UIController& cont
 }  // namespace
 
 void BuildFirstScene(engine::World& world, const AppContext&) {
-  Ui ui(world);
   BuildServices(world);
   BuildMainCamera(world);
 
@@ -159,20 +145,30 @@ void BuildFirstScene(engine::World& world, const AppContext&) {
   gameController->showPencil = true;
   auto* controller = world.CreateObject("UIController")->AddComponent<game::UIController>();
 
-  GameObject* canvas = BuildCanvas(world, "GameCanvas", 0);
+  // The game canvas (Scenes/GameCanvas): the background, the level parent and the dimming
+  // panel; the screens go between the level parent and the panel.
+  engine::Templates::Ids parts;
+  GameObject* canvas =
+      world.Service<engine::Templates>().Instantiate("Scenes/GameCanvas", nullptr, &parts);
+  auto part = [&parts](const char* id) {
+    auto it = parts.find(id);
+    return it == parts.end() ? nullptr : it->second;
+  };
+  GameObject* background = part("background");
+  GameObject* levelParent = part("levelParent");
+  GameObject* panel = part("panelPopup");
+  if (!canvas || !background || !levelParent || !panel) {
+    engine::Log::Error("First scene: no game canvas, the game shows no screen");
+    return;
+  }
   Transform& root = canvas->transform();
   gameController->canvasScaler = canvas->GetComponent<engine::CanvasScaler>();
-  GameObject* background = ui.Fill(root, "Background");
-  Ui::Backdrop(*background, "ui/game_background");
-  gameController->levelParent = &ui.Fill(root, "LevelParent")->transform();
+  gameController->levelParent = &levelParent->transform();
   BuildGamePlay(world, root, *controller);
   BuildListLevel(world, root, *controller, *background);
   BuildMenu(world, root, *controller, *background);
-  GameObject* panel = ui.Fill(root, "PanelPopup");
-  controller->panelPopup = Ui::Picture(*panel, "", true);
-  Ui::DrawnAt(*panel, game::kPopupSortingOrder);  // over the win dialog's effects
-  controller->panelPopup->SetColor(Color::Clear());
-  panel->SetActive(false);
+  panel->transform().SetSiblingIndex(root.childCount() - 1);
+  controller->panelPopup = panel->GetComponent<engine::Image>();
   // The win dialog (behind the level parent), the rate dialog and the capture canvas.
   game::BuildWinDialogScene(world, root, *controller, *gameController);
 
