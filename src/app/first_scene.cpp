@@ -5,10 +5,9 @@
 // is drawn over that canvas, and an overlay canvas over the stroke holds the pencil and the
 // curtain. The capture canvas, drawn only by the capture camera, holds the copies of a level made
 // for sharing.
-// Layout is in reference pixels of the 720 x 1280 portrait screen. The screens (the main menu, the
-// in-game panel, the level list, the win and rate dialogs, the consent panel) and the overlay are
-// templates under assets/Scenes/; the controllers, cameras and canvases that hold them are built
-// and wired here.
+// The canvases and every screen on them are templates under assets/Scenes/ (docs/templates.md,
+// "Screen components"); the controllers, the cameras and the stroke are built here, and each
+// template is placed and its parts handed to the controllers that use them.
 #include "app/first_scene.h"
 
 #include <string>
@@ -20,7 +19,6 @@
 #include "engine/render/line_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
 #include "game/ads/bridge.h"
 #include "game/ads/show_ads.h"
 #include "game/core/game_controller.h"
