@@ -6,8 +6,9 @@
 // curtain. The capture canvas, drawn only by the capture camera, holds the copies of a level made
 // for sharing.
 // The canvases and every screen on them are templates under assets/Scenes/ (docs/templates.md,
-// "Screen components"); the controllers, the cameras and the stroke are built here, and each
-// template is placed and its parts handed to the controllers that use them.
+// "Screen components"), and so are the main camera and the stroke; the controllers and the capture
+// camera are built here, and each template is placed and its parts handed to the controllers that
+// use them.
 #include "app/first_scene.h"
 
 #include <string>
@@ -27,7 +28,6 @@
 #include "game/remote/service_control.h"
 #include "game/screens/game_play.h"
 #include "game/screens/list_level.h"
-#include "game/screens/scene_ui.h"
 #include "game/screens/screen_cover.h"
 #include "game/screens/ui_controller.h"
 #include "game/screens/win_dialog_scene.h"
@@ -37,7 +37,6 @@ namespace {
 
 using engine::GameObject;
 using engine::Transform;
-using game::kInk;
 
 // The controllers that outlive every screen: sound, ads, remote configuration, cross-promotion.
 void BuildServices(engine::World& world) {
@@ -47,16 +46,6 @@ void BuildServices(engine::World& world) {
   world.CreateObject("ShowAds")->AddComponent<game::ShowAds>();
   world.CreateObject("ServiceControl")->AddComponent<game::ServiceControl>();
   world.CreateObject("TQcrossinstall")->AddComponent<game::TQcrossinstall>();
-}
-
-engine::Camera* BuildMainCamera(engine::World& world) {
-  GameObject* o = world.CreateObject("Main Camera");
-  o->tag = "MainCamera";
-  o->transform().SetLocalPosition({0, 0, -10});
-  auto* camera = o->AddComponent<engine::Camera>();
-  camera->orthographicSize = 5;
-  camera->backgroundColor = {1, 0.973f, 0.925f, 1};
-  return camera;
 }
 
 // The in-game panel (Scenes/GamePlay): the level's title, the level list, restart, skip and hint.
@@ -133,7 +122,8 @@ void BuildMenu(engine::World& world, Transform& canvas, game::UIController& cont
 
 void BuildFirstScene(engine::World& world, const AppContext&) {
   BuildServices(world);
-  BuildMainCamera(world);
+  if (!world.Service<engine::Templates>().Instantiate("Scenes/MainCamera"))
+    engine::Log::Error("First scene: no main camera, nothing is drawn");
 
   // The controllers. The game controller reads its switches at creation: it is wired while
   // inactive and activated last.
@@ -170,12 +160,11 @@ void BuildFirstScene(engine::World& world, const AppContext&) {
   // The win dialog (behind the level parent), the rate dialog and the capture canvas.
   game::BuildWinDialogScene(world, root, *controller, *gameController);
 
-  // The stroke, over the game canvas.
-  auto* line = world.CreateObject("Line")->AddComponent<engine::LineRenderer>();
-  line->width = 0.11f;
-  line->color = kInk;
-  line->sortingOrder = game::kStrokeSortingOrder;
-  gameController->line = line;
+  // The stroke (Scenes/Stroke), over the game canvas.
+  if (GameObject* stroke = world.Service<engine::Templates>().Instantiate("Scenes/Stroke"))
+    gameController->line = stroke->GetComponent<engine::LineRenderer>();
+  else
+    engine::Log::Error("First scene: no stroke, nothing drawn is seen");
 
   // Over the stroke (Scenes/OverlayCanvas): the pencil that follows the finger, and the curtain.
   engine::Templates::Ids overlay;
