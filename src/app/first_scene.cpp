@@ -6,9 +6,8 @@
 // curtain. The capture canvas, drawn only by the capture camera, holds the copies of a level made
 // for sharing.
 // The canvases and every screen on them are templates under assets/Scenes/ (docs/templates.md,
-// "Screen components"), and so are the main camera and the stroke; the controllers and the capture
-// camera are built here, and each template is placed and its parts handed to the controllers that
-// use them.
+// "Screen components"), and so are the cameras and the stroke; the controllers are built here,
+// and each template is placed and its parts handed to the controllers that use them.
 #include "app/first_scene.h"
 
 #include <string>

@@ -19,21 +19,20 @@ namespace {
 
 using engine::GameObject;
 
-// The capture world lies far to the side of the game's, so nothing of the game is in the capture
-// camera's view and the level copies' colliders lie away from the played level.
-constexpr float kCaptureOffsetX = 1000;
-
 // The shared picture: the solved level on a card under the game's name, drawn only by the
 // capture camera into its target.
 void BuildCapture(engine::World& world, WinDialogScene& scene, GameController& controller) {
-  GameObject* cameraObject = world.CreateObject("CaptureCamera");
-  cameraObject->transform().SetLocalPosition({kCaptureOffsetX, 0, -10});
-  auto* camera = cameraObject->AddComponent<engine::Camera>();
-  camera->orthographicSize = 5;
-  camera->backgroundColor = {0.847f, 0.945f, 0.984f, 1};
-  camera->SetEnabled(false);  // rendered on demand, never onto the screen
-  auto* capturing = cameraObject->AddComponent<ImageCapturing>();
-  capturing->captureCamera = camera;
+  // The camera (Scenes/CaptureCamera), far to the side of the game's world, so nothing of the
+  // game is in its view and the level copies' colliders lie away from the played level; it is
+  // rendered on demand, never onto the screen.
+  GameObject* cameraObject = world.Service<engine::Templates>().Instantiate("Scenes/CaptureCamera");
+  auto* capturing = cameraObject ? cameraObject->GetComponent<ImageCapturing>() : nullptr;
+  engine::Camera* camera = capturing ? capturing->captureCamera.get() : nullptr;
+  if (!camera) {
+    if (cameraObject) world.DestroyImmediate(cameraObject);
+    engine::Log::Error("Win dialog scene: no capture camera, sharing makes no picture");
+    return;
+  }
 
   // The card (Scenes/CaptureCanvas), on while a picture is being shared, drawn by this camera at
   // the game canvas's screen match.
