@@ -61,11 +61,33 @@ print(" ".join(f"{x + 360:.1f} {640 - y:.1f}" for x, y in points[::step] + [poin
 PY
 )
 progress won 7 7 0
-run won 500 "0.5 down 360 765" "0.55 up 360 765" "1.8 drag 1.5 $stroke" \
+run won 500 "0.5 down 360 710" "0.55 up 360 710" "1.8 drag 1.5 $stroke" \
   "7.8 screenshot $out/win_dialog.png"
 
 # Every level won: the launch at level 140 opens the grid at its first row; its end.
 progress all 140 140 1
 run all 200 "1.0 screenshot $out/level_grid_all_won.png" "1.1 move 360 640" "1.2 scroll -200" \
   "2.6 screenshot $out/level_grid_end.png"
+# Other screen shapes, with the banner and a promotion (a test picture made by ffmpeg, cached as
+# the catalogue's download would be): the main menu on a 9:19.5 phone and in a landscape window.
+if command -v ffmpeg >/dev/null; then
+  for shape in 1080x2340:main_menu_phone_tall 1920x1080:main_menu_landscape; do
+    size=${shape%%:*} name=${shape#*:}
+    progress "$name" 1 1 0
+    ffmpeg -loglevel error -y -f lavfi -i testsrc=size=180x320:rate=10 -t 2 -c:v mpeg4 \
+      -pix_fmt yuv420p -f mp4 "$work/$name/cache7.mp4"
+    python3 - "$work/$name/prefs.db" <<'PY'
+import json, sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+record = {"ID": 7, "GameUrl": "https://example.com/puzzle-pets", "videoUrl": "", "NameGame": "Puzzle Pets"}
+for key, value in (("CROSS_TOTAL", 1), ("adsInfor0", json.dumps(record))):
+    db.execute("INSERT OR REPLACE INTO prefs VALUES (?, ?)", (key, value))
+db.commit()
+PY
+    printf '%s\n' "2.5 screenshot $work/$name.png" >"$work/script"
+    GAME_ADS_FILL_RATE=1 "$game" --headless --size "$size" --frames 160 --script "$work/script" \
+      --data-dir "$work/$name" >/dev/null 2>&1
+    convert "$work/$name.png" -resize 50% "$out/$name.png"
+  done
+fi
 echo "screenshots written to $out"

@@ -5,42 +5,28 @@
 // is drawn over that canvas, and an overlay canvas over the stroke holds the pencil and the
 // curtain. The capture canvas, drawn only by the capture camera, holds the copies of a level made
 // for sharing.
-// Layout is in reference pixels of the 720 x 1280 portrait screen.
+// The canvases and every screen on them are templates under assets/Scenes/ (docs/templates.md,
+// "Screen components"), and so are the cameras and the stroke; the controllers are built here,
+// and each template is placed and its parts handed to the controllers that use them.
 #include "app/first_scene.h"
 
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "engine/assets/templates.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/listview/list_view.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
-#include "engine/text/strings.h"
-#include "engine/tween/tweens.h"
-#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/text.h"
 #include "game/ads/bridge.h"
 #include "game/ads/show_ads.h"
-#include "game/consent/consent_panel.h"
-#include "game/consent/consent_panel_scene.h"
 #include "game/core/game_controller.h"
-#include "game/crosspromo/cross_ads_cell_view.h"
 #include "game/crosspromo/cross_ads_event.h"
 #include "game/crosspromo/tq_crossinstall.h"
 #include "game/remote/service_control.h"
-#include "game/screens/base_button.h"
 #include "game/screens/game_play.h"
-#include "game/screens/level_cell_view.h"
-#include "game/screens/level_row_cell_view.h"
 #include "game/screens/list_level.h"
-#include "game/screens/rewarded_button.h"
-#include "game/screens/scene_ui.h"
 #include "game/screens/screen_cover.h"
 #include "game/screens/ui_controller.h"
 #include "game/screens/win_dialog_scene.h"
@@ -48,27 +34,8 @@
 namespace app {
 namespace {
 
-using engine::Color;
 using engine::GameObject;
 using engine::Transform;
-using engine::Vec2;
-using game::kBottom;
-using game::kBottomLeft;
-using game::kBottomRight;
-using game::kCentre;
-using game::kInk;
-using game::kTop;
-using game::kTopLeft;
-using game::kTopRight;
-using game::kWhite;
-
-constexpr Vec2 kRoundButton{150, 158};
-constexpr Vec2 kSmallRoundButton{120, 126};
-constexpr Vec2 kPillButton{380, 150};
-constexpr Vec2 kItemWinSize{164, 164};  // a level's picture in its grid cell
-
-using Ui = game::SceneUi;
-using game::On;
 
 // The controllers that outlive every screen: sound, ads, remote configuration, cross-promotion.
 void BuildServices(engine::World& world) {
@@ -80,226 +47,71 @@ void BuildServices(engine::World& world) {
   world.CreateObject("TQcrossinstall")->AddComponent<game::TQcrossinstall>();
 }
 
-engine::Camera* BuildMainCamera(engine::World& world) {
-  GameObject* o = world.CreateObject("Main Camera");
-  o->tag = "MainCamera";
-  o->transform().SetLocalPosition({0, 0, -10});
-  auto* camera = o->AddComponent<engine::Camera>();
-  camera->orthographicSize = 5;
-  camera->backgroundColor = {1, 0.973f, 0.925f, 1};
-  return camera;
-}
-
-GameObject* BuildCanvas(engine::World& world, const char* name, int sortingOrder) {
-  GameObject* o = world.CreateObject(name);
-  engine::RectTransform::Of(*o);
-  o->AddComponent<engine::Canvas>()->sortingOrder = sortingOrder;
-  auto* scaler = o->AddComponent<engine::CanvasScaler>();
-  scaler->referenceResolution = {720, 1280};
-  scaler->matchWidthOrHeight = 1;  // portrait: the height decides, the screen-shape rule may not
-  return o;
-}
-
-// A screen's slot for the cross-promotion overlay, centred at `position` from `anchor`.
-game::CrossAdsEvent* CrossAdsSlot(Ui& ui, Transform& parent, Vec2 anchor, Vec2 position) {
-  GameObject* o = ui.Box(parent, "CrossAds", anchor, position, {240, 250});
-  auto* slot = o->AddComponent<game::CrossAdsEvent>();
-  slot->container = &engine::RectTransform::Of(*o);
-  return slot;
-}
-
-// The in-game panel: the level's title, the level list, restart, skip and hint.
-game::GamePlay* BuildGamePlay(Ui& ui, Transform& canvas, game::UIController& controller,
-                              game::GameController& gameController) {
-  GameObject* panel = ui.Fill(canvas, "GamePlay");
-  auto* gamePlay = panel->AddComponent<game::GamePlay>();
-  Transform& root = panel->transform();
-  gamePlay->levelName = Ui::Label(*ui.Box(root, "LevelName", kTop, {0, -86}, {440, 100}),
-                                  engine::Strings::Format("level.title", {"1"}), 64, kInk);
-  ui.Button(root, "LevelsButton", "ui/btn_levels", kTopLeft, {86, -86}, kSmallRoundButton,
-            On(gamePlay, [](game::GamePlay& p) { p.OnClickSelectLevel(); }));
-  // A restart, like every player action in a level, counts only while playing.
-  ui.Button(root, "RestartButton", "ui/btn_restart", kTopRight, {-86, -86}, kSmallRoundButton,
-            On(&gameController, [](game::GameController& c) {
-              if (c.currentState == game::GameController::State::Play) c.ReloadLevel();
-            }));
-  game::BaseButton* skip =
-      ui.Button(root, "SkipButton", "ui/btn_skip", kBottomLeft, {100, 215}, kRoundButton,
-                On(gamePlay, [](game::GamePlay& p) { p.OnClickSkipLevel(); }));
-  game::BaseButton* hint =
-      ui.Button(root, "HintButton", "ui/btn_hint", kBottomRight, {-100, 215}, kRoundButton,
-                On(&gameController, [](game::GameController& c) { c.WatchHintVideo(); }));
-  for (game::BaseButton* rewarded : {skip, hint})
-    rewarded->gameObject().AddComponent<game::RewardedButton>();
-  controller.hintObj = &hint->gameObject();
-  controller.gamePlay = gamePlay;
+// The in-game panel (Scenes/GamePlay): the level's title, the level list, restart, skip and hint.
+// It wakes as it is made, hidden once the controller knows it.
+void BuildGamePlay(engine::World& world, Transform& canvas, game::UIController& controller) {
+  engine::Templates::Ids ids;
+  GameObject* panel =
+      world.Service<engine::Templates>().Instantiate("Scenes/GamePlay", &canvas, &ids);
+  if (!panel) {
+    engine::Log::Error("First scene: no in-game panel");
+    return;
+  }
+  if (auto hint = ids.find("hint"); hint != ids.end()) controller.hintObj = hint->second;
+  controller.gamePlay = panel->GetComponent<game::GamePlay>();
   panel->SetActive(false);
-  return gamePlay;
 }
 
-// One cell of the level grid: its card, number, marker and (made by the cell) picture.
-game::LevelCellView* BuildLevelCell(Ui& ui, Transform& row, int column, int columns) {
-  GameObject* o =
-      ui.Region(row, "Level", {float(column) / columns, 0}, {float(column + 1) / columns, 1});
-  auto& rect = engine::RectTransform::Of(*o);
-  rect.SetOffsetMin({10, 8});
-  rect.SetOffsetMax({-10, -12});
-  auto* cell = o->AddComponent<game::LevelCellView>();
-  GameObject* content = ui.Fill(o->transform(), "Container");
-  cell->container = content;
-  cell->bgImage = Ui::Picture(*ui.Fill(content->transform(), "Background"), "", true);
-  cell->spritePass = "ui/cell_pass";
-  cell->spriteNotPass = "ui/cell_locked";
-  cell->spritePlaying = "ui/cell_current";
-  cell->itemLevelIdText =
-      Ui::Label(*ui.Region(content->transform(), "Number", {0, 0.06f}, {1, 0.29f}), "", 46, kInk);
-  GameObject* marker = ui.Box(content->transform(), "Playing", {0.5f, 0.62f}, {0, 0}, {112, 116});
-  Ui::Picture(*marker, "ui/marker_current");
-  cell->playingObj = marker;
-  cell->itemWinAnchor = {0.5f, 0.63f};
-  cell->itemWinSize = kItemWinSize;
-  game::BaseButton* feel =
-      Ui::Press(*o, "", On(cell, [](game::LevelCellView& c) { c.OnLevelButtonClick(); }));
-  // The card (the background) takes the presses for the cell's button.
-  feel->percentScale = 106;
-  cell->button = o->GetComponent<engine::Button>();
-  return cell;
+// The level list (Scenes/ListLevel): its header with the back button, and the grid, whose rows
+// are the templates Scenes/LevelRow and Scenes/CrossAdsRow. Its screen, hidden until opened,
+// covers the game's background while it is shown.
+void BuildListLevel(engine::World& world, Transform& canvas, game::UIController& controller,
+                    GameObject& gameBackground) {
+  engine::Templates::Ids ids;
+  GameObject* screen =
+      world.Service<engine::Templates>().Instantiate("Scenes/ListLevel", &canvas, &ids);
+  if (!screen) {
+    engine::Log::Error("First scene: no level list");
+    return;
+  }
+  if (auto container = ids.find("container"); container != ids.end())
+    if (auto* cover = container->second->GetComponent<game::ScreenCover>())
+      cover->covered.push_back(&gameBackground);
+  controller.listLevel = screen->GetComponent<game::ListLevel>();
 }
 
-// The level list: its header with the back button, and the grid with its two row templates.
-// Makes `screen`, a screen of opaque pictures over the whole screen, switch off `covered` while
-// it is shown. Call it while `screen` is inactive.
-void Covers(GameObject& screen, GameObject& covered) {
-  screen.AddComponent<game::ScreenCover>()->covered = {&covered};
-}
-
-game::ListLevel* BuildListLevel(Ui& ui, Transform& canvas, game::UIController& controller,
-                                GameObject& gameBackground) {
-  GameObject* screen = ui.Fill(canvas, "ListLevel");
-  auto* list = screen->AddComponent<game::ListLevel>();
-  GameObject* container = ui.Fill(screen->transform(), "Container");
-  container->SetActive(false);
-  Covers(*container, gameBackground);
-  list->container = container;
-  Transform& root = container->transform();
-  Ui::Picture(*ui.Fill(root, "Background"), "ui/list_background", true);
-  GameObject* warmUp = ui.Box(root, "PictureWarmUp", kCentre, {0, 0}, kItemWinSize);
-  list->pictureWarmUp = Ui::Picture(*warmUp, "");
-  list->pictureWarmUp->preserveAspect = true;  // as the cells show them
-  warmUp->SetActive(false);
-
-  GameObject* viewport = ui.Fill(root, "Scroller");
-  auto& area = engine::RectTransform::Of(*viewport);
-  area.SetOffsetMin({20, 110});  // above the banner
-  area.SetOffsetMax({-20, -170});
-  auto* scroller = viewport->AddComponent<engine::ListView>();
-  scroller->paddingTop = 16;
-  scroller->paddingBottom = 16;
-  scroller->onBeginDrag.AddListener(On(list, [](game::ListLevel& l) { l.OnBeginDrag(); }));
-  list->scroller = scroller;
-  list->numberOfCellsPerRow = 3;
-  list->rowCellViewTemplate = {
-      "LevelRow",
-      [columns = list->numberOfCellsPerRow](engine::World& world,
-                                            Transform& parent) -> engine::ListRowView* {
-        Ui rowUi(world);
-        GameObject* o = rowUi.Fill(parent, "LevelRow");
-        auto* row = o->AddComponent<game::LevelRowCellView>();
-        for (int column = 0; column < columns; ++column)
-          row->rowCellViews.push_back(BuildLevelCell(rowUi, o->transform(), column, columns));
-        return row;
-      }};
-  list->footerCellViewTemplate = {
-      "CrossAdsRow", [](engine::World& world, Transform& parent) -> engine::ListRowView* {
-        Ui rowUi(world);
-        GameObject* o = rowUi.Fill(parent, "CrossAdsRow");
-        auto* cell = o->AddComponent<game::CrossAdsCellView>();
-        cell->crossAds = CrossAdsSlot(rowUi, o->transform(), kCentre, {0, 0});
-        return cell;
-      }};
-
-  GameObject* header = ui.Box(root, "Header", kTop, {0, -90}, {720, 180});
-  Ui::Picture(*header, "ui/list_header", true);
-  ui.ShadowedLabel(root, "Title", kTop, {0, -68}, {400, 100}, engine::Tr("list.title"), 64, kWhite,
-                   {0.36f, 0.29f, 0.62f, 1}, 6);
-  ui.Button(root, "BackButton", "ui/btn_back", kTopLeft, {80, -70}, kSmallRoundButton,
-            On(list, [](game::ListLevel& l) { l.OnClickBackToMainMenu(); }));
-  controller.listLevel = list;
-  return list;
-}
-
-// One button of the settings group; it starts hidden at scale 0 and has the preset tweens that
-// show it ("Out") and hide it ("In"), staggered by its place in the group.
-game::BaseButton* SettingButton(Ui& ui, Transform& parent, std::string name,
-                                const std::string& sprite, Vec2 position, int place, int count,
-                                engine::Callback action) {
-  game::BaseButton* button = ui.Button(parent, std::move(name), sprite, kBottomLeft, position,
-                                       kRoundButton, std::move(action));
-  Transform& t = button->transform();
-  t.SetLocalScale({0, 0, 0});
-  auto& tweens = ui.world().Service<engine::Tweens>();
-  constexpr float kStagger = 0.06f;
-  engine::Tween& show = tweens.Scale(t, {1, 1, 1}, 0.3f);
-  show.From(engine::Vec3{0, 0, 0}).SetEase(engine::Ease::OutBack).SetDelay(kStagger * place);
-  show.SetId("Out").SetAutoKill(false).Pause();
-  engine::Tween& hide = tweens.Scale(t, {0, 0, 0}, 0.25f);
-  hide.From(engine::Vec3{1, 1, 1}).SetEase(engine::Ease::InBack);
-  hide.SetDelay(kStagger * (count - 1 - place)).SetId("In").SetAutoKill(false).Pause();
-  return button;
-}
-
-// The main menu: title, play, the level list, and the settings group with music, sound and the
-// privacy policy.
-void BuildMenu(Ui& ui, Transform& canvas, game::UIController& controller,
+// The main menu (Scenes/MainMenu): title, play, the level list, and the settings group with
+// music, sound, the privacy policy and the consent choice. The template's root is inactive, so
+// the menu wakes once it covers the game's background and the controller knows its parts.
+void BuildMenu(engine::World& world, Transform& canvas, game::UIController& controller,
                GameObject& gameBackground) {
-  GameObject* menu = ui.Fill(canvas, "MainMenu");
-  menu->SetActive(false);
-  Covers(*menu, gameBackground);
+  engine::Templates::Ids ids;
+  GameObject* menu =
+      world.Service<engine::Templates>().Instantiate("Scenes/MainMenu", &canvas, &ids);
+  if (!menu) {
+    engine::Log::Error("First scene: no main menu");
+    return;
+  }
+  auto part = [&ids](const char* id) -> GameObject* {
+    auto it = ids.find(id);
+    if (it == ids.end())
+      engine::Log::Error(std::string("First scene: the main menu has no \"") + id + "\"");
+    return it == ids.end() ? nullptr : it->second;
+  };
+  if (auto* cover = menu->GetComponent<game::ScreenCover>())
+    cover->covered.push_back(&gameBackground);
   controller.menuObj = menu;
-  Transform& root = menu->transform();
-  Ui::Picture(*ui.Fill(root, "Background"), "ui/menu_background", true);
-  ui.ShadowedLabel(root, "Title", kTop, {0, -290}, {700, 160}, engine::Tr("game.name"), 110, kInk,
-                   kWhite, 6);
-  Ui::Label(*ui.Box(root, "Subtitle", kTop, {0, -390}, {680, 60}), engine::Tr("menu.subtitle"), 34,
-            kInk);
-
-  auto* ctrl = &controller;
-  game::BaseButton* play =
-      ui.Button(root, "PlayButton", "ui/btn_play", kCentre, {0, -130}, kPillButton,
-                On(ctrl, [](game::UIController& c) { c.OnPlayButtonClick(); }));
-  play->isSound = false;  // the play button has a sound of its own
-  Ui::Label(*ui.Box(play->transform(), "Label", kCentre, {34, 6}, {260, 100}),
-            engine::Tr("menu.play"), 64, kWhite);
-  ui.Button(root, "LevelsButton", "ui/btn_levels", kBottomRight, {-110, 225}, kRoundButton,
-            On(ctrl, [](game::UIController& c) { c.OnClickSelectLevel(); }));
-  ui.Button(root, "SettingButton", "ui/btn_settings", kBottomLeft, {110, 225}, kRoundButton,
-            On(ctrl, [](game::UIController& c) { c.OnSettingButtonClick(); }));
-
-  controller.crossAds = CrossAdsSlot(ui, root, kBottom, {0, 250});
-
-  constexpr int kGroup = 4;
-  game::BaseButton* music =
-      SettingButton(ui, root, "MusicButton", "ui/btn_music_on", {110, 392}, 0, kGroup,
-                    On(ctrl, [](game::UIController& c) { c.OnMusicButtonClick(); }));
-  game::BaseButton* sound =
-      SettingButton(ui, root, "SoundButton", "ui/btn_sound_on", {110, 557}, 1, kGroup,
-                    On(ctrl, [](game::UIController& c) { c.OnSoundButtonClick(); }));
-  game::BaseButton* privacy =
-      SettingButton(ui, root, "PrivacyButton", "ui/btn_privacy", {110, 722}, 2, kGroup,
-                    On(ctrl, [](game::UIController& c) {
-                      if (game::Bridge* bridge = game::Bridge::instance(c.world()))
-                        bridge->MoreGame();
-                    }));
-  game::BaseButton* consent =
-      SettingButton(ui, root, "ConsentButton", "ui/btn_consent", {275, 722}, 3, kGroup, [] {
-        if (auto* panel = game::ConsentPanel::instance) panel->Open();
-      });
-  controller.listSettingButton = {&music->transform(), &sound->transform(), &privacy->transform(),
-                                  &consent->transform()};
-  controller.musicImage = music->GetComponent<engine::Image>();
+  if (GameObject* slot = part("crossAds"))
+    controller.crossAds = slot->GetComponent<game::CrossAdsEvent>();
+  controller.listSettingButton.clear();
+  for (const char* id : {"music", "sound", "privacy", "consent"})
+    if (GameObject* button = part(id)) controller.listSettingButton.push_back(&button->transform());
+  if (GameObject* music = part("music"))
+    controller.musicImage = music->GetComponent<engine::Image>();
   controller.musicEnableSprite = "ui/btn_music_on";
   controller.musicDisableSprite = "ui/btn_music_off";
-  controller.soundImage = sound->GetComponent<engine::Image>();
+  if (GameObject* sound = part("sound"))
+    controller.soundImage = sound->GetComponent<engine::Image>();
   controller.soundEnableSprite = "ui/btn_sound_on";
   controller.soundDisableSprite = "ui/btn_sound_off";
   menu->SetActive(true);
@@ -308,9 +120,9 @@ void BuildMenu(Ui& ui, Transform& canvas, game::UIController& controller,
 }  // namespace
 
 void BuildFirstScene(engine::World& world, const AppContext&) {
-  Ui ui(world);
   BuildServices(world);
-  BuildMainCamera(world);
+  if (!world.Service<engine::Templates>().Instantiate("Scenes/MainCamera"))
+    engine::Log::Error("First scene: no main camera, nothing is drawn");
 
   // The controllers. The game controller reads its switches at creation: it is wired while
   // inactive and activated last.
@@ -320,43 +132,54 @@ void BuildFirstScene(engine::World& world, const AppContext&) {
   gameController->showPencil = true;
   auto* controller = world.CreateObject("UIController")->AddComponent<game::UIController>();
 
-  GameObject* canvas = BuildCanvas(world, "GameCanvas", 0);
+  // The game canvas (Scenes/GameCanvas): the background, the level parent and the dimming
+  // panel; the screens go between the level parent and the panel.
+  engine::Templates::Ids parts;
+  GameObject* canvas =
+      world.Service<engine::Templates>().Instantiate("Scenes/GameCanvas", nullptr, &parts);
+  auto part = [&parts](const char* id) {
+    auto it = parts.find(id);
+    return it == parts.end() ? nullptr : it->second;
+  };
+  GameObject* background = part("background");
+  GameObject* levelParent = part("levelParent");
+  GameObject* panel = part("panelPopup");
+  if (!canvas || !background || !levelParent || !panel) {
+    engine::Log::Error("First scene: no game canvas, the game shows no screen");
+    return;
+  }
   Transform& root = canvas->transform();
   gameController->canvasScaler = canvas->GetComponent<engine::CanvasScaler>();
-  GameObject* background = ui.Fill(root, "Background");
-  Ui::Picture(*background, "ui/game_background");
-  gameController->levelParent = &ui.Fill(root, "LevelParent")->transform();
-  BuildGamePlay(ui, root, *controller, *gameController);
-  BuildListLevel(ui, root, *controller, *background);
-  BuildMenu(ui, root, *controller, *background);
-  GameObject* panel = ui.Fill(root, "PanelPopup");
-  controller->panelPopup = Ui::Picture(*panel, "", true);
-  controller->panelPopup->SetColor(Color::Clear());
-  panel->SetActive(false);
+  gameController->levelParent = &levelParent->transform();
+  BuildGamePlay(world, root, *controller);
+  BuildListLevel(world, root, *controller, *background);
+  BuildMenu(world, root, *controller, *background);
+  panel->transform().SetSiblingIndex(root.childCount() - 1);
+  controller->panelPopup = panel->GetComponent<engine::Image>();
   // The win dialog (behind the level parent), the rate dialog and the capture canvas.
   game::BuildWinDialogScene(world, root, *controller, *gameController);
 
-  // The stroke, over the game canvas.
-  auto* line = world.CreateObject("Line")->AddComponent<engine::LineRenderer>();
-  line->width = 0.11f;
-  line->color = kInk;
-  line->sortingOrder = 5;
-  gameController->line = line;
+  // The stroke (Scenes/Stroke), over the game canvas.
+  if (GameObject* stroke = world.Service<engine::Templates>().Instantiate("Scenes/Stroke"))
+    gameController->line = stroke->GetComponent<engine::LineRenderer>();
+  else
+    engine::Log::Error("First scene: no stroke, nothing drawn is seen");
 
-  // Over the stroke: the pencil that follows the finger, and the curtain.
-  GameObject* overlay = BuildCanvas(world, "OverlayCanvas", 10);
-  GameObject* pencil = ui.Box(overlay->transform(), "Pencil", kCentre, {0, 0}, {110, 110});
-  engine::RectTransform::Of(*pencil).SetPivot({0.08f, 0.08f});  // the tip
-  gameController->pencil = Ui::Picture(*pencil, "ui/pencil");
-  gameController->pencil->SetAlpha(0);
-  pencil->SetActive(false);
-  GameObject* curtain = ui.Fill(overlay->transform(), "FadeScreen");
-  controller->fadeScreen = Ui::Picture(*curtain, "ui/curtain", true);
-  controller->fadeScreen->SetAlpha(0);
-  curtain->SetActive(false);
+  // Over the stroke (Scenes/OverlayCanvas): the pencil that follows the finger, and the curtain.
+  engine::Templates::Ids overlay;
+  if (world.Service<engine::Templates>().Instantiate("Scenes/OverlayCanvas", nullptr, &overlay)) {
+    if (auto pencil = overlay.find("pencil"); pencil != overlay.end())
+      gameController->pencil = pencil->second->GetComponent<engine::Image>();
+    if (auto curtain = overlay.find("curtain"); curtain != overlay.end())
+      controller->fadeScreen = curtain->second->GetComponent<engine::Image>();
+  } else {
+    engine::Log::Error("First scene: no overlay canvas, no pencil and no curtain");
+  }
 
   controllerObject->SetActive(true);
-  game::BuildConsentPanel(world);  // over everything; asks at the first launch
+  // Over everything; asks at the first launch.
+  if (!world.Service<engine::Templates>().Instantiate("Scenes/ConsentPanel"))
+    engine::Log::Error("First scene: no consent panel, nothing is recorded or requested");
 }
 
 }  // namespace app

@@ -2,6 +2,8 @@
 // and at which raster size pictures and texts are requested.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -237,6 +239,87 @@ TEST_F(RendererTest, PreserveAspectFitsThePictureInsideItsRectangle) {
   star->preserveAspect = false;
   Render();
   ExpectRect(device.DrawsOfFile(kStar).at(0)->bounds(), {360 - 150, 640 - 50, 300, 100});
+}
+
+TEST_F(RendererTest, CoverAspectFillsTheRectangleAndCutsWhatOverflows) {
+  device.SetImageSize(kStar, 64, 64);
+  Image* star = Element("star", canvas, {0, 0}, {300, 100});
+  star->sprite = "pictures/star";
+  star->coverAspect = true;
+  auto uvs = [&] {
+    const RecordedDraw& d = *device.DrawsOfFile(kStar).at(0);
+    float v0 = 1, v1 = 0, u0 = 1, u1 = 0;
+    for (const auto& v : d.vertices) {
+      u0 = std::min(u0, v.u), u1 = std::max(u1, v.u);
+      v0 = std::min(v0, v.v), v1 = std::max(v1, v.v);
+    }
+    return std::array<float, 4>{u0, v0, u1, v1};
+  };
+  Render();
+  // Rasterised as the whole square covering the rectangle, drawn over all of the rectangle with
+  // the middle third of the picture's height.
+  ASSERT_EQ(device.loads.size(), 1u);
+  EXPECT_EQ(device.loads[0].width, 300);
+  EXPECT_EQ(device.loads[0].height, 300);
+  ExpectRect(device.DrawsOfFile(kStar).at(0)->bounds(), {360 - 150, 640 - 50, 300, 100});
+  std::array<float, 4> uv = uvs();
+  EXPECT_NEAR(uv[0], 0, 1e-5f);
+  EXPECT_NEAR(uv[1], 1 / 3.f, 1e-5f);
+  EXPECT_NEAR(uv[2], 1, 1e-5f);
+  EXPECT_NEAR(uv[3], 2 / 3.f, 1e-5f);
+  // The pivot keeps its side: at the bottom, the lower third shows (texture v grows downwards).
+  star->rectTransform()->SetPivot({0.5f, 0});
+  Render();
+  uv = uvs();
+  EXPECT_NEAR(uv[1], 2 / 3.f, 1e-5f);
+  EXPECT_NEAR(uv[3], 1, 1e-5f);
+  // A tall rectangle cuts at the sides; coverAspect wins over preserveAspect.
+  star->rectTransform()->SetPivot({0.5f, 0.5f});
+  star->rectTransform()->SetSizeDelta({100, 400});
+  star->preserveAspect = true;
+  Render();
+  ExpectRect(device.DrawsOfFile(kStar).at(0)->bounds(), {360 - 50, 640 - 200, 100, 400});
+  uv = uvs();
+  EXPECT_NEAR(uv[0], 3 / 8.f, 1e-5f);
+  EXPECT_NEAR(uv[2], 5 / 8.f, 1e-5f);
+  EXPECT_NEAR(uv[1], 0, 1e-5f);
+  EXPECT_NEAR(uv[3], 1, 1e-5f);
+}
+
+TEST_F(RendererTest, ANestedCanvasThatOverridesTheSortingDrawsAtItsOwnOrder) {
+  auto* line = world.CreateObject("effects")->AddComponent<LineRenderer>();
+  line->color = {1, 0, 1, 1};
+  line->sortingOrder = 1;
+  std::vector<Vec3> points{{-1, 0, 80}, {1, 0, 80}};
+  line->SetPositions(points);
+  GameObject* faded = &Plain("faded", canvas, {1, 0, 0, 1})->gameObject();
+  faded->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+  Image* prompt = Plain("prompt", faded, {0, 1, 0, 1});
+  auto* own = prompt->gameObject().AddComponent<Canvas>();
+  own->overrideSorting = true;
+  own->sortingOrder = 2;
+  Plain("onPrompt", &prompt->gameObject(), {0, 0, 1, 1});
+  Plain("after", canvas, {1, 1, 0, 1});
+
+  Render();
+  std::vector<Color> order;
+  for (auto* d : Untextured()) order.push_back(d->color());
+  // The canvas without the prompt, the line, then the prompt with what it holds, still under the
+  // group alpha of its parent.
+  ASSERT_EQ(order.size(), 5u);
+  EXPECT_EQ(order[0], (Color{1, 0, 0, 0.5f}));
+  EXPECT_EQ(order[1], (Color{1, 1, 0, 1}));
+  EXPECT_EQ(order[2], (Color{1, 0, 1, 1}));
+  EXPECT_EQ(order[3], (Color{0, 1, 0, 0.5f}));
+  EXPECT_EQ(order[4], (Color{0, 0, 1, 0.5f}));
+  // Without the override it is a plain part of the canvas again.
+  own->overrideSorting = false;
+  Render();
+  order.clear();
+  for (auto* d : Untextured()) order.push_back(d->color());
+  ASSERT_EQ(order.size(), 5u);
+  EXPECT_EQ(order[1], (Color{0, 1, 0, 0.5f}));
+  EXPECT_EQ(order[4], (Color{1, 0, 1, 1}));
 }
 
 TEST_F(RendererTest, AMissingPictureIsLoggedOnceAndNotDrawn) {

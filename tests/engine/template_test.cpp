@@ -97,6 +97,22 @@ TEST_F(TemplateTest, BuildsTheTreeUnderTheParent) {
   EXPECT_TRUE(root->activeSelf());
 }
 
+TEST_F(TemplateTest, AnInstanceHandsBackItsObjectsById) {
+  Templates::Ids first, second;
+  GameObject* one = templates.Instantiate("tree", nullptr, &first);
+  GameObject* two = templates.Instantiate("tree", nullptr, &second);
+  ASSERT_TRUE(one && two);
+  EXPECT_EQ(first.size(), 4u);
+  EXPECT_EQ(first.at("root"), one);
+  EXPECT_EQ(first.at("a"), Child(one, 0));
+  EXPECT_EQ(first.at("hidden"), Child(one, 2)) << "inactive objects too";
+  EXPECT_EQ(second.at("a"), Child(two, 0)) << "each instance its own objects";
+  Templates::Ids none{{"stale", one}};
+  ScopedLogCapture log;
+  EXPECT_EQ(templates.Instantiate("bad/duplicate_id", nullptr, &none), nullptr);
+  EXPECT_EQ(none.size(), 1u) << "a failed instance hands back nothing";
+}
+
 TEST_F(TemplateTest, ReferencesAreResolvedBeforeAwake) {
   GameObject* root = templates.Instantiate("tree", &parent->transform());
   ASSERT_NE(root, nullptr);

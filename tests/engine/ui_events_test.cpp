@@ -137,6 +137,25 @@ TEST_F(UiEventsTest, RaycastKeepsTheLayerAndOrdersCanvasesBySortingOrder) {
   EXPECT_EQ(hits[2].gameObject->name, "low");
 }
 
+TEST_F(UiEventsTest, ANestedCanvasThatOverridesTheSortingIsHitAtItsOwnOrder) {
+  GameObject* over = MakeCanvas("Overlay", 1);
+  Element("overlay", over, {360, 640}, {50, 50});
+  GameObject* prompt = Element("prompt", canvas, {360, 640}, {100, 100});
+  Element("after", canvas, {360, 640}, {50, 50});
+  auto* own = prompt->AddComponent<Canvas>();
+  own->overrideSorting = true;
+  own->sortingOrder = 2;
+  EXPECT_EQ(HitNames({360, 640}), (std::vector<std::string>{"prompt", "overlay", "after"}));
+  own->sortingOrder = 0;  // a tie with its own canvas: after it, as a child after its parent
+  EXPECT_EQ(HitNames({360, 640}), (std::vector<std::string>{"overlay", "prompt", "after"}));
+  // A group of its parent that does not block ray-casts reaches it too.
+  own->sortingOrder = 2;
+  GameObject* group = Element("group", canvas, {360, 640}, {200, 200}, false);
+  group->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+  prompt->transform().SetParent(&group->transform(), true);
+  EXPECT_EQ(HitNames({360, 640}), (std::vector<std::string>{"overlay", "after"}));
+}
+
 TEST_F(UiEventsTest, RaycastIgnoresCanvasesNotShownOnTheScreenAndClipsToMasks) {
   // A canvas drawn by a camera into a render target (the share capture) is not on the screen.
   GameObject* captureCam = world.CreateObject("Capture Camera");

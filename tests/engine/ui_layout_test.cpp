@@ -198,6 +198,33 @@ TEST(CanvasScalerTest, ScaleWithScreenSizeBlendsWidthAndHeight) {
   }
 }
 
+TEST(CanvasScalerTest, ExpandFitsTheWholeReferenceOnEveryScreenShape) {
+  struct Case {
+    int width, height;
+    float factor;
+    Vec2 canvas;
+  };
+  const Case cases[] = {
+      {720, 1280, 1, {720, 1280}},                                  // the reference shape
+      {1080, 2340, 1.5f, {720, 1560}},                              // a tall phone: by the width
+      {1536, 2048, 1.6f, {960, 1280}},                              // a tablet: by the height
+      {1920, 1080, 1080 / 1280.f, {1920 / (1080 / 1280.f), 1280}},  // landscape
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    World world;
+    world.screen() = {c.width, c.height, 96};
+    GameObject* o = world.CreateObject("canvas");
+    auto* canvas = o->AddComponent<Canvas>();
+    auto* scaler = o->AddComponent<CanvasScaler>();
+    scaler->screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
+    scaler->matchWidthOrHeight = 1;  // not used by Expand
+    canvas->Place();
+    EXPECT_NEAR(canvas->scaleFactor(), c.factor, 1e-4f);
+    ExpectNear(canvas->size(), c.canvas, 0.05f);
+  }
+}
+
 TEST(CanvasScalerTest, ConstantPixelSizeUsesTheScaleFactor) {
   World world;
   world.screen() = {1080, 1920, 96};

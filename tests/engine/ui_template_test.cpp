@@ -59,12 +59,13 @@ TEST_F(UiTemplateTest, ReadsEveryUiField) {
   GameObject* o = Load("Panel", R"([
     {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0],
      "anchoredPosition": [0, 10], "sizeDelta": [-20, -40]},
-    {"type": "Canvas", "sortingOrder": 3, "planeDistance": 50, "worldCamera": "#cam"},
-    {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
+    {"type": "Canvas", "sortingOrder": 3, "planeDistance": 50, "worldCamera": "#cam",
+     "overrideSorting": true},
+    {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "screenMatchMode": "Expand",
      "referenceResolution": [1080, 1920], "matchWidthOrHeight": 1},
     {"type": "CanvasGroup", "alpha": 0, "interactable": false, "blocksRaycasts": false},
     {"type": "Image", "sprite": "pictures/card", "color": "#ff000080", "raycastTarget": false,
-     "preserveAspect": true},
+     "preserveAspect": true, "coverAspect": true},
     {"type": "Button", "interactable": false, "enabled": false},
     {"type": "RectMask2D"}
   ])",
@@ -84,6 +85,7 @@ TEST_F(UiTemplateTest, ReadsEveryUiField) {
   auto* canvas = o->GetComponent<Canvas>();
   EXPECT_EQ(canvas->sortingOrder, 3);
   EXPECT_EQ(canvas->planeDistance, 50);
+  EXPECT_TRUE(canvas->overrideSorting);
   auto* cam = o->transform().GetChild(0)->gameObject().GetComponent<Camera>();
   ASSERT_NE(cam, nullptr);
   EXPECT_EQ(canvas->worldCamera.get(), cam);
@@ -94,6 +96,7 @@ TEST_F(UiTemplateTest, ReadsEveryUiField) {
   auto* scaler = o->GetComponent<CanvasScaler>();
   EXPECT_EQ(scaler->referenceResolution, (Vec2{1080, 1920}));
   EXPECT_EQ(scaler->matchWidthOrHeight, 1);
+  EXPECT_EQ(scaler->screenMatchMode, CanvasScaler::ScreenMatchMode::Expand);
   auto* group = o->GetComponent<CanvasGroup>();
   EXPECT_EQ(group->alpha(), 0);
   EXPECT_FALSE(group->interactable);
@@ -104,6 +107,7 @@ TEST_F(UiTemplateTest, ReadsEveryUiField) {
   EXPECT_NEAR(image->color().a, 128 / 255.f, 1e-6f);
   EXPECT_FALSE(image->raycastTarget);
   EXPECT_TRUE(image->preserveAspect);
+  EXPECT_TRUE(image->coverAspect);
   auto* button = o->GetComponent<Button>();
   EXPECT_FALSE(button->interactable);
   EXPECT_FALSE(button->enabled());
@@ -167,6 +171,7 @@ TEST_F(UiTemplateTest, FaultsNameTheField) {
       {R"([{"type": "Text", "font": "fonts/none"}])", "font not found: \"fonts/none\""},
       {R"([{"type": "CanvasScaler", "matchWidthOrHeight": 2}])", "within 0..1"},
       {R"([{"type": "CanvasScaler", "uiScaleMode": "Stretch"}])", "unknown uiScaleMode"},
+      {R"([{"type": "CanvasScaler", "screenMatchMode": "Shrink"}])", "unknown screenMatchMode"},
       {R"([{"type": "Canvas", "worldCamera": "#nobody"}])", "unresolved reference \"#nobody\""},
       {R"([{"type": "RawImage", "uvRect": [0, 0, 1]}])", "\"uvRect\" must be"},
       {R"([{"type": "Camera", "cullingMask": "Default"}])", "list of layer names"},

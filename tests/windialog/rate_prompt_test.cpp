@@ -147,6 +147,20 @@ TEST_F(RatePromptTest, ThePromptOpensEvenWhenTheWinDialogClosedFirst) {
   EXPECT_TRUE(scene->list->showing);
 }
 
+TEST_F(RatePromptTest, ThePromptDrawsOverTheConfetti) {
+  ASSERT_TRUE(WinAndWaitForPrompt(5));
+  scene->Seconds(0.5f);
+  for (auto& fx : scene->scene.winPopup->fxWin) fx->Play();  // confetti in flight
+  scene->Seconds(0.3f);
+  device->ClearRecords();
+  scene->Frames(1);
+  auto confetti = device->DrawsOfFile(scene->scene.winPopup->fxWin[0]->spriteFile());
+  auto box = device->DrawsOfFile(popup().container->GetComponent<engine::Image>()->spriteFile());
+  ASSERT_FALSE(confetti.empty());
+  ASSERT_EQ(box.size(), 1u);
+  for (const auto* draw : confetti) EXPECT_LT(draw, box[0]) << "confetti drawn over the prompt";
+}
+
 TEST_F(RatePromptTest, TheDialogsButtonsAreWired) {
   ASSERT_TRUE(WinAndWaitForPrompt(5));
   scene->Seconds(1.1f);

@@ -93,7 +93,7 @@ class AssetFolder {
     fs::create_directories(root_ / "assets" / "Levels");
     fs::create_directories(data() / "cache");
     const fs::path game = GAME_TEST_ASSET_DIR;
-    for (const char* folder : {"audio", "ui"})
+    for (const char* folder : {"audio", "ui", "Scenes"})
       fs::create_directory_symlink(game / folder, root_ / "assets" / folder);
     fs::create_directory_symlink(fs::path(GAME_TEST_FIXTURE_DIR) / "windialog",
                                  root_ / "assets" / "windialog");

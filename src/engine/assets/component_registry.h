@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/event.h"
 #include "engine/core/game_object.h"
 
 namespace engine {
@@ -17,6 +18,9 @@ class TemplateContext;
 
 using ComponentLoader = std::function<Component*(GameObject& object, const nlohmann::json& fields,
                                                  TemplateContext& ctx)>;
+// Makes the callback of a named action for `source`, the object whose event runs it; an empty
+// callback when the action's target cannot be found from there.
+using ActionBinder = std::function<Callback(GameObject& source)>;
 
 class ComponentRegistry {
  public:
@@ -31,12 +35,22 @@ class ComponentRegistry {
     });
   }
   const ComponentLoader* Find(std::string_view type) const {
-    auto it = loaders_.find(std::string(type));
+    auto it = loaders_.find(type);
     return it == loaders_.end() ? nullptr : &it->second;
   }
 
+  // Actions that templates bind to events by name ("onClick": "ConsentPanel.OnSave").
+  void RegisterAction(std::string name, ActionBinder binder) {
+    actions_[std::move(name)] = std::move(binder);
+  }
+  const ActionBinder* FindAction(std::string_view name) const {
+    auto it = actions_.find(name);
+    return it == actions_.end() ? nullptr : &it->second;
+  }
+
  private:
-  std::map<std::string, ComponentLoader> loaders_;
+  std::map<std::string, ComponentLoader, std::less<>> loaders_;
+  std::map<std::string, ActionBinder, std::less<>> actions_;
 };
 
 // What a loader may ask while a template is being instantiated.
@@ -55,6 +69,8 @@ class TemplateContext {
   // The file of a picture named by resource path ("ItemWin/lv_1" -> ".../ItemWin/lv_1.svg"),
   // or "" when there is none.
   virtual std::string PictureFile(std::string_view resourcePath) const = 0;
+  // The binder of a registered action, or nullptr.
+  virtual const ActionBinder* FindAction(std::string_view) const { return nullptr; }
 
   template <class T>
   T* FindComponent(std::string_view id) const {

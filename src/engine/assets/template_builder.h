@@ -21,12 +21,17 @@ class TemplateBuilder : public TemplateContext {
   // The root of the built tree, or nullptr with fault() set and nothing left in the world.
   GameObject* Build(const nlohmann::json& document, Transform* parent);
   const std::string& fault() const { return fault_; }
+  // The objects built with an "id".
+  const std::map<std::string, GameObject*, std::less<>>& ids() const { return ids_; }
 
   const std::string& path() const override { return path_; }
   void AfterBuild(std::function<void()> step) override;
   GameObject* FindObject(std::string_view id) const override;
   void Fail(std::string message) override;
   std::string PictureFile(std::string_view resourcePath) const override;
+  const ActionBinder* FindAction(std::string_view name) const override {
+    return registry_.FindAction(name);
+  }
 
  private:
   struct Step {

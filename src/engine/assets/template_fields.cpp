@@ -91,8 +91,20 @@ bool ReadField(const json& fields, std::string_view key, Color& out, TemplateCon
   const json* v = Field(fields, key);
   if (!v) return false;
   Color c;
+  if (v->is_array() && (v->size() == 3 || v->size() == 4)) {
+    // [r, g, b] or [r, g, b, a], each 0..1: a colour the hex form cannot hold exactly.
+    float channel[4] = {0, 0, 0, 1};
+    for (size_t i = 0; i < v->size(); ++i) {
+      const json& n = (*v)[i];
+      if (!n.is_number() || n.get<float>() < 0 || n.get<float>() > 1)
+        return WrongType(key, "a colour \"#rrggbb\", \"#rrggbbaa\" or [r, g, b(, a)] in 0..1", ctx);
+      channel[i] = n.get<float>();
+    }
+    out = {channel[0], channel[1], channel[2], channel[3]};
+    return true;
+  }
   if (!v->is_string() || !Color::FromHex(v->get_ref<const std::string&>().c_str(), c))
-    return WrongType(key, "a colour \"#rrggbb\" or \"#rrggbbaa\"", ctx);
+    return WrongType(key, "a colour \"#rrggbb\", \"#rrggbbaa\" or [r, g, b(, a)] in 0..1", ctx);
   out = c;
   return true;
 }

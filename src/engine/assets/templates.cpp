@@ -62,13 +62,16 @@ std::shared_ptr<const json> Templates::Load(std::string_view path) {
   return document;
 }
 
-GameObject* Templates::Instantiate(std::string_view path, Transform* parent) {
+GameObject* Templates::Instantiate(std::string_view path, Transform* parent, Ids* ids) {
   auto document = Load(path);
   if (!document) return nullptr;
   cache_.find(path)->second.used = true;
   TemplateBuilder builder(world_, registry_, std::string(path));
   GameObject* root = builder.Build(*document, parent);
-  if (!root) LogFailure(path, builder.fault());
+  if (!root)
+    LogFailure(path, builder.fault());
+  else if (ids)
+    *ids = builder.ids();
   return root;
 }
 

@@ -24,9 +24,14 @@ class Templates : public WorldService {
   // missing, malformed or not a template.
   std::shared_ptr<const nlohmann::json> Load(std::string_view path);
 
+  // The objects of one instance by their "id": the names a template offers to the code that
+  // places it.
+  using Ids = std::map<std::string, GameObject*, std::less<>>;
+
   // Builds the template's tree under parent (nullptr: a scene root) and activates it as the
   // template says. Returns the root, or nullptr after an error line, having created nothing.
-  GameObject* Instantiate(std::string_view path, Transform* parent = nullptr);
+  // `ids`, when given, receives the new objects that have an id.
+  GameObject* Instantiate(std::string_view path, Transform* parent = nullptr, Ids* ids = nullptr);
 
   // Drops the cached templates not instantiated since the previous call.
   void UnloadUnused();

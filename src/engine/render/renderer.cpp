@@ -39,24 +39,49 @@ int RasterSize(float pixels) {
   return std::clamp(static_cast<int>(std::lround(pixels)), 1, kMaxRasterPixels);
 }
 
-// The part of `r` a picture covers: all of it, or with preserveAspect the fitted part.
-Rect PictureRect(platform::RenderDevice& device, const Image& image, const RectTransform& rt,
-                 Rect r, const std::string& file) {
-  if (!image.preserveAspect) return r;
+// Where a picture goes in `r` and which part of it shows there: all of it over all of `r`;
+// with preserveAspect all of it over the fitted part; with coverAspect the part that fits, over
+// all of `r`. The pivot decides which side keeps what the fit leaves or cuts.
+struct PicturePlacement {
+  Rect rect;
+  Vec2 uv0{0, 0}, uv1{1, 1};  // top-left, bottom-right texture coordinates
+  Vec2 raster;                // the whole picture's size at the element's scale, canvas units
+};
+
+PicturePlacement PlacePicture(platform::RenderDevice& device, const Image& image,
+                              const RectTransform& rt, Rect r, const std::string& file) {
+  PicturePlacement placed{r, {0, 0}, {1, 1}, {r.width, r.height}};
+  if (!image.preserveAspect && !image.coverAspect) return placed;
   platform::TextureSize natural = device.ImageSize(file);
-  if (natural.width <= 0 || natural.height <= 0) return r;
+  if (natural.width <= 0 || natural.height <= 0) return placed;
   float aspect = static_cast<float>(natural.width) / natural.height;
   Vec2 pivot = rt.pivot();
-  if (r.width / r.height > aspect) {
+  bool wider = r.width / r.height > aspect;
+  if (image.coverAspect) {
+    if (wider) {  // as wide as `r`, cut above and below
+      float shown = r.height * aspect / r.width;
+      placed.uv0.y = (1 - shown) * (1 - pivot.y);
+      placed.uv1.y = placed.uv0.y + shown;
+      placed.raster = {r.width, r.width / aspect};
+    } else {  // as high as `r`, cut at the sides
+      float shown = r.width / (r.height * aspect);
+      placed.uv0.x = (1 - shown) * pivot.x;
+      placed.uv1.x = placed.uv0.x + shown;
+      placed.raster = {r.height * aspect, r.height};
+    }
+    return placed;
+  }
+  if (wider) {
     float w = r.height * aspect;
-    r.x += (r.width - w) * pivot.x;
-    r.width = w;
+    placed.rect.x += (r.width - w) * pivot.x;
+    placed.rect.width = w;
   } else {
     float h = r.width / aspect;
-    r.y += (r.height - h) * pivot.y;
-    r.height = h;
+    placed.rect.y += (r.height - h) * pivot.y;
+    placed.rect.height = h;
   }
-  return r;
+  placed.raster = {placed.rect.width, placed.rect.height};
+  return placed;
 }
 
 // A picture scaled by its transforms is drawn at its layout size while the scale changes (a
@@ -83,7 +108,7 @@ class CameraPass {
     std::vector<Component*> items;
     auto& context = world_.Service<RenderContext>();
     for (Canvas* c : world_.Service<UiLayout>().canvases())
-      if (c->isRootCanvas() && c->renderCamera() == camera_) items.push_back(c);
+      if (c->sortsOnItsOwn() && c->renderCamera() == camera_) items.push_back(c);
     if (withLinesAndParticles) {
       for (LineRenderer* l : context.lines)
         if (Draws(l->gameObject())) items.push_back(l);
@@ -178,11 +203,12 @@ class CameraPass {
     }
     const std::string& file = image.spriteFile();
     if (file.empty()) return;
-    r = PictureRect(device_, image, rt, r, file);
-    int width = RasterSize(r.width * scale), height = RasterSize(r.height * scale);
-    SettledSize(image, file, m, r, width, height);
+    PicturePlacement placed = PlacePicture(device_, image, rt, r, file);
+    int width = RasterSize(placed.raster.x * scale), height = RasterSize(placed.raster.y * scale);
+    // A covering picture is cut to its box, so what is drawn is not the whole picture's size.
+    if (!image.coverAspect) SettledSize(image, file, m, placed.rect, width, height);
     Texture texture = device_.LoadImage(file, width, height);
-    if (texture) Quad(m, r, c, texture);
+    if (texture) Quad(m, placed.rect, c, texture, placed.uv0, placed.uv1);
   }
 
   // Replaces the layout size by the size `r` covers on the device when that has settled.
@@ -383,9 +409,10 @@ bool Renderer::Prepare(const Image& image) {
   if (r.width <= 0 || r.height <= 0) return false;
   const std::string& file = image.spriteFile();
   if (file.empty()) return false;
-  r = PictureRect(*device, image, *rt, r, file);
+  PicturePlacement placed = PlacePicture(*device, image, *rt, r, file);
   float scale = root->scaleFactor();
-  device->PrepareImage(file, RasterSize(r.width * scale), RasterSize(r.height * scale));
+  device->PrepareImage(file, RasterSize(placed.raster.x * scale),
+                       RasterSize(placed.raster.y * scale));
   return true;
 }
 

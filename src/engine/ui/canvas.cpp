@@ -29,7 +29,14 @@ Canvas* Canvas::rootCanvas() {
   return root;
 }
 
+const Canvas* Canvas::rootCanvas() const { return const_cast<Canvas*>(this)->rootCanvas(); }
+
+float Canvas::scaleFactor() const {
+  return isRootCanvas() ? scaleFactor_ : rootCanvas()->scaleFactor_;
+}
+
 Camera* Canvas::renderCamera() const {
+  if (const Canvas* root = rootCanvas(); root != this) return root->renderCamera();
   if (Camera* c = worldCamera.get()) return c;
   return Camera::main(world());
 }
@@ -95,6 +102,7 @@ float CanvasScaler::ScaleFor(Vec2 pixels) const {
     return 1;
   float logWidth = std::log2(pixels.x / referenceResolution.x);
   float logHeight = std::log2(pixels.y / referenceResolution.y);
+  if (screenMatchMode == ScreenMatchMode::Expand) return std::exp2(std::min(logWidth, logHeight));
   float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
   return std::exp2(logWidth + (logHeight - logWidth) * match);
 }

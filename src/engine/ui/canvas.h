@@ -5,7 +5,9 @@
 // A root canvas (one with no canvas above it) is placed every frame: its Transform sits at its
 // camera's position (z + planeDistance) with a scale that maps canvas units onto the view, and its
 // RectTransform's size is the canvas size in canvas units (reference pixels when scaling with the
-// screen size). A canvas inside another canvas is a plain part of that tree.
+// screen size). A canvas inside another canvas is a plain part of that tree, unless it sets
+// overrideSorting: then it is drawn (and ray-cast) on its own, at its own sortingOrder among the
+// root canvases, lines and particles, while laid out and scaled as part of its root canvas.
 #include <cstdint>
 
 #include "engine/core/component.h"
@@ -18,17 +20,22 @@ class Camera;
 
 class Canvas : public Component {
  public:
-  int sortingOrder = 0;       // canvases draw in increasing order, ties in hierarchy order
-  Ref<Camera> worldCamera;    // the camera that draws this canvas; none: the main camera
-  float planeDistance = 100;  // in front of the camera, world units
+  int sortingOrder = 0;          // canvases draw in increasing order, ties in hierarchy order
+  Ref<Camera> worldCamera;       // the camera that draws this canvas; none: the main camera
+  float planeDistance = 100;     // in front of the camera, world units
+  bool overrideSorting = false;  // a nested canvas: drawn on its own at sortingOrder
 
   bool isRootCanvas() const;
   Canvas* rootCanvas();
+  const Canvas* rootCanvas() const;
+  // Drawn and ray-cast as a unit of its own: a root canvas, or a nested one that overrides the
+  // sorting.
+  bool sortsOnItsOwn() const { return overrideSorting || isRootCanvas(); }
   // The camera this canvas is laid out against and drawn by; nullptr: none (then a default view
   // of half-height 5 at the origin on world.screen() is used).
   Camera* renderCamera() const;
-  // Pixels of the camera's target per canvas unit.
-  float scaleFactor() const { return scaleFactor_; }
+  // Pixels of the camera's target per canvas unit (a nested canvas: its root's).
+  float scaleFactor() const;
   // Size of the canvas in canvas units.
   Vec2 size() const;
   // Pixel size of the target this canvas is laid out against.
@@ -49,7 +56,12 @@ class Canvas : public Component {
 class CanvasScaler : public Component {
  public:
   enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+  // How a screen of another shape than the reference is met: MatchWidthOrHeight scales by the
+  // width, the height or a blend (matchWidthOrHeight); Expand scales so that the whole
+  // reference rectangle fits, so the canvas is at least the reference size both ways.
+  enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
   ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   Vec2 referenceResolution{720, 1280};
   // 0: scale by the width, 1: by the height, in between: a logarithmic blend.
   float matchWidthOrHeight = 0;

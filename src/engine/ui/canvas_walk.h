@@ -1,7 +1,8 @@
 #pragma once
-// The walk over a root canvas's elements in drawing order (hierarchy order), skipping inactive
-// objects and disabled nested canvases, carrying the group alpha, the ray-cast switch and the
-// clip box of the RectMask2D components above each element.
+// The walk over a canvas's elements in drawing order (hierarchy order), skipping inactive
+// objects, disabled nested canvases and nested canvases that sort on their own (they are walked
+// by themselves), carrying the group alpha, the ray-cast switch and the clip box of the
+// RectMask2D components above each element.
 #include <algorithm>
 
 #include "engine/core/game_object.h"
@@ -68,7 +69,7 @@ void WalkElements(GameObject& object, const View& view, ElementState state, Visi
         if (auto* rt = object.GetComponent<RectTransform>())
           state.clip = state.clip.Intersect(ScreenBoundsOf(*rt, view));
     } else if (auto* canvas = dynamic_cast<Canvas*>(comp)) {
-      if (!isRoot && !canvas->enabled()) return;
+      if (!isRoot && (!canvas->enabled() || canvas->overrideSorting)) return;
     }
   }
   for (int i = 0; i < graphicCount; ++i) visit(object, *graphics[i], state);
@@ -76,9 +77,31 @@ void WalkElements(GameObject& object, const View& view, ElementState state, Visi
     WalkElements(child->gameObject(), view, state, visit, false);
 }
 
+// What the objects above `object` hand down to it: their group alphas, ray-cast switches and
+// masks.
+inline ElementState InheritedState(const GameObject& object, const View& view) {
+  ElementState state;
+  for (Transform* t = object.transform().parent(); t; t = t->parent()) {
+    GameObject& above = t->gameObject();
+    if (auto* group = above.GetComponent<CanvasGroup>(); group && group->enabled()) {
+      state.alpha *= group->alpha();
+      state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts;
+    }
+    if (auto* mask = above.GetComponent<RectMask2D>(); mask && mask->enabled())
+      if (auto* rt = above.GetComponent<RectTransform>())
+        state.clip = state.clip.Intersect(ScreenBoundsOf(*rt, view));
+  }
+  return state;
+}
+
+// `canvas` is a root canvas or a nested one that sorts on its own.
 template <class Visit>
-void WalkCanvas(Canvas& root, const View& view, Visit&& visit) {
-  WalkElements(root.gameObject(), view, ElementState{}, visit, true);
+void WalkCanvas(Canvas& canvas, const View& view, Visit&& visit) {
+  if (canvas.isRootCanvas()) {
+    WalkElements(canvas.gameObject(), view, ElementState{}, visit, true);
+  } else if (canvas.gameObject().activeInHierarchy()) {
+    WalkElements(canvas.gameObject(), view, InheritedState(canvas.gameObject(), view), visit, true);
+  }
 }
 
 }  // namespace engine

@@ -49,7 +49,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screenPoint) {
   layout.Apply();
   std::vector<Canvas*> canvases;
   for (Canvas* c : layout.canvases())
-    if (c->isRootCanvas() && ShownOnScreen(*c, c->renderCamera())) canvases.push_back(c);
+    if (c->sortsOnItsOwn() && ShownOnScreen(*c, c->renderCamera())) canvases.push_back(c);
   SortByOrder(canvases, [](const Canvas* c) { return c->sortingOrder; });
 
   std::vector<RaycastResult> hits;

@@ -9,6 +9,7 @@
 #include "engine/assets/template_fields.h"
 #include "engine/assets/template_support.h"
 #include "engine/render/camera.h"
+#include "engine/render/ray_burst.h"
 #include "engine/text/strings.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -54,14 +55,39 @@ Component* LoadRectTransform(GameObject& o, const json& f, TemplateContext& ctx)
 }
 
 Component* LoadImage(GameObject& o, const json& f, TemplateContext& ctx) {
-  if (!CheckFields(f, {"sprite", "color", "raycastTarget", "preserveAspect"}, ctx)) return nullptr;
+  if (!CheckFields(f, {"sprite", "color", "raycastTarget", "preserveAspect", "coverAspect"}, ctx))
+    return nullptr;
   auto* image = o.AddComponent<Image>();
   ReadGraphic(f, *image, ctx);
   ReadField(f, "preserveAspect", image->preserveAspect, ctx);
+  ReadField(f, "coverAspect", image->coverAspect, ctx);
   if (ReadField(f, "sprite", image->sprite, ctx) && !image->sprite.empty() &&
       ctx.PictureFile(image->sprite).empty())
     ctx.Fail("picture not found: \"" + image->sprite + "\"");
   return image;
+}
+
+Component* LoadRayBurst(GameObject& o, const json& f, TemplateContext& ctx) {
+  if (!CheckFields(f,
+                   {"color", "raycastTarget", "rays", "fill", "centre", "middle", "middleAt", "rim",
+                    "bands"},
+                   ctx))
+    return nullptr;
+  auto* rays = o.AddComponent<RayBurst>();
+  ReadGraphic(f, *rays, ctx);
+  if (ReadField(f, "rays", rays->rays, ctx) && rays->rays < 1)
+    ctx.Fail("field \"rays\" must be 1 or more");
+  if (ReadField(f, "bands", rays->bands, ctx) && rays->bands < 1)
+    ctx.Fail("field \"bands\" must be 1 or more");
+  if (ReadField(f, "fill", rays->fill, ctx) && !(rays->fill >= 0 && rays->fill <= 1))
+    ctx.Fail("field \"fill\" must be within 0..1");
+  if (ReadField(f, "middleAt", rays->middleAt, ctx) &&
+      !(rays->middleAt >= 0 && rays->middleAt <= 1))
+    ctx.Fail("field \"middleAt\" must be within 0..1");
+  ReadField(f, "centre", rays->centre, ctx);
+  ReadField(f, "middle", rays->middle, ctx);
+  ReadField(f, "rim", rays->rim, ctx);
+  return rays;
 }
 
 Component* LoadRawImage(GameObject& o, const json& f, TemplateContext& ctx) {
@@ -129,16 +155,20 @@ Component* LoadButton(GameObject& o, const json& f, TemplateContext& ctx) {
 }
 
 Component* LoadCanvas(GameObject& o, const json& f, TemplateContext& ctx) {
-  if (!CheckFields(f, {"sortingOrder", "planeDistance", "worldCamera"}, ctx)) return nullptr;
+  if (!CheckFields(f, {"sortingOrder", "planeDistance", "worldCamera", "overrideSorting"}, ctx))
+    return nullptr;
   auto* canvas = o.AddComponent<Canvas>();
   ReadField(f, "sortingOrder", canvas->sortingOrder, ctx);
+  ReadField(f, "overrideSorting", canvas->overrideSorting, ctx);
   ReadField(f, "planeDistance", canvas->planeDistance, ctx);
   ReadReference(f, "worldCamera", canvas->worldCamera, ctx);
   return canvas;
 }
 
 Component* LoadCanvasScaler(GameObject& o, const json& f, TemplateContext& ctx) {
-  if (!CheckFields(f, {"uiScaleMode", "referenceResolution", "matchWidthOrHeight", "scaleFactor"},
+  if (!CheckFields(f,
+                   {"uiScaleMode", "screenMatchMode", "referenceResolution", "matchWidthOrHeight",
+                    "scaleFactor"},
                    ctx))
     return nullptr;
   auto* scaler = o.AddComponent<CanvasScaler>();
@@ -150,6 +180,14 @@ Component* LoadCanvasScaler(GameObject& o, const json& f, TemplateContext& ctx) 
       scaler->uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
     else
       ctx.Fail("unknown uiScaleMode \"" + mode + "\"");
+  }
+  if (ReadField(f, "screenMatchMode", mode, ctx)) {
+    if (mode == "MatchWidthOrHeight")
+      scaler->screenMatchMode = CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
+    else if (mode == "Expand")
+      scaler->screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
+    else
+      ctx.Fail("unknown screenMatchMode \"" + mode + "\"");
   }
   ReadField(f, "referenceResolution", scaler->referenceResolution, ctx);
   if (ReadField(f, "matchWidthOrHeight", scaler->matchWidthOrHeight, ctx) &&
@@ -166,6 +204,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register("RectTransform", WithEnabled(LoadRectTransform));
   registry.Register("Image", WithEnabled(LoadImage));
   registry.Register("RawImage", WithEnabled(LoadRawImage));
+  registry.Register("RayBurst", WithEnabled(LoadRayBurst));
   registry.Register("Text", WithEnabled(LoadText));
   registry.Register("CanvasGroup", WithEnabled(LoadCanvasGroup));
   registry.Register("Button", WithEnabled(LoadButton));

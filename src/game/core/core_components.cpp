@@ -5,6 +5,7 @@
 #include "engine/assets/template_fields.h"
 #include "engine/assets/template_support.h"
 #include "game/core/hint_dot.h"
+#include "game/core/image_capturing.h"
 #include "game/core/level.h"
 #include "game/core/level_hint.h"
 #include "game/core/tutorial.h"
@@ -48,6 +49,15 @@ engine::Component* LoadTutorial(engine::GameObject& object, const json& fields,
   return tutorial;
 }
 
+// The camera that draws the shared picture.
+engine::Component* LoadImageCapturing(engine::GameObject& object, const json& fields,
+                                      engine::TemplateContext& ctx) {
+  if (!engine::CheckFields(fields, {"captureCamera"}, ctx)) return nullptr;
+  auto* capturing = object.AddComponent<ImageCapturing>();
+  engine::ReadReference(fields, "captureCamera", capturing->captureCamera, ctx);
+  return capturing;
+}
+
 template <class T>
 engine::ComponentLoader PlainLoader() {
   return [](engine::GameObject& object, const json& fields,
@@ -65,6 +75,7 @@ void RegisterCoreComponents(engine::ComponentRegistry& registry) {
   registry.Register("LevelHint", engine::WithEnabled(PlainLoader<LevelHint>()));
   registry.Register("HintDot", engine::WithEnabled(PlainLoader<HintDot>()));
   registry.Register("Tutorial", engine::WithEnabled(LoadTutorial));
+  registry.Register("ImageCapturing", engine::WithEnabled(LoadImageCapturing));
 }
 
 }  // namespace game

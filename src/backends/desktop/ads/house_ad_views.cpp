@@ -27,7 +27,9 @@ GameObject* MakeCanvas(engine::World& world, const char* name, int sortingOrder)
   canvas->sortingOrder = sortingOrder;
   auto* scaler = root->AddComponent<engine::CanvasScaler>();
   scaler->referenceResolution = kPosterSize;
-  scaler->matchWidthOrHeight = 1;
+  // The whole 720 x 1280 reference fits every screen shape, so the poster and the banner's art
+  // are never cut; on other shapes the canvas is wider or taller than the reference.
+  scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
   world.KeepAcrossScenes(root);
   return root;
 }
@@ -63,15 +65,20 @@ FullScreenAdView BuildFullScreenAd(engine::World& world, const HouseAd& ad, int 
   root->layer = world.LayerIndex("DontDraw");
   view.root = root;
 
-  // The backdrop covers the whole screen and takes the touches the poster does not.
+  // The backdrop fills the whole screen with a darkened copy of the poster at its own aspect, so
+  // the ad fills a screen of any shape; it takes the touches the poster does not.
   GameObject* backdrop = MakeChild(world, "Backdrop", *root, {}, {});
   RectTransform::Of(*backdrop).Stretch();
-  backdrop->AddComponent<engine::Image>()->SetColor({0.12f, 0.1f, 0.16f, 0.96f});
+  auto* backdropArt = backdrop->AddComponent<engine::Image>();
+  backdropArt->sprite = ad.picture;
+  backdropArt->coverAspect = true;
+  backdropArt->SetColor({0.3f, 0.28f, 0.34f, 1});
 
   GameObject* frame = MakeChild(world, "Poster", *root, {}, kPosterSize);
   view.frame = frame;
   auto* art = frame->AddComponent<engine::Image>();
   art->sprite = ad.picture;
+  art->preserveAspect = true;  // never stretched, whatever the art's shape
   view.poster = frame->AddComponent<engine::Button>();
 
   AddText(world, "Title", *frame, {0, -320}, {640, 90}, ad.title, 64, kInk);

@@ -1,0 +1,351 @@
+// The real first scene drawn on SDL's offscreen software renderer in the screen shapes players
+// have: phones from 9:16 to 9:21, a 3:4 tablet and a landscape desktop window, with the house
+// banner at the bottom and the promotion shown. Nothing covers the promotion's offline text or
+// the grid's level numbers, the offline text stays on its plate in every language, the banner's
+// art is whole, and every full-screen picture keeps its aspect.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/app_context.h"
+#include "app/first_scene.h"
+#include "app/options.h"
+#include "app/services.h"
+#include "backends/desktop/paths/desktop_paths.h"
+#include "engine/core/devices.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/listview/list_view.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/storage/prefs.h"
+#include "engine/text/strings.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/consent/consent.h"
+#include "game/crosspromo/cross_ads_event.h"
+#include "game/crosspromo/cross_ads_overlay.h"
+#include "game/crosspromo/tq_crossinstall.h"
+#include "game/persistence/section_settings.h"
+#include "game/screens/level_cell_view.h"
+#include "game/screens/list_level.h"
+#include "game/screens/ui_controller.h"
+#include "game/screens/win_popup.h"
+#include "platform/ad_sdk.h"
+#include "support/offscreen.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using game::SectionSettings;
+using testing_app::Picture;
+
+struct Shape {
+  const char* name;
+  int width, height;
+};
+
+// Screen pixels, origin top-left as in a screenshot.
+struct Box {
+  float x0, y0, x1, y1;
+  bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  bool Holds(const Box& o, float slack = 1) const {
+    return o.x0 >= x0 - slack && o.x1 <= x1 + slack && o.y0 >= y0 - slack && o.y1 <= y1 + slack;
+  }
+};
+
+std::ostream& operator<<(std::ostream& o, const Box& b) {
+  return o << "[" << b.x0 << "," << b.y0 << " - " << b.x1 << "," << b.y1 << "]";
+}
+
+class ScreenShapesTest : public ::testing::TestWithParam<Shape> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(sdl_.ok()) << sdl_.error();
+    device_ = backends::sdl::SdlRenderDevice::CreateOffscreen(W(), H());
+    ASSERT_TRUE(device_);
+    options_.headless = true;
+    options_.language = "en";
+    paths_ = std::make_shared<backends::desktop::DesktopPaths>(
+        backends::desktop::DesktopPaths::Under(temp_.path()));
+  }
+  void TearDown() override {
+    services_.reset();
+    world_.reset();
+    engine::Prefs::Install(nullptr);
+  }
+
+  int W() const { return GetParam().width; }
+  int H() const { return GetParam().height; }
+
+  // The game as launched with `biggest` levels reached, the consent given; the banner has
+  // loaded and the main menu's promotion slot has asked for the overlay.
+  void Launch(int biggest, bool winAll) {
+    world_ = std::make_unique<engine::World>();
+    world_->screen() = {W(), H(), 96};
+    context_ = std::make_unique<app::AppContext>(
+        app::AppContext{options_, paths_, GAME_TEST_ASSET_DIR, *device_, true});
+    services_ = std::make_unique<app::Services>(*world_, *context_);
+    SectionSettings::FirstOpen(false);
+    SectionSettings::BiggestPlayLevel(biggest);
+    SectionSettings::CurrentLevel(biggest);
+    SectionSettings::IsWinAll(winAll);
+    engine::Prefs::SetInt(game::Consent::Key, 3);
+    app::BuildFirstScene(*world_, *context_);
+    Seconds(1.5f);
+  }
+
+  void Seconds(float s) {
+    for (int i = 0; i < static_cast<int>(s * 60); ++i) world_->Frame(1 / 60.f);
+  }
+
+  Picture Draw() {
+    engine::Renderer::Render(*world_, *device_);
+    Picture p;
+    EXPECT_TRUE(device_->ReadPixels(p.rgb, p.width, p.height));
+    return p;
+  }
+
+  Box BoxOf(const engine::RectTransform& rt) {
+    Vec2 corners[4];
+    rt.GetWorldCorners(corners);
+    Box b{1e9f, 1e9f, -1e9f, -1e9f};
+    const engine::Camera* camera = engine::Camera::main(*world_);
+    for (Vec2 c : corners) {
+      engine::Vec3 s = camera->WorldToScreenPoint({c.x, c.y, 0});
+      b.x0 = std::min(b.x0, s.x);
+      b.x1 = std::max(b.x1, s.x);
+      b.y0 = std::min(b.y0, H() - s.y);
+      b.y1 = std::max(b.y1, H() - s.y);
+    }
+    return b;
+  }
+  Box BoxOf(GameObject& o) { return BoxOf(engine::RectTransform::Of(o)); }
+
+  GameObject* Root(const std::string& name) {
+    for (GameObject* root : world_->roots())
+      if (root->name == name) return root;
+    return nullptr;
+  }
+  GameObject* Child(GameObject* parent, const std::string& name) {
+    if (parent)
+      for (engine::Transform* child : parent->transform().children())
+        if (child->gameObject().name == name) return &child->gameObject();
+    return nullptr;
+  }
+
+  // The strip the banner takes at the bottom of the screen.
+  Box BannerStrip() {
+    GameObject* strip = Child(Root("HouseAdBanner"), "Banner");
+    EXPECT_TRUE(strip && strip->activeInHierarchy()) << "no banner shown";
+    return strip ? BoxOf(*strip) : Box{0, float(H()), float(W()), float(H())};
+  }
+
+  // The promotion in its current slot as the show step leaves it: panel and badge at full size.
+  game::CrossAdsOverlay& ShowPromotion() {
+    auto& cross = *game::TQcrossinstall::instance;
+    EXPECT_TRUE(cross.crossAdsOverlay && cross.crossAdsOverlay->gameObject().activeInHierarchy());
+    cross.tv->SetActive(true);
+    cross.tv->transform().SetLocalScale({1, 1, 1});
+    cross.tvcg->SetAlpha(1);
+    cross.obcrossinstall->SetActive(true);
+    return *cross.crossAdsOverlay;
+  }
+
+  // The pixels where two pictures differ, as a box; none: an empty box.
+  static Box Difference(const Picture& a, const Picture& b, int& count) {
+    Box d{1e9f, 1e9f, -1e9f, -1e9f};
+    count = 0;
+    for (int y = 0; y < a.height; ++y)
+      for (int x = 0; x < a.width; ++x)
+        if (!testing_app::Near(a.at(x, y), b.at(x, y), 24)) {
+          ++count;
+          d = {std::min(d.x0, float(x)), std::min(d.y0, float(y)), std::max(d.x1, x + 1.f),
+               std::max(d.y1, y + 1.f)};
+        }
+    return d;
+  }
+
+  // What `label` shows with `text` against showing nothing: the box of the changed pixels.
+  Box PixelsOf(engine::Text& label, const std::string& text, int& count) {
+    const std::string kept = label.text;
+    label.text = text;
+    Picture with = Draw();
+    label.text = "";
+    Picture without = Draw();
+    label.text = kept;
+    return Difference(with, without, count);
+  }
+
+  // The offline text is seen whole, on its plate, above the banner.
+  void ExpectOfflineTextSeen(game::CrossAdsOverlay& overlay, const char* screen) {
+    SCOPED_TRACE(screen);
+    engine::Text& label = *overlay.txtShowName;
+    const Box plate = BoxOf(label.transform().parent()->gameObject());
+    const Box banner = BannerStrip();
+    EXPECT_LE(plate.y1, banner.y0) << "plate " << plate << " under the banner " << banner;
+    EXPECT_TRUE((Box{0, 0, float(W()), float(H())}.Holds(plate))) << plate;
+    int count = 0;
+    const Box drawn = PixelsOf(label, engine::Tr("crossads.offline"), count);
+    EXPECT_GT(count, 40) << "the offline text is covered";
+    EXPECT_TRUE(plate.Holds(drawn)) << "text " << drawn << " beyond its plate " << plate;
+  }
+
+  // Every full-screen picture keeps its art's aspect.
+  void ExpectFullScreenPicturesKeepTheirAspect() {
+    for (engine::Image* image : world_->FindObjectsOfType<engine::Image>()) {
+      if (image->spriteFile().empty() || !image->gameObject().activeInHierarchy()) continue;
+      const Box b = BoxOf(image->gameObject());
+      if (b.x1 - b.x0 < W() - 2 || b.y1 - b.y0 < H() - 2) continue;
+      EXPECT_TRUE(image->coverAspect || image->preserveAspect)
+          << image->gameObject().name << " (" << image->sprite << ") is stretched";
+    }
+  }
+
+  backends::sdl::SdlSystem sdl_{backends::sdl::VideoMode::Offscreen};
+  std::unique_ptr<backends::sdl::SdlRenderDevice> device_;
+  const test::TempFolder temp_{"screen_shapes"};
+  app::Options options_;
+  std::shared_ptr<platform::Paths> paths_;
+  std::unique_ptr<app::AppContext> context_;
+  std::unique_ptr<engine::World> world_;
+  std::unique_ptr<app::Services> services_;
+};
+
+TEST_P(ScreenShapesTest, MainMenuShowsTheOfflineTextAboveTheBannerInEveryLanguage) {
+  Launch(1, false);
+  game::CrossAdsOverlay& overlay = ShowPromotion();
+  ExpectOfflineTextSeen(overlay, "main menu");
+  ExpectFullScreenPicturesKeepTheirAspect();
+
+  // The banner's art lies whole on the screen.
+  GameObject* art = Child(Child(Root("HouseAdBanner"), "Banner"), "Art");
+  ASSERT_TRUE(art);
+  EXPECT_TRUE((Box{0, 0, float(W()), float(H())}.Holds(BoxOf(*art)))) << BoxOf(*art);
+
+  // The longest offline texts of the catalogue stay on the plate.
+  engine::Text& label = *overlay.txtShowName;
+  const Box plate = BoxOf(label.transform().parent()->gameObject());
+  for (const auto& file :
+       std::filesystem::directory_iterator(std::string(GAME_TEST_ASSET_DIR) + "/strings")) {
+    std::ifstream in(file.path());
+    const std::string text = nlohmann::json::parse(in).value("crossads.offline", "");
+    ASSERT_FALSE(text.empty()) << file.path();
+    int count = 0;
+    const Box drawn = PixelsOf(label, text, count);
+    EXPECT_GT(count, 40) << text;
+    EXPECT_TRUE(plate.Holds(drawn)) << text << ": " << drawn << " beyond its plate " << plate;
+  }
+}
+
+TEST_P(ScreenShapesTest, TheOpenSettingsGroupClearsPlayThePromotionAndTheBanner) {
+  Launch(1, false);
+  game::CrossAdsOverlay& overlay = ShowPromotion();
+  auto& ui = *game::UIController::instance;
+  ui.OnSettingButtonClick();
+  Seconds(1);
+  GameObject* play = Child(ui.menuObj.get(), "PlayButton");
+  ASSERT_TRUE(play);
+  std::vector<Box> others{BoxOf(*play)};
+  for (engine::Image* part : overlay.gameObject().GetComponentsInChildren<engine::Image>())
+    others.push_back(BoxOf(part->gameObject()));
+  const Box banner = BannerStrip();
+  std::vector<Box> group;
+  for (engine::Transform* button : ui.listSettingButton) {
+    SCOPED_TRACE(button->gameObject().name);
+    ASSERT_NEAR(button->localScale().x, 1, 1e-3f) << "the group is open";
+    const Box box = BoxOf(button->gameObject());
+    for (const Box& other : others) EXPECT_FALSE(box.Overlaps(other)) << box << " over " << other;
+    for (const Box& other : group) EXPECT_FALSE(box.Overlaps(other)) << box << " over " << other;
+    EXPECT_LE(box.y1, banner.y0);
+    EXPECT_TRUE((Box{0, 0, float(W()), float(H())}.Holds(box))) << box;
+    group.push_back(box);
+  }
+  EXPECT_EQ(group.size(), 4u);
+}
+
+TEST_P(ScreenShapesTest, ARewardedVideoFillsTheScreenWithAllOfItsPosterOnIt) {
+  Launch(50, false);
+  auto* ads = world_->Service<engine::Devices>().Get<platform::AdSdk>();
+  ASSERT_TRUE(ads && ads->IsRewardedVideoAvailable());
+  ads->ShowRewardedVideo();
+  Seconds(0.2f);
+  GameObject* root = Root("HouseAdRewarded");
+  ASSERT_TRUE(root && root->activeInHierarchy());
+  const Box screen{0, 0, float(W()), float(H())};
+  GameObject* backdrop = Child(root, "Backdrop");
+  GameObject* poster = Child(root, "Poster");
+  ASSERT_TRUE(backdrop && poster);
+  EXPECT_TRUE(BoxOf(*backdrop).Holds(screen)) << BoxOf(*backdrop);
+  auto* art = backdrop->GetComponent<engine::Image>();
+  EXPECT_TRUE(art->coverAspect && !art->spriteFile().empty()) << "the screen is filled by art";
+  const Box whole = BoxOf(*poster);
+  EXPECT_TRUE(screen.Holds(whole)) << whole;
+  // As large as it fits: it meets two opposite edges of the screen.
+  EXPECT_TRUE(whole.x1 - whole.x0 >= W() - 2 || whole.y1 - whole.y0 >= H() - 2) << whole;
+  ExpectFullScreenPicturesKeepTheirAspect();
+}
+
+TEST_P(ScreenShapesTest, WinDialogShowsTheOfflineTextAboveTheBanner) {
+  Launch(7, false);
+  auto& ui = *game::UIController::instance;
+  ui.menuObj->SetActive(false);  // the dialog opens over a level, not the menu
+  GameObject& dialog = ui.winPopup->gameObject();
+  dialog.SetActive(true);
+  ui.winPopup->container->SetAlpha(1);
+  ui.winPopup->crossAds->ShowCrossAds();
+  Seconds(0.1f);
+  ExpectOfflineTextSeen(ShowPromotion(), "win dialog");
+}
+
+TEST_P(ScreenShapesTest, TheGridsLastLevelNumbersAreNotCovered) {
+  Launch(140, true);
+  game::ListLevel& list = *game::UIController::instance->listLevel;
+  ASSERT_TRUE(list.container->activeInHierarchy()) << "a launch at level 140 opens the grid";
+  list.scroller->JumpToDataIndex(list.GetNumberOfCells(*list.scroller) - 1);
+  Seconds(0.5f);
+  game::CrossAdsOverlay& overlay = ShowPromotion();
+  ExpectFullScreenPicturesKeepTheirAspect();
+
+  std::vector<Box> promotion;
+  for (engine::Image* part : overlay.gameObject().GetComponentsInChildren<engine::Image>())
+    promotion.push_back(BoxOf(part->gameObject()));
+  ASSERT_FALSE(promotion.empty());
+  const Box banner = BannerStrip();
+  int numbers = 0;
+  for (game::LevelCellView* cell : world_->FindObjectsOfType<game::LevelCellView>()) {
+    engine::Text& number = *cell->itemLevelIdText;
+    if (number.text != "139" && number.text != "140") continue;
+    ++numbers;
+    SCOPED_TRACE("level " + number.text);
+    const Box box = BoxOf(number.gameObject());
+    for (const Box& part : promotion) EXPECT_FALSE(part.Overlaps(box)) << part << " over " << box;
+    EXPECT_LE(box.y1, banner.y0);
+    int count = 0;
+    PixelsOf(number, number.text, count);
+    EXPECT_GT(count, 40) << "the number is covered";
+  }
+  EXPECT_EQ(numbers, 2);
+  for (const Box& part : promotion) EXPECT_LE(part.y1, banner.y0) << part << " under the banner";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapesTest,
+                         ::testing::Values(Shape{"Phone9x16", 720, 1280},
+                                           Shape{"Phone9x19_5", 1080, 2340},
+                                           Shape{"Phone9x21", 1080, 2520},
+                                           Shape{"Tablet3x4", 1536, 2048},
+                                           Shape{"Landscape16x9", 1920, 1080}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
