@@ -156,7 +156,9 @@ try {
   await sleep(1500);
   const magenta = await magentaShare(page);
   await page.screenshot({ path: join(shotDir, 'web_promotion.png') });
-  check(magenta > 0.01, `its pictures are drawn in the game (${(magenta * 100).toFixed(1)} % of the screen)`);
+  // The promotion's screen in the win dialog is about 1 % of a phone's screen; a frame that is not
+  // drawn leaves none of its magenta.
+  check(magenta > 0.004, `its pictures are drawn in the game (${(magenta * 100).toFixed(1)} % of the screen)`);
   check(!log.slice(afterFailures).some((l) => /Video could not be/.test(l)), 'no video errors');
 
   // A tap on the promotion opens its page in a new tab (window.open).
