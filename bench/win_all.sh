@@ -52,7 +52,17 @@ else
   set -- $measure "$game" --headless --timeout $((frames / 60 + 10))
 fi
 "$@" --size 720x1280 --data-dir "$work/play" --frames "$frames" \
-  --script "$work/win_all.script" >"$work/log" 2>&1 || true
+  --script "$work/win_all.script" >"$work/log" 2>&1 &
+# The anonymous part of the resident memory, sampled every second: in a window the peak also
+# counts the pages of Mesa's shared libraries (llvmpipe's LLVM), which are not the game's.
+echo 0 >"$work/anon"
+while kill -0 $! 2>/dev/null; do
+  pid=$(pgrep -f -- "--data-dir $work/play" | tail -1 || true)
+  kb=$(awk '/^RssAnon:/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
+  if [ -n "$kb" ] && [ "$kb" -gt "$(cat "$work/anon")" ]; then echo "$kb" >"$work/anon"; fi
+  sleep 1
+done
+wait $! || true
 if [ -n "${KEEP_LOG:-}" ]; then cp "$work/log" "$KEEP_LOG"; fi
 echo "levels won: $(grep -c '\] Complete [0-9]*$' "$work/log") of $levels"
-echo "peak RSS: $(( $(tail -1 "$work/rss") / 1024 )) MB"
+echo "peak RSS: $(( $(tail -1 "$work/rss") / 1024 )) MB, of it anonymous at most $(( $(cat "$work/anon") / 1024 )) MB"
