@@ -6,7 +6,7 @@
 # GAME defaults to build/release/game. Prints one line per screen: "menu at rest: 0.3 % of a core".
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
-game=${1:-$here/build/release/game}
+game=${1:-$here/build/release/onestroke}
 seconds=${2:-10}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

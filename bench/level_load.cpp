@@ -10,8 +10,9 @@
 // loads. BM_LoadLevelPicturesRasterised is the same load with every picture already on the
 // device: the template and the objects alone.
 //
-// Between two loads the level is played for half a second (30 frames, not timed), in which the
-// next level's pictures are rasterised on the device's worker threads, as in the game.
+// Before the first load the empty scene runs for half a second, as the first screen does in the
+// game. Between two loads the level is played for half a second (30 frames, not timed), in which
+// the next level's pictures are rasterised on the device's worker threads, as in the game.
 //
 // BM_LoadLevelWarmDiskCache is BM_LoadLevel/every_picture:1 on a device whose folder of
 // rasterised pictures an earlier run filled, as from the second launch of the game on.
@@ -77,7 +78,9 @@ class LoadScene {
     game::RegisterGameComponents(registry);
 
     controller = bench::BuildPuzzleScene(world, 0);
-    DrawFrame();
+    // The first screen shows for a moment before a level is opened (the menu, at least half a
+    // second): the controller has the player's level made ahead in it.
+    Play(30);
   }
   ~LoadScene() {
     world.Service<engine::RenderContext>().device = nullptr;

@@ -7,7 +7,7 @@
 # --window runs it in a real window under Xvfb (Mesa) instead of the headless software renderer.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
-game=${1:-$here/build/release/game}
+game=${1:-$here/build/release/onestroke}
 mode=${2:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -24,6 +24,8 @@ def find(o):
             r = find(x)
             if r is not None: return r
 points = find(json.load(open(sys.argv[1])))
+print("1.0 down 510 780")   # the consent panel's accept button
+print("1.05 up 510 780")
 print("2.5 touch 0 drag 1.0 " + " ".join(f"{x + 360:.1f} {640 - y:.1f}" for x, y in points))
 print("9.5 down 340 1100")   # the win dialog's level-list button
 print("9.55 up 340 1100")

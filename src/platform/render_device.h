@@ -29,6 +29,11 @@ struct Vertex {
 
 enum class TextureKind { Static, Streaming, Target };
 
+// A part of a texture in texture coordinates, 0..1.
+struct UvRect {
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+
 struct ClipRect {
   int x = 0, y = 0, width = 0, height = 0;
 };
@@ -54,6 +59,9 @@ class RenderDevice {
   virtual Texture RenderText(const std::string& utf8, const std::string& fontFile, int pixelSize,
                              int wrapWidthPx = 0) = 0;
   virtual TextureSize SizeOf(Texture texture) const = 0;
+  // The part of a picture outside which every pixel is fully transparent, so a quad drawn only
+  // over it looks the same for fewer pixels. Devices that do not know: the whole texture.
+  virtual UvRect VisibleArea(Texture) const { return {}; }
   // The natural size of a picture file, for fitting it with its aspect kept. Devices that can
   // read an SVG's size without rasterising it should override this.
   virtual TextureSize ImageSize(const std::string& file) { return SizeOf(LoadImage(file)); }

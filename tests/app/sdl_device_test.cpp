@@ -65,6 +65,32 @@ TEST_F(SdlDeviceTest, SvgIsRasterisedAtTheAskedSizeAndCached) {
   EXPECT_TRUE(Near(p.at(32, 4), kBlack));  // outside the rectangle
 }
 
+TEST_F(SdlDeviceTest, VisibleAreaIsTheBoundsOfThePixelsThatAreNotClear) {
+  struct Case {
+    const char* file;
+    int size;
+    platform::UvRect expected;
+  };
+  const Case cases[] = {
+      {"pictures/margins.svg", 64, {0.25f, 0.125f, 0.75f, 0.75f}},
+      {"pictures/margins.svg", 32, {0.25f, 0.125f, 0.75f, 0.75f}},
+      {"pictures/quadrants.png", 0, {0, 0, 1, 1}},  // opaque: the whole picture
+      {"pictures/clear.svg", 16, {0, 0, 1, 1}},     // nothing visible: left whole
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.file << " at " << c.size);
+    Texture t = device_->LoadImage(Fixture(c.file), c.size, c.size);
+    ASSERT_TRUE(t);
+    const platform::UvRect area = device_->VisibleArea(t);
+    const float pixel = 1.0f / float(device_->SizeOf(t).width);  // edge smoothing
+    EXPECT_NEAR(area.u0, c.expected.u0, pixel);
+    EXPECT_NEAR(area.v0, c.expected.v0, pixel);
+    EXPECT_NEAR(area.u1, c.expected.u1, pixel);
+    EXPECT_NEAR(area.v1, c.expected.v1, pixel);
+  }
+  EXPECT_EQ(device_->VisibleArea(Texture{}).u1, 1);  // unknown texture: the whole
+}
+
 TEST_F(SdlDeviceTest, ImageSizeReadsAnSvgsSizeWithoutRasterisingIt) {
   struct Case {
     const char* file;

@@ -155,10 +155,36 @@ bool SdlRenderDevice::IsOpaque(SDL_Surface* surface) {
   return true;
 }
 
+// The bounds of the pixels with any alpha, for small pictures (sprites); larger ones are not
+// scanned, as the scan would cost more than it saves.
+platform::UvRect SdlRenderDevice::VisibleBounds(SDL_Surface* surface) {
+  constexpr int kLargestScanned = 256 * 256;
+  const SDL_PixelFormat* f = surface->format;
+  if (f->Amask == 0 || f->BytesPerPixel != 4 || SDL_MUSTLOCK(surface) ||
+      surface->w * surface->h > kLargestScanned || surface->w <= 0 || surface->h <= 0)
+    return {};
+  int left = surface->w, right = -1, top = surface->h, bottom = -1;
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                      y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x) {
+      if ((row[x] & f->Amask) == 0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (right < 0) return {};  // nothing visible: left as it is
+  float w = float(surface->w), h = float(surface->h);
+  return {float(left) / w, float(top) / h, float(right + 1) / w, float(bottom + 1) / h};
+}
+
 Texture SdlRenderDevice::CacheSurface(const std::string& key, SDL_Surface* surface) {
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   int w = surface->w, h = surface->h;
   bool opaque = IsOpaque(surface);
+  platform::UvRect visible = opaque ? platform::UvRect{} : VisibleBounds(surface);
   SDL_FreeSurface(surface);
   if (!texture) {
     platform::Log::Error(std::string("Cannot create a texture: ") + SDL_GetError());
@@ -172,6 +198,7 @@ Texture SdlRenderDevice::CacheSurface(const std::string& key, SDL_Surface* surfa
   e.cacheKey = key;
   e.bytes = size_t(w) * size_t(h) * 4;
   e.opaque = opaque;
+  e.visible = visible;
   cache_[key] = t.id;
   cachedBytes_ += e.bytes;
   EvictOverBudget();
@@ -227,6 +254,11 @@ Texture SdlRenderDevice::RenderText(const std::string& utf8, const std::string& 
 TextureSize SdlRenderDevice::SizeOf(Texture texture) const {
   const Entry* e = Find(texture);
   return e ? TextureSize{e->width, e->height} : TextureSize{};
+}
+
+platform::UvRect SdlRenderDevice::VisibleArea(Texture texture) const {
+  const Entry* e = Find(texture);
+  return e ? e->visible : platform::UvRect{};
 }
 
 TextureSize SdlRenderDevice::ImageSize(const std::string& file) {

@@ -56,6 +56,7 @@ class SdlRenderDevice final : public platform::RenderDevice {
   platform::Texture RenderText(const std::string& utf8, const std::string& fontFile, int pixelSize,
                                int wrapWidthPx = 0) override;
   platform::TextureSize SizeOf(platform::Texture texture) const override;
+  platform::UvRect VisibleArea(platform::Texture texture) const override;
   // SVGs are measured once (rasterised at their natural size and let go), bitmaps loaded.
   platform::TextureSize ImageSize(const std::string& file) override;
   platform::Texture CreateTexture(platform::TextureKind kind, int width, int height) override;
@@ -93,12 +94,14 @@ class SdlRenderDevice final : public platform::RenderDevice {
     std::string cacheKey;  // non-empty for cached pictures and texts
     size_t bytes = 0;
     long lastUsedFrame = 0;
-    bool opaque = false;  // a cached picture whose every pixel is opaque
+    bool opaque = false;       // a cached picture whose every pixel is opaque
+    platform::UvRect visible;  // cached pictures: the bounds of the pixels that are not clear
   };
 
   platform::Texture Adopt(SDL_Texture* texture, platform::TextureKind kind, int w, int h,
                           uint32_t format);
   static bool IsOpaque(SDL_Surface* surface);
+  static platform::UvRect VisibleBounds(SDL_Surface* surface);
   platform::Texture CacheSurface(const std::string& key, SDL_Surface* surface);
   platform::Texture FindCached(const std::string& key);
   Entry* Find(platform::Texture texture);

@@ -301,6 +301,7 @@ class CameraPass {
       unit *= std::sqrt(std::abs(s.x * s.y));
     }
     Texture texture;
+    platform::UvRect visible;
     if (!system.sprite.empty()) {
       const std::string& file = system.spriteFile();
       if (file.empty()) return;
@@ -309,6 +310,7 @@ class CameraPass {
       int px = RasterSize(largest);
       texture = device_.LoadImage(file, px, px);
       if (!texture) return;
+      visible = device_.VisibleArea(texture);
     }
     mesh_.Clear();
     for (const Particle& p : system.particles()) {
@@ -320,11 +322,15 @@ class CameraPass {
       if (texture) {
         float a = -p.rotation * kDegToRad;  // device y points down
         Vec2 ax{std::cos(a) * half, std::sin(a) * half}, ay{-ax.y, ax.x};
-        Vec2 corners[4] = {center - ax - ay, center + ax - ay, center + ax + ay, center - ax + ay};
-        Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        for (int i = 0; i < 4; ++i)
-          mesh_.vertices.push_back(
-              {corners[i].x, corners[i].y, c.r, c.g, c.b, c.a, uvs[i].x, uvs[i].y});
+        // Only the sprite's visible part: its clear margins would cost pixels and show nothing.
+        Vec2 uvs[4] = {{visible.u0, visible.v0},
+                       {visible.u1, visible.v0},
+                       {visible.u1, visible.v1},
+                       {visible.u0, visible.v1}};
+        for (const Vec2& uv : uvs) {
+          Vec2 corner = center + ax * (2 * uv.x - 1) + ay * (2 * uv.y - 1);
+          mesh_.vertices.push_back({corner.x, corner.y, c.r, c.g, c.b, c.a, uv.x, uv.y});
+        }
         mesh_.indices.insert(mesh_.indices.end(),
                              {base, base + 1, base + 2, base, base + 2, base + 3});
       } else {

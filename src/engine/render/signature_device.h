@@ -33,6 +33,9 @@ class SignatureDevice : public platform::RenderDevice {
   platform::TextureSize SizeOf(platform::Texture texture) const override {
     return device_.SizeOf(texture);
   }
+  platform::UvRect VisibleArea(platform::Texture texture) const override {
+    return device_.VisibleArea(texture);
+  }
   platform::TextureSize ImageSize(const std::string& file) override {
     return device_.ImageSize(file);
   }

@@ -48,6 +48,8 @@ void GameController::Start() {
   isMousePressed = false;
   pointsList.clear();
   ApplyScreenShapeRule();
+  // The level the player goes on with: its pictures are made while the first screen shows.
+  if (levelParent) PrepareLevelArt(currentLevelID);
 }
 
 void GameController::OnDestroy() {

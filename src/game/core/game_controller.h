@@ -86,6 +86,8 @@ class GameController : public engine::Component {
 
  private:
   void ApplyScreenShapeRule();
+  // Starts making a level's pictures on the device's workers (its template is only read).
+  void PrepareLevelArt(int32_t id);
   // The scene's bridge, or nullptr after an error line: without one nothing is reported.
   Bridge* bridge() const;
 };

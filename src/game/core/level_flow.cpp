@@ -93,12 +93,14 @@ void GameController::LoadLevel(int32_t id) {
   if (Bridge* ads = bridge()) ads->SendEventLoadLevel(currentLevelID);
   // This level's pictures are made on the device's workers (those not made ahead) while the
   // first frame is prepared, and the next level's while this one is played.
-  if (auto* canvas = levelParent->gameObject().GetComponentInParent<engine::Canvas>()) {
-    engine::Renderer::PrepareTemplate(world(), path, *canvas);
-    if (id < SectionSettings::TotalLevel())
-      engine::Renderer::PrepareTemplate(world(), std::string(LevelPath) + std::to_string(id + 1),
-                                        *canvas);
-  }
+  PrepareLevelArt(id);
+  if (id < SectionSettings::TotalLevel()) PrepareLevelArt(id + 1);
+}
+
+void GameController::PrepareLevelArt(int32_t id) {
+  if (auto* canvas = levelParent->gameObject().GetComponentInParent<engine::Canvas>())
+    engine::Renderer::PrepareTemplate(world(), std::string(LevelPath) + std::to_string(id),
+                                      *canvas);
 }
 
 void GameController::DestroyLevel() {

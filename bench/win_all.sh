@@ -1,0 +1,68 @@
+#!/bin/sh
+# Peak resident memory while a new player wins all 140 levels one after another in the real
+# game: each level's solution (its template's meta.solution) drawn as a stroke, then the win
+# dialog's next button. Reports the levels reached and the peak RSS (VmHWM) of the run. Usage:
+#   bench/win_all.sh [GAME] [--window]
+# LEVELS=N wins only the first N levels (a window run takes 12 s of real time a level);
+# KEEP_LOG=FILE keeps the game's log.
+# --window runs it in a real window under Xvfb (Mesa) instead of the headless software renderer.
+set -eu
+here=$(cd "$(dirname "$0")/.." && pwd)
+game=${1:-$here/build/release/onestroke}
+mode=${2:-}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+levels=${LEVELS:-140}
+period=12.0  # seconds a level: the stroke, the win dialog, the next button, the next level shown
+
+# Solutions are in reference pixels from the centre (y up); the script's are screen pixels of
+# 720 x 1280.
+python3 - "$here/assets/Levels" "$period" "$levels" >"$work/win_all.script" <<'PY'
+import json, os, sys
+def find(o):
+    if isinstance(o, dict):
+        if "solution" in o: return o["solution"]
+        o = list(o.values())
+    if isinstance(o, list):
+        for x in o:
+            r = find(x)
+            if r is not None: return r
+folder, period, levels = sys.argv[1], float(sys.argv[2]), int(sys.argv[3])
+print("1.0 down 510 780")   # the consent panel's accept button
+print("1.05 up 510 780")
+for n in range(1, levels + 1):
+    points = find(json.load(open(os.path.join(folder, f"Level_{n}.json"))))
+    t = 2.5 + (n - 1) * period
+    print(f"{t:.2f} touch 0 drag 1.0 " + " ".join(f"{x + 360:.1f} {640 - y:.1f}" for x, y in points))
+    print(f"{t + 6.3:.2f} down 640 80")    # the close button of an interstitial shown with
+    print(f"{t + 6.35:.2f} up 640 80")     # the dialog (else the dialog's ribbon)
+    print(f"{t + 6.5:.2f} down 617 373")   # the rate prompt's close button (else the board)
+    print(f"{t + 6.55:.2f} up 617 373")
+    print(f"{t + 7.3:.2f} down 470 935")   # the win dialog's next button
+    print(f"{t + 7.35:.2f} up 470 935")
+    print(f"{t + 11.0:.2f} down 640 80")   # an interstitial's shown on leaving (else the
+    print(f"{t + 11.05:.2f} up 640 80")    # level's restart button)
+PY
+
+frames=$(python3 -c "print(int((2.5 + $levels * $period + 2) * 60))")
+measure="/usr/bin/time -f %M -o $work/rss"  # the game's own peak, not Xvfb's
+if [ "$mode" = "--window" ]; then
+  set -- xvfb-run -a -s "-screen 0 720x1280x24" $measure "$game"
+else
+  set -- $measure "$game" --headless --timeout $((frames / 60 + 10))
+fi
+"$@" --size 720x1280 --data-dir "$work/play" --frames "$frames" \
+  --script "$work/win_all.script" >"$work/log" 2>&1 &
+# The anonymous part of the resident memory, sampled every second: in a window the peak also
+# counts the pages of Mesa's shared libraries (llvmpipe's LLVM), which are not the game's.
+echo 0 >"$work/anon"
+while kill -0 $! 2>/dev/null; do
+  pid=$(pgrep -f -- "--data-dir $work/play" | tail -1 || true)
+  kb=$(awk '/^RssAnon:/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
+  if [ -n "$kb" ] && [ "$kb" -gt "$(cat "$work/anon")" ]; then echo "$kb" >"$work/anon"; fi
+  sleep 1
+done
+wait $! || true
+if [ -n "${KEEP_LOG:-}" ]; then cp "$work/log" "$KEEP_LOG"; fi
+echo "levels won: $(grep -c '\] Complete [0-9]*$' "$work/log") of $levels"
+echo "peak RSS: $(( $(tail -1 "$work/rss") / 1024 )) MB, of it anonymous at most $(( $(cat "$work/anon") / 1024 )) MB"
