@@ -12,21 +12,12 @@ mode=${2:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Level 1's solution, in reference pixels from the centre (y up), as screen pixels of 720 x 1280.
-python3 - "$here/assets/Levels/Level_1.json" >"$work/win.script" <<'PY'
-import json, sys
-def find(o):
-    if isinstance(o, dict):
-        if "solution" in o: return o["solution"]
-        o = list(o.values())
-    if isinstance(o, list):
-        for x in o:
-            r = find(x)
-            if r is not None: return r
-points = find(json.load(open(sys.argv[1])))
-print("1.0 down 510 780")   # the consent panel's accept button
-print("1.05 up 510 780")
-print("2.5 touch 0 drag 1.0 " + " ".join(f"{x + 360:.1f} {640 - y:.1f}" for x, y in points))
+# The consent accepted, level 1's solution drawn, the grid opened from the win dialog and flung.
+PYTHONPATH="$here/bench" python3 - "$here/assets/Levels/Level_1.json" >"$work/win.script" <<'PY'
+import sys
+from level_script import accept_consent, solution, stroke
+print("\n".join(accept_consent()))
+print(stroke(2.5, solution(sys.argv[1])))
 print("9.5 down 340 1100")   # the win dialog's level-list button
 print("9.55 up 340 1100")
 print("12.0 drag 0.15 360 1000 360 250")  # fling the grid

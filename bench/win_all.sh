@@ -15,25 +15,15 @@ trap 'rm -rf "$work"' EXIT
 levels=${LEVELS:-140}
 period=12.0  # seconds a level: the stroke, the win dialog, the next button, the next level shown
 
-# Solutions are in reference pixels from the centre (y up); the script's are screen pixels of
-# 720 x 1280.
-python3 - "$here/assets/Levels" "$period" "$levels" >"$work/win_all.script" <<'PY'
-import json, os, sys
-def find(o):
-    if isinstance(o, dict):
-        if "solution" in o: return o["solution"]
-        o = list(o.values())
-    if isinstance(o, list):
-        for x in o:
-            r = find(x)
-            if r is not None: return r
+# The consent accepted, then each level's solution drawn and the dialogs passed.
+PYTHONPATH="$here/bench" python3 - "$here/assets/Levels" "$period" "$levels" >"$work/win_all.script" <<'PY'
+import os, sys
+from level_script import accept_consent, solution, stroke
 folder, period, levels = sys.argv[1], float(sys.argv[2]), int(sys.argv[3])
-print("1.0 down 510 780")   # the consent panel's accept button
-print("1.05 up 510 780")
+print("\n".join(accept_consent()))
 for n in range(1, levels + 1):
-    points = find(json.load(open(os.path.join(folder, f"Level_{n}.json"))))
     t = 2.5 + (n - 1) * period
-    print(f"{t:.2f} touch 0 drag 1.0 " + " ".join(f"{x + 360:.1f} {640 - y:.1f}" for x, y in points))
+    print(stroke(t, solution(os.path.join(folder, f"Level_{n}.json"))))
     print(f"{t + 6.3:.2f} down 640 80")    # the close button of an interstitial shown with
     print(f"{t + 6.35:.2f} up 640 80")     # the dialog (else the dialog's ribbon)
     print(f"{t + 6.5:.2f} down 617 373")   # the rate prompt's close button (else the board)
