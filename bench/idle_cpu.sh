@@ -3,7 +3,7 @@
 # /proc/PID/stat: the main menu at rest, and level 1 of a new player, where the tutorial's hand
 # moves without end (an animated screen at full frame rate). Usage:
 #   bench/idle_cpu.sh [GAME] [SECONDS]
-# GAME defaults to build/release/game. Prints one line per screen: "menu at rest: 0.3 % of a core".
+# GAME defaults to build/release/onestroke. Prints one line per screen: "menu at rest: 0.3 % of a core".
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 game=${1:-$here/build/release/onestroke}

@@ -1,6 +1,6 @@
 // Start-up of the headless game to its first rendered frame.
 //
-// BM_ProcessToFirstFrame runs the built program (`game --headless --frames 1`) as a player's
+// BM_ProcessToFirstFrame runs the built program (`onestroke --headless --frames 1`) as a player's
 // shell would: loading, SDL start-up, the first scene, one frame drawn, and exit. The in-process
 // variant leaves out loading the program and its libraries.
 #include <benchmark/benchmark.h>
