@@ -48,16 +48,15 @@ struct PicturePlacement {
   Vec2 raster;                // the whole picture's size at the element's scale, canvas units
 };
 
-PicturePlacement PlacePicture(platform::RenderDevice& device, const Image& image,
-                              const RectTransform& rt, Rect r, const std::string& file) {
+// `natural` is the picture's own size in pixels (nothing known: zero).
+PicturePlacement PlacePicture(platform::TextureSize natural, bool preserveAspect, bool coverAspect,
+                              Vec2 pivot, Rect r) {
   PicturePlacement placed{r, {0, 0}, {1, 1}, {r.width, r.height}};
-  if (!image.preserveAspect && !image.coverAspect) return placed;
-  platform::TextureSize natural = device.ImageSize(file);
+  if (!preserveAspect && !coverAspect) return placed;
   if (natural.width <= 0 || natural.height <= 0) return placed;
   float aspect = static_cast<float>(natural.width) / natural.height;
-  Vec2 pivot = rt.pivot();
   bool wider = r.width / r.height > aspect;
-  if (image.coverAspect) {
+  if (coverAspect) {
     if (wider) {  // as wide as `r`, cut above and below
       float shown = r.height * aspect / r.width;
       placed.uv0.y = (1 - shown) * (1 - pivot.y);
@@ -82,6 +81,13 @@ PicturePlacement PlacePicture(platform::RenderDevice& device, const Image& image
   }
   placed.raster = {placed.rect.width, placed.rect.height};
   return placed;
+}
+
+PicturePlacement PlacePicture(platform::RenderDevice& device, const Image& image,
+                              const RectTransform& rt, Rect r, const std::string& file) {
+  bool fitted = image.preserveAspect || image.coverAspect;
+  return PlacePicture(fitted ? device.ImageSize(file) : platform::TextureSize{},
+                      image.preserveAspect, image.coverAspect, rt.pivot(), r);
 }
 
 // A picture scaled by its transforms is drawn at its layout size while the scale changes (a
@@ -453,18 +459,14 @@ int Renderer::PrepareTemplate(World& world, std::string_view templatePath, Canva
       Vec2 size = pair(*rect, "sizeDelta", {100, 100});
       std::string file = world.Service<Assets>().PictureFile(image->value("sprite", ""));
       if (min.x == max.x && min.y == max.y && size.x > 0 && size.y > 0 && !file.empty()) {
-        Rect r{0, 0, size.x, size.y};
-        if (image->value("preserveAspect", false)) {
-          platform::TextureSize natural = device->ImageSize(file);
-          if (natural.width > 0 && natural.height > 0) {
-            float aspect = static_cast<float>(natural.width) / natural.height;
-            if (r.width / r.height > aspect)
-              r.width = r.height * aspect;
-            else
-              r.height = r.width / aspect;
-          }
-        }
-        device->PrepareImage(file, RasterSize(r.width * scale), RasterSize(r.height * scale));
+        // The size it will be drawn at, as the drawing pass places it.
+        bool preserve = image->value("preserveAspect", false);
+        bool cover = image->value("coverAspect", false);
+        PicturePlacement placed = PlacePicture(
+            preserve || cover ? device->ImageSize(file) : platform::TextureSize{}, preserve, cover,
+            pair(*rect, "pivot", {0.5f, 0.5f}), {0, 0, size.x, size.y});
+        device->PrepareImage(file, RasterSize(placed.raster.x * scale),
+                             RasterSize(placed.raster.y * scale));
         ++asked;
       }
     }
