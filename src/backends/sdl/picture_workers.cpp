@@ -26,6 +26,7 @@ PictureWorkers::~PictureWorkers() {
 
 void PictureWorkers::Request(const std::string& key, const std::string& file, int widthPx,
                              int heightPx) {
+  if (threads_.empty()) return;  // nobody would make it ahead: it is made when it is drawn
   {
     std::lock_guard lock(mutex_);
     if (jobs_.count(key)) return;

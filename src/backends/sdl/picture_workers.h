@@ -2,8 +2,8 @@
 // PictureWorkers: a small pool of threads that decode and rasterise pictures into SDL surfaces
 // ahead of their use, so that the main thread only uploads them as textures. Jobs are known by
 // the device's cache key; Take hands over a job's surface, waiting for it if it is being made,
-// or making it on the calling thread if no worker has started it yet (with no threads at all,
-// every picture is made that way).
+// or making it on the calling thread if no worker has started it yet. With no threads at all
+// nothing is queued, and every picture is made when it is first drawn.
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -26,7 +26,7 @@ class PictureWorkers {
   PictureWorkers(const PictureWorkers&) = delete;
   PictureWorkers& operator=(const PictureWorkers&) = delete;
 
-  // Queues the picture unless it is queued, being made or made already.
+  // Queues the picture unless it is queued, being made or made already (or there are no threads).
   void Request(const std::string& key, const std::string& file, int widthPx, int heightPx);
   bool Has(const std::string& key) const;
   // The surface of a requested job (the caller frees it), nullptr with `error` when it failed;
