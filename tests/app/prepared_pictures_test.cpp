@@ -94,6 +94,17 @@ TEST(PictureWorkersTest, JobsAreHandedOverOnceWhetherWaitedForOrDone) {
   EXPECT_FALSE(workers.Has("k6"));
 }
 
+TEST(PictureWorkersTest, WithoutThreadsNothingIsQueuedAhead) {
+  backends::sdl::PictureWorkers workers(0, nullptr);
+  workers.Request("k", Fixture("pictures/halves.svg"), 10, 5);
+  EXPECT_FALSE(workers.Has("k"));
+  EXPECT_EQ(workers.pending(), 0u);
+  bool found = true;
+  std::string error;
+  EXPECT_FALSE(workers.Take("k", found, error));
+  EXPECT_FALSE(found) << "the device makes it itself when it is drawn";
+}
+
 TEST(PrepareTemplateTest, AsksForTheFixedSizePicturesOfATemplateAtTheirDrawnSize) {
   namespace fs = std::filesystem;
   fs::path root = fs::path(::testing::TempDir()) / "prepare_template";
@@ -113,6 +124,10 @@ TEST(PrepareTemplateTest, AsksForTheFixedSizePicturesOfATemplateAtTheirDrawnSize
         {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
          "sizeDelta": [50, 40]},
         {"type": "Image", "sprite": "art/fill"}]}]},
+      {"name": "covered", "components": [
+        {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
+         "sizeDelta": [300, 300]},
+        {"type": "Image", "sprite": "art/wide", "coverAspect": true}]},
       {"name": "stretched", "components": [
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]},
         {"type": "Image", "sprite": "art/fill"}]},
@@ -131,12 +146,14 @@ TEST(PrepareTemplateTest, AsksForTheFixedSizePicturesOfATemplateAtTheirDrawnSize
   auto* canvas = canvasObject->AddComponent<engine::Canvas>();
   canvasObject->AddComponent<engine::CanvasScaler>()->matchWidthOrHeight = 0;  // scale 0.5
 
-  EXPECT_EQ(engine::Renderer::PrepareTemplate(world, "Level", *canvas), 2);
-  ASSERT_EQ(device.loads.size(), 2u);
+  EXPECT_EQ(engine::Renderer::PrepareTemplate(world, "Level", *canvas), 3);
+  ASSERT_EQ(device.loads.size(), 3u);
   EXPECT_EQ(device.loads[0].width, 150);  // 300 x 150 with its aspect kept, at half scale
   EXPECT_EQ(device.loads[0].height, 75);
   EXPECT_EQ(device.loads[1].width, 25);
   EXPECT_EQ(device.loads[1].height, 20);
+  EXPECT_EQ(device.loads[2].width, 300);  // 600 x 300 covering its box, cut at the sides
+  EXPECT_EQ(device.loads[2].height, 150);
   EXPECT_EQ(world.objectCount(), 1u) << "nothing instantiated";
   world.Service<engine::RenderContext>().device = nullptr;
 }
