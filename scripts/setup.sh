@@ -65,6 +65,8 @@ for set in "${sets[@]}"; do
 done
 # npm for the browser test's puppeteer-core: Debian's, unless the machine's node brings its own.
 case " ${sets[*]} " in *" test "* | *" web "*) command -v npm >/dev/null || PACKAGES+=(npm) ;; esac
+# The sets share packages (the toolchain, the header-only libraries): each is asked for once.
+mapfile -t PACKAGES < <(printf '%s\n' "${PACKAGES[@]}" | awk '!seen[$0]++')
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
 
