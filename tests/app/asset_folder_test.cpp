@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -14,20 +16,18 @@ namespace fs = std::filesystem;
 class AssetFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("asset_folder_test_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
     fs::create_directories(root_ / "installed/usr/bin");
     fs::create_directories(root_ / "installed/usr/share/onestroke");
     fs::create_directories(root_ / "bare/bin");
     fs::create_directories(root_ / "build/tests");
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   app::AssetLocations From(const fs::path& executable, const fs::path& given = {}) {
     return {given, executable, root_ / "build", root_ / "source/assets"};
   }
 
-  fs::path root_;
+  const test::TempFolder temp_{"asset_folder_test"};
+  const fs::path root_ = temp_.path();
 };
 
 TEST_F(AssetFolderTest, EachPlaceInItsOrder) {

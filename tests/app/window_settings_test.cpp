@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/core/log.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -15,15 +16,9 @@ namespace fs = std::filesystem;
 
 class WindowSettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("window_settings_test_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   fs::path file() const { return dir_ / "window.json"; }
-  fs::path dir_;
+  const test::TempFolder temp_{"window_settings_test"};
+  const fs::path dir_ = temp_.path();
 };
 
 TEST_F(WindowSettingsTest, SavedSettingsComeBack) {

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -51,21 +52,13 @@ TEST(LogEscapeTest, EverySinkGetsTheEscapedLine) {
 
 class LogFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("log_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   static std::string Read(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
 
-  fs::path dir_;
+  const test::TempFolder temp_{"log_test"};
+  const fs::path dir_ = temp_.path();
 };
 
 TEST_F(LogFileTest, FileStaysWithinItsLimitDuringARun) {

@@ -13,6 +13,7 @@
 #include "game/core_scene.h"
 #include "game/persistence/section_settings.h"
 #include "support/file_size_limit.h"
+#include "support/temp_folder.h"
 
 namespace puzzle_test {
 namespace {
@@ -110,9 +111,7 @@ class WinStoredTest : public WinTest {
  protected:
   void SetUp() override {
     WinTest::SetUp();
-    dir = std::filesystem::temp_directory_path() / ("win_store_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    file = dir / "prefs.db";
+    file = temp_.path() / "prefs.db";
     fileStore = engine::PreferenceStore::Open(file);
     fileStore->SetInt("FirstOpenKey", 0);
     engine::Prefs::Install(fileStore);
@@ -120,12 +119,8 @@ class WinStoredTest : public WinTest {
     scene->Play(5);
     reader = engine::PreferenceStore::Open(file);
   }
-  void TearDown() override {
-    WinTest::TearDown();
-    std::filesystem::remove_all(dir);
-  }
-
-  std::filesystem::path dir, file;
+  const test::TempFolder temp_{"win_store"};  // goes after the stores below are closed
+  std::filesystem::path file;
   std::shared_ptr<engine::PreferenceStore> fileStore, reader;
 };
 

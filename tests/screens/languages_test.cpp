@@ -17,6 +17,7 @@
 #include "engine/ui/text_fit.h"
 #include "first_scene_fixture.h"
 #include "game/consent/consent_panel.h"
+#include "support/temp_folder.h"
 
 namespace screens_test {
 namespace {
@@ -74,8 +75,8 @@ TEST(StringCatalogue, ThePreferredLanguagesPickTheCatalogueWithEnglishAsFallback
 }
 
 TEST(StringCatalogue, AMissingKeyFallsBackToEnglishThenToTheKeyWithOneErrorLine) {
-  const fs::path dir = fs::temp_directory_path() / ("strings_test_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const test::TempFolder temp("strings_test");
+  const fs::path& dir = temp.path();
   std::ofstream(dir / "en.json") << R"({"a": "A {0} of {1}", "b": "B"})";
   std::ofstream(dir / "de.json") << R"({"a": "{1}: A {0}", "c": 3})";
   engine::ScopedLogCapture log;
@@ -87,7 +88,6 @@ TEST(StringCatalogue, AMissingKeyFallsBackToEnglishThenToTheKeyWithOneErrorLine)
   EXPECT_EQ(Strings::Get("missing"), "missing");
   EXPECT_EQ(log->Count("Strings: no text for missing"), 1u);
   EXPECT_TRUE(log->Contains("\"c\" is not a text"));
-  fs::remove_all(dir);
   Strings::Load(kStrings, {"en"});
 }
 
