@@ -155,18 +155,17 @@ std::string HttpDate(std::chrono::system_clock::time_point time) {
 
 TEST_F(RemoteConfigTest, TooManyRequestsThrottlesUntilRetryAfter) {
   struct Case {
-    std::string header;
+    std::string header;  // "date": an HTTP date 300 s ahead, made when the case runs
     std::chrono::seconds wait;
   };
-  for (const auto& [header, wait] :
-       std::vector<Case>{{"120", 120s},
-                         {HttpDate(std::chrono::system_clock::now() + 300s), 300s},
-                         {"", 60s},
-                         {"soon", 60s}}) {
+  for (const auto& [given, wait] :
+       std::vector<Case>{{"120", 120s}, {"date", 300s}, {"", 60s}, {"soon", 60s}}) {
+    auto before = std::chrono::system_clock::now();
+    // An HTTP date has whole seconds: it is made from the same moment the wait is measured from.
+    const std::string header = given == "date" ? HttpDate(before + 300s) : given;
     SCOPED_TRACE(header);
     server.Serve(429, "{}", header);
     auto config = Client();
-    auto before = std::chrono::system_clock::now();
     auto task = Fetch(*config);
     EXPECT_TRUE(task.IsFaulted());
     auto info = config->Info();
