@@ -37,8 +37,12 @@ std::string TextKey(const std::string& utf8, const std::string& font, int size, 
 
 }  // namespace
 
-SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface)
-    : renderer_(renderer), surface_(surface), text_(std::make_unique<TextRasteriser>()) {
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window)
+    : renderer_(renderer),
+      surface_(surface),
+      window_(window),
+      clip_{0, 0, INT32_MAX, INT32_MAX},
+      text_(std::make_unique<TextRasteriser>()) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info{};
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
@@ -180,8 +184,29 @@ platform::UvRect SdlRenderDevice::VisibleBounds(SDL_Surface* surface) {
   return {float(left) / w, float(top) / h, float(right + 1) / w, float(bottom + 1) / h};
 }
 
+// The software renderer keeps a streaming texture's pixels in memory as they are, so locking it
+// costs nothing: pictures are kept that way there, for the blending in software_blend.h.
+SDL_Texture* SdlRenderDevice::Upload(SDL_Surface* surface, bool& lockable) {
+  lockable = false;
+  if (!software_) return SDL_CreateTextureFromSurface(renderer_, surface);
+  SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                          ? surface
+                          : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!argb) return nullptr;
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h);
+  if (texture && SDL_UpdateTexture(texture, nullptr, argb->pixels, argb->pitch) != 0) {
+    SDL_DestroyTexture(texture);
+    texture = nullptr;
+  }
+  if (argb != surface) SDL_FreeSurface(argb);
+  lockable = texture != nullptr;
+  return texture;
+}
+
 Texture SdlRenderDevice::CacheSurface(const std::string& key, SDL_Surface* surface) {
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  bool lockable = false;
+  SDL_Texture* texture = Upload(surface, lockable);
   int w = surface->w, h = surface->h;
   bool opaque = IsOpaque(surface);
   platform::UvRect visible = opaque ? platform::UvRect{} : VisibleBounds(surface);
@@ -199,6 +224,7 @@ Texture SdlRenderDevice::CacheSurface(const std::string& key, SDL_Surface* surfa
   e.bytes = size_t(w) * size_t(h) * 4;
   e.opaque = opaque;
   e.visible = visible;
+  e.lockable = lockable;
   cache_[key] = t.id;
   cachedBytes_ += e.bytes;
   EvictOverBudget();
@@ -380,6 +406,7 @@ void SdlRenderDevice::SetTarget(Texture target) {
   }
   SDL_SetRenderTarget(renderer_, e ? e->texture : nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
+  clip_ = {0, 0, INT32_MAX, INT32_MAX};
   target_ = e ? target.id : 0;
 }
 
@@ -391,10 +418,12 @@ void SdlRenderDevice::Clear(float r, float g, float b, float a) {
 void SdlRenderDevice::SetClip(const platform::ClipRect* clip) {
   if (!clip) {
     SDL_RenderSetClipRect(renderer_, nullptr);
+    clip_ = {0, 0, INT32_MAX, INT32_MAX};
     return;
   }
   SDL_Rect r{clip->x, clip->y, std::max(clip->width, 0), std::max(clip->height, 0)};
   SDL_RenderSetClipRect(renderer_, &r);
+  clip_ = {r.x, r.y, r.w, r.h};
 }
 
 void SdlRenderDevice::DrawTriangles(Texture texture, std::span<const platform::Vertex> vertices,
@@ -441,8 +470,27 @@ void SdlRenderDevice::DrawSoftware(const Entry* texture, std::span<const platfor
   }
 }
 
+// The pixels the software renderer draws on when they can be written here directly: the screen
+// (not a render target) of a software renderer, with everything queued before drawn.
+ArgbPixels SdlRenderDevice::ScreenPixels() {
+  if (!software_ || target_) return {};
+  SDL_Surface* s = surface_ ? surface_ : window_ ? SDL_GetWindowSurface(window_) : nullptr;
+  if (!s || SDL_MUSTLOCK(s) || s->format->BytesPerPixel != 4 || s->format->Rmask != 0xff0000 ||
+      s->format->Gmask != 0xff00 || s->format->Bmask != 0xff)
+    return {};
+  SDL_RenderFlush(renderer_);
+  return {static_cast<uint32_t*>(s->pixels), s->pitch, s->w, s->h};
+}
+
 void SdlRenderDevice::FillSpans(std::span<const Span> spans, const platform::Vertex& c) {
   if (spans.empty()) return;
+  if (ArgbPixels screen = ScreenPixels(); screen.data) {
+    Rgba8 colour{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+    // As the renderer turns float rectangles into pixels.
+    for (const Span& s : spans)
+      BlendFill(screen, {int(s.x), int(s.y), std::max(int(s.width), 1), 1}, clip_, colour);
+    return;
+  }
   rects_.clear();
   for (const Span& s : spans) rects_.push_back({s.x, s.y, s.width, 1});
   SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
@@ -452,7 +500,13 @@ void SdlRenderDevice::FillSpans(std::span<const Span> spans, const platform::Ver
 void SdlRenderDevice::CopyRect(const Entry* texture, const QuadRect& q) {
   const platform::Vertex& c = q.colour;
   SDL_FRect dst{q.x, q.y, q.width, q.height};
+  Rgba8 colour{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
   if (!texture) {
+    if (ArgbPixels screen = ScreenPixels(); screen.data) {
+      BlendFill(screen, {int(q.x), int(q.y), std::max(int(q.width), 1), std::max(int(q.height), 1)},
+                clip_, colour);
+      return;
+    }
     SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
     SDL_RenderFillRectF(renderer_, &dst);
     return;
@@ -463,7 +517,21 @@ void SdlRenderDevice::CopyRect(const Entry* texture, const QuadRect& q) {
   int left = int(std::lround(std::min(x0, x1))), top = int(std::lround(std::min(y0, y1)));
   SDL_Rect src{left, top, std::max(1, int(std::lround(std::max(x0, x1))) - left),
                std::max(1, int(std::lround(std::max(y0, y1))) - top)};
-  SDL_SetTextureColorMod(texture->texture, ToByte(c.r), ToByte(c.g), ToByte(c.b));
+  bool modulated = colour.r != 255 || colour.g != 255 || colour.b != 255 || colour.a != 255;
+  // Copied pixel for pixel with a colour: the renderer's slowest path, done here instead.
+  if (modulated && !flip && texture->lockable && src.w == int(q.width) && src.h == int(q.height)) {
+    ArgbPixels screen = ScreenPixels();
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (screen.data && SDL_LockTexture(texture->texture, nullptr, &pixels, &pitch) == 0) {
+      BlendCopy(screen, {int(q.x), int(q.y), src.w, src.h}, clip_,
+                {static_cast<uint32_t*>(pixels), pitch, texture->width, texture->height}, src.x,
+                src.y, colour);
+      SDL_UnlockTexture(texture->texture);
+      return;
+    }
+  }
+  SDL_SetTextureColorMod(texture->texture, colour.r, colour.g, colour.b);
   SDL_SetTextureAlphaMod(texture->texture, ToByte(c.a));
   // An opaque picture drawn opaque replaces what is below: a plain copy, no blending.
   bool replace = texture->opaque && ToByte(c.a) == 255;

@@ -16,12 +16,14 @@
 
 #include "backends/sdl/picture_disk_cache.h"
 #include "backends/sdl/picture_workers.h"
+#include "backends/sdl/software_blend.h"
 #include "backends/sdl/software_geometry.h"
 #include "platform/render_device.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Window;
 struct SDL_Vertex;
 struct SDL_FRect;
 
@@ -41,7 +43,9 @@ struct DeviceStats {
 class SdlRenderDevice final : public platform::RenderDevice {
  public:
   // Takes ownership of the renderer and, for an offscreen device, of the surface it draws on.
-  explicit SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface = nullptr);
+  // A software renderer drawing into a window is given the window, whose surface it draws on.
+  explicit SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface = nullptr,
+                           SDL_Window* window = nullptr);
   ~SdlRenderDevice() override;
   SdlRenderDevice(const SdlRenderDevice&) = delete;
   SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
@@ -96,6 +100,7 @@ class SdlRenderDevice final : public platform::RenderDevice {
     long lastUsedFrame = 0;
     bool opaque = false;       // a cached picture whose every pixel is opaque
     platform::UvRect visible;  // cached pictures: the bounds of the pixels that are not clear
+    bool lockable = false;     // software renderer: ARGB8888 pixels that SDL_LockTexture gives
   };
 
   platform::Texture Adopt(SDL_Texture* texture, platform::TextureKind kind, int w, int h,
@@ -114,12 +119,16 @@ class SdlRenderDevice final : public platform::RenderDevice {
   void DrawSoftware(const Entry* texture, std::span<const platform::Vertex> vertices,
                     std::span<const int> indices);
   void CopyRect(const Entry* texture, const QuadRect& rect);
+  ArgbPixels ScreenPixels();
+  SDL_Texture* Upload(SDL_Surface* surface, bool& lockable);
   void FillSpans(std::span<const Span> spans, const platform::Vertex& colour);
   void Geometry(SDL_Texture* texture, std::span<const platform::Vertex> vertices,
                 std::span<const int> indices);
 
   SDL_Renderer* renderer_;
   SDL_Surface* surface_;
+  SDL_Window* window_;
+  PixelRect clip_;         // the current target's clip; the whole target when none is set
   bool software_ = false;  // SDL's software renderer: see software_geometry.h
   SoftwareGeometry softwareGeometry_;
   std::unique_ptr<TextRasteriser> text_;

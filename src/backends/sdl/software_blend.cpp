@@ -1,0 +1,158 @@
+#include "backends/sdl/software_blend.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace backends::sdl {
+namespace {
+
+uint32_t* Row(const ArgbPixels& p, int y) {
+  return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(p.data) + ptrdiff_t(y) * p.pitch);
+}
+
+// `rect` cut to `clip` and the pixels; false when nothing is left.
+bool Cut(PixelRect& rect, const PixelRect& clip, const ArgbPixels& target) {
+  auto right = [](const PixelRect& r) { return int64_t(r.x) + r.w; };
+  auto bottom = [](const PixelRect& r) { return int64_t(r.y) + r.h; };
+  int64_t x0 = std::max({int64_t(rect.x), int64_t(clip.x), int64_t(0)});
+  int64_t y0 = std::max({int64_t(rect.y), int64_t(clip.y), int64_t(0)});
+  int64_t x1 = std::min({right(rect), right(clip), int64_t(target.width)});
+  int64_t y1 = std::min({bottom(rect), bottom(clip), int64_t(target.height)});
+  if (x1 <= x0 || y1 <= y0) return false;
+  rect = {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+  return true;
+}
+
+unsigned Mul(unsigned a, unsigned b) { return a * b / 255; }
+
+// Two channels at once, in bits 0-7 and 16-23: each times `factor` (at most 255) and divided by
+// 255 rounding down, as Mul does (t / 255 == (t + (t >> 8) + 1) >> 8 for every t up to 255 * 255).
+uint32_t MulPair(uint32_t pair, uint32_t factor) {
+  uint32_t t = pair * factor;
+  return (t + (t >> 8 & 0x00ff00ff) + 0x00010001) >> 8 & 0x00ff00ff;
+}
+
+// What shows through of `pixel` under a cover of alpha 255 - keep, in place.
+uint32_t Through(uint32_t pixel, uint32_t keep) {
+  return MulPair(pixel & 0x00ff00ff, keep) | MulPair(pixel >> 8 & 0x00ff00ff, keep) << 8;
+}
+
+#if defined(__SSE2__)
+// Four pixels at a time with the same arithmetic, each channel in a 16-bit lane.
+__m128i Div255(__m128i t) {
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), _mm_set1_epi16(1)),
+                        8);
+}
+
+__m128i Mul16(__m128i a, __m128i b) { return Div255(_mm_mullo_epi16(a, b)); }
+
+// Each pixel's alpha in all four of its lanes.
+__m128i SpreadAlpha(__m128i v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xff), 0xff); }
+
+// Two pixels (as 16-bit lanes) modulated, premultiplied and blended over two target pixels.
+__m128i CopyPair(__m128i s, __m128i d, __m128i modulate, __m128i modulateAlpha) {
+  const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  const __m128i full = _mm_set1_epi16(255);
+  s = Mul16(s, modulate);
+  __m128i sa = Mul16(SpreadAlpha(s), modulateAlpha);
+  __m128i c =
+      _mm_or_si128(_mm_andnot_si128(alphaLanes, Mul16(s, sa)), _mm_and_si128(alphaLanes, sa));
+  return _mm_add_epi16(c, Mul16(d, _mm_sub_epi16(full, sa)));
+}
+#endif
+
+// The first pixels of a row (a multiple of four) done four at a time; returns how many. Without
+// SSE2 none are, and the plain loops do them all.
+int FillFast([[maybe_unused]] uint32_t* p, [[maybe_unused]] int n, [[maybe_unused]] uint32_t cover,
+             [[maybe_unused]] uint32_t keep) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), keep16 = _mm_set1_epi16(short(keep));
+  const __m128i cover4 = _mm_set1_epi32(int(cover));
+  int x = 0;
+  for (; x + 4 <= n; x += 4) {
+    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x));
+    __m128i lo = Mul16(_mm_unpacklo_epi8(d, zero), keep16);
+    __m128i hi = Mul16(_mm_unpackhi_epi8(d, zero), keep16);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + x),
+                     _mm_add_epi8(cover4, _mm_packus_epi16(lo, hi)));
+  }
+  return x;
+#else
+  return 0;
+#endif
+}
+
+int CopyFast([[maybe_unused]] const uint32_t* s, [[maybe_unused]] uint32_t* d,
+             [[maybe_unused]] int n, [[maybe_unused]] Rgba8 m) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i modulate = _mm_set_epi16(255, m.r, m.g, m.b, 255, m.r, m.g, m.b);
+  const __m128i modulateAlpha = _mm_set1_epi16(m.a);
+  int x = 0;
+  for (; x + 4 <= n; x += 4) {
+    __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+    __m128i lo =
+        CopyPair(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero), modulate, modulateAlpha);
+    __m128i hi =
+        CopyPair(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero), modulate, modulateAlpha);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_packus_epi16(lo, hi));
+  }
+  return x;
+#else
+  return 0;
+#endif
+}
+
+}  // namespace
+
+void BlendFill(const ArgbPixels& target, PixelRect rect, const PixelRect& clip, Rgba8 colour) {
+  if (!Cut(rect, clip, target)) return;
+  // Premultiplied once, then each pixel is the colour plus what shows through.
+  const uint32_t a = colour.a, keep = 255 - a;
+  const uint32_t cover =
+      a << 24 | Mul(colour.r, a) << 16 | Mul(colour.g, a) << 8 | Mul(colour.b, a);
+  for (int y = rect.y; y < rect.y + rect.h; ++y) {
+    uint32_t* p = Row(target, y) + rect.x;
+    if (a == 255)
+      std::fill(p, p + rect.w, cover);
+    else
+      for (int x = FillFast(p, rect.w, cover, keep); x < rect.w; ++x)
+        p[x] = cover + Through(p[x], keep);
+  }
+}
+
+void BlendCopy(const ArgbPixels& target, PixelRect to, const PixelRect& clip,
+               const ArgbPixels& picture, int fromX, int fromY, Rgba8 modulate) {
+  PixelRect wanted = to;
+  if (!Cut(to, clip, target)) return;
+  fromX += to.x - wanted.x;
+  fromY += to.y - wanted.y;
+  // The part of the picture that exists, should `from` reach past it.
+  to.w = std::min(to.w, picture.width - fromX);
+  to.h = std::min(to.h, picture.height - fromY);
+  if (fromX < 0 || fromY < 0 || to.w <= 0 || to.h <= 0) return;
+  const uint32_t mr = modulate.r, mg = modulate.g, mb = modulate.b, ma = modulate.a;
+  const bool tinted = mr != 255 || mg != 255 || mb != 255;
+  for (int y = 0; y < to.h; ++y) {
+    const uint32_t* s = Row(picture, fromY + y) + fromX;
+    uint32_t* d = Row(target, to.y + y) + to.x;
+    for (int x = CopyFast(s, d, to.w, modulate); x < to.w; ++x) {
+      uint32_t sp = s[x];
+      if (tinted)
+        sp = (sp & 0xff000000) | Mul(sp >> 16 & 255, mr) << 16 | Mul(sp >> 8 & 255, mg) << 8 |
+             Mul(sp & 255, mb);
+      // The picture's colour times its alpha (times the modulating alpha), over what shows
+      // through; the alpha channel adds up the same way.
+      uint32_t sa = Mul(sp >> 24, ma);
+      uint32_t colour = MulPair(sp & 0x00ff00ff, sa) | MulPair(sp >> 8 & 0xff, sa) << 8;
+      d[x] = (sa << 24 | colour) + Through(d[x], 255 - sa);
+    }
+  }
+}
+
+}  // namespace backends::sdl

@@ -1,0 +1,35 @@
+#pragma once
+// Blending that SDL's software renderer does slowly, done straight into the pixels of a 32-bit
+// ARGB surface with the renderer's own arithmetic, so that the picture is the same:
+// - a colour blended over a rectangle (the renderer spends about 2 ns a pixel and, for rows of
+//   one pixel, far more on each call);
+// - a picture multiplied by a colour (a fade, a tint) and blended over the target pixel for
+//   pixel, which the renderer sends through its general per-pixel path at about 4 ns a pixel.
+#include <cstdint>
+
+namespace backends::sdl {
+
+// Rows of ARGB8888 pixels: a surface's, or a streaming texture's while it is locked.
+struct ArgbPixels {
+  uint32_t* data = nullptr;
+  int pitch = 0;  // bytes from one row to the next
+  int width = 0, height = 0;
+};
+
+struct PixelRect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+struct Rgba8 {
+  uint8_t r = 255, g = 255, b = 255, a = 255;
+};
+
+// `colour` over `rect` as SDL_BLENDMODE_BLEND, only where `clip` and the pixels are.
+void BlendFill(const ArgbPixels& target, PixelRect rect, const PixelRect& clip, Rgba8 colour);
+
+// The pixels of `picture` from (fromX, fromY), `to`'s size, multiplied by `modulate` and
+// blended over `to` as SDL_BLENDMODE_BLEND, only where `clip` and the pixels are.
+void BlendCopy(const ArgbPixels& target, PixelRect to, const PixelRect& clip,
+               const ArgbPixels& picture, int fromX, int fromY, Rgba8 modulate);
+
+}  // namespace backends::sdl

@@ -1,0 +1,127 @@
+// Blending done straight into pixels gives exactly what SDL's software renderer gives for the
+// same fill or modulated copy: over random pixels, with every kind of alpha, clipped, partly off
+// the target, and rows whose length is not a multiple of four.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+
+#include "backends/sdl/software_blend.h"
+
+namespace {
+
+using backends::sdl::ArgbPixels;
+using backends::sdl::BlendCopy;
+using backends::sdl::BlendFill;
+using backends::sdl::PixelRect;
+using backends::sdl::Rgba8;
+
+using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+SurfacePtr RandomSurface(int w, int h, unsigned seed, bool someClearAndOpaque) {
+  SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888),
+               SDL_FreeSurface);
+  std::mt19937 random(seed);
+  auto* p = static_cast<uint32_t*>(s->pixels);
+  for (int i = 0; i < w * h; ++i) {
+    uint32_t v = random();
+    if (someClearAndOpaque && i % 3 == 0) v = (i % 2 ? v | 0xff000000 : v & 0x00ffffff);
+    p[(i / w) * (s->pitch / 4) + i % w] = v;
+  }
+  return s;
+}
+
+ArgbPixels View(SDL_Surface* s) {
+  return {static_cast<uint32_t*>(s->pixels), s->pitch, s->w, s->h};
+}
+
+SurfacePtr Copy(SDL_Surface* s) { return SurfacePtr(SDL_DuplicateSurface(s), SDL_FreeSurface); }
+
+void ExpectSame(SDL_Surface* ours, SDL_Surface* sdl) {
+  int differing = 0, first = -1;
+  for (int y = 0; y < ours->h; ++y)
+    for (int x = 0; x < ours->w; ++x) {
+      uint32_t a = static_cast<uint32_t*>(ours->pixels)[y * ours->pitch / 4 + x];
+      uint32_t b = static_cast<uint32_t*>(sdl->pixels)[y * sdl->pitch / 4 + x];
+      if (a != b && differing++ == 0) first = y * ours->w + x;
+    }
+  EXPECT_EQ(differing, 0) << "first at pixel " << first;
+}
+
+struct Case {
+  const char* name;
+  Rgba8 colour;
+  PixelRect rect;
+  PixelRect clip;  // w 0: none
+};
+
+const PixelRect kNoClip{0, 0, 0, 0};
+
+// Target 37 x 23: odd sizes leave rows that the four-pixel steps do not cover.
+const Case kCases[] = {
+    {"half alpha", {200, 100, 50, 128}, {3, 2, 30, 17}, kNoClip},
+    {"nearly clear", {255, 255, 255, 1}, {0, 0, 37, 23}, kNoClip},
+    {"nearly opaque", {10, 250, 90, 254}, {5, 5, 9, 9}, kNoClip},
+    {"opaque", {1, 2, 3, 255}, {1, 1, 35, 3}, kNoClip},
+    {"clear", {9, 9, 9, 0}, {0, 0, 37, 23}, kNoClip},
+    {"partly off the target", {90, 0, 200, 77}, {-6, 15, 20, 20}, kNoClip},
+    {"clipped", {30, 60, 90, 180}, {0, 0, 37, 23}, {4, 3, 13, 11}},
+    {"one pixel high", {255, 0, 0, 100}, {2, 7, 33, 1}, kNoClip},
+};
+
+class SoftwareBlendTest : public testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override { ASSERT_EQ(SDL_Init(0), 0); }
+};
+
+TEST_P(SoftwareBlendTest, FillMatchesTheRenderer) {
+  const Case& c = GetParam();
+  SurfacePtr ours = RandomSurface(37, 23, 1, false), sdl = Copy(ours.get());
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(sdl.get());
+  ASSERT_NE(renderer, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer, c.colour.r, c.colour.g, c.colour.b, c.colour.a);
+  SDL_Rect clip{c.clip.x, c.clip.y, c.clip.w, c.clip.h},
+      rect{c.rect.x, c.rect.y, c.rect.w, c.rect.h};
+  if (c.clip.w) SDL_RenderSetClipRect(renderer, &clip);
+  SDL_RenderFillRect(renderer, &rect);
+  SDL_DestroyRenderer(renderer);
+
+  BlendFill(View(ours.get()), c.rect, c.clip.w ? c.clip : PixelRect{0, 0, 1 << 20, 1 << 20},
+            c.colour);
+  ExpectSame(ours.get(), sdl.get());
+}
+
+TEST_P(SoftwareBlendTest, ModulatedCopyMatchesTheRenderer) {
+  const Case& c = GetParam();
+  SurfacePtr ours = RandomSurface(37, 23, 2, false), sdl = Copy(ours.get());
+  SurfacePtr picture = RandomSurface(41, 29, 3, true);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(sdl.get());
+  ASSERT_NE(renderer, nullptr);
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, picture.get());
+  ASSERT_NE(texture, nullptr);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(texture, c.colour.r, c.colour.g, c.colour.b);
+  SDL_SetTextureAlphaMod(texture, c.colour.a);
+  SDL_Rect clip{c.clip.x, c.clip.y, c.clip.w, c.clip.h};
+  if (c.clip.w) SDL_RenderSetClipRect(renderer, &clip);
+  SDL_Rect from{2, 3, c.rect.w, c.rect.h}, to{c.rect.x, c.rect.y, c.rect.w, c.rect.h};
+  SDL_RenderCopy(renderer, texture, &from, &to);
+  SDL_DestroyTexture(texture);
+  SDL_DestroyRenderer(renderer);
+
+  BlendCopy(View(ours.get()), c.rect, c.clip.w ? c.clip : PixelRect{0, 0, 1 << 20, 1 << 20},
+            View(picture.get()), 2, 3, c.colour);
+  ExpectSame(ours.get(), sdl.get());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SoftwareBlendTest, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& info) {
+                           std::string name = info.param.name;
+                           for (char& ch : name)
+                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
+
+}  // namespace
