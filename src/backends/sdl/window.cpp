@@ -2,9 +2,51 @@
 
 #include <SDL.h>
 
+#include <cstring>
+#include <filesystem>
+
 #include "platform/log.h"
 
 namespace backends::sdl {
+namespace {
+
+// Without a graphics device node OpenGL can only be Mesa's rasteriser on the CPU (llvmpipe),
+// which draws this game slower than SDL's own software renderer and maps about 100 MB of
+// libraries (the LLVM that compiles its shaders) into the game.
+bool NoGraphicsDevice() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  std::error_code error;
+  for (const char* node : {"/dev/dri", "/dev/nvidiactl"})
+    if (std::filesystem::exists(node, error)) return false;
+  return true;
+#else
+  return false;
+#endif
+}
+
+// The name of the OpenGL renderer when it is one that rasterises on the CPU, else empty.
+std::string CpuRasteriser(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+    return {};
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+  if (!name) return {};
+  for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"})
+    if (std::strstr(name, cpu)) return name;
+  return {};
+}
+
+// SDL's software renderer drawing into the window's own pixels (shared memory with the X
+// server), not through an OpenGL texture.
+SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+}
+
+}  // namespace
 
 std::unique_ptr<Window> Window::Open(const std::string& title, PixelSize size, bool fullscreen,
                                      PixelSize reference) {
@@ -30,19 +72,30 @@ std::unique_ptr<Window> Window::Open(const std::string& title, PixelSize size, b
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window, 180, 320);
-  SDL_Renderer* renderer = SDL_CreateRenderer(
-      window, -1,
-      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-  if (!renderer) {
-    platform::Log::Info(std::string("No GPU renderer, drawing in software: ") + SDL_GetError());
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  // A renderer asked for by name (SDL_RENDER_DRIVER) is taken as it is.
+  bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  SDL_Renderer* renderer = nullptr;
+  if (!chosen && NoGraphicsDevice()) {
+    platform::Log::Info("No graphics device, drawing in software");
+  } else {
+    renderer = SDL_CreateRenderer(
+        window, -1,
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer)
+      platform::Log::Info(std::string("No GPU renderer, drawing in software: ") + SDL_GetError());
   }
+  if (std::string cpu = renderer && !chosen ? CpuRasteriser(renderer) : ""; !cpu.empty()) {
+    platform::Log::Info("OpenGL rasterises on the CPU here (" + cpu + "), drawing in software");
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+  }
+  if (!renderer) renderer = CreateSoftwareRenderer(window);
   if (!renderer) {
     platform::Log::Error(std::string("Cannot create a renderer: ") + SDL_GetError());
     SDL_DestroyWindow(window);
     return nullptr;
   }
-  auto device = std::make_unique<SdlRenderDevice>(renderer);
+  auto device = std::make_unique<SdlRenderDevice>(renderer, nullptr, window);
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer, &info);
   int ow = 0, oh = 0;
