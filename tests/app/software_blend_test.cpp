@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "backends/sdl/software_blend.h"
 
@@ -14,7 +15,9 @@ namespace {
 using backends::sdl::ArgbPixels;
 using backends::sdl::BlendCopy;
 using backends::sdl::BlendFill;
+using backends::sdl::BlendRows;
 using backends::sdl::PixelRect;
+using backends::sdl::PixelRow;
 using backends::sdl::Rgba8;
 
 using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
@@ -113,6 +116,30 @@ TEST_P(SoftwareBlendTest, ModulatedCopyMatchesTheRenderer) {
 
   BlendCopy(View(ours.get()), c.rect, c.clip.w ? c.clip : PixelRect{0, 0, 1 << 20, 1 << 20},
             View(picture.get()), 2, 3, c.colour);
+  ExpectSame(ours.get(), sdl.get());
+}
+
+// Rows as a triangle's, some partly or wholly off the target or outside the clip, as one-pixel-
+// high rectangles.
+TEST_P(SoftwareBlendTest, RowsMatchTheRenderer) {
+  const Case& c = GetParam();
+  SurfacePtr ours = RandomSurface(37, 23, 4, false), sdl = Copy(ours.get());
+  std::vector<PixelRow> rows;
+  for (int y = -2; y < 26; ++y) rows.push_back({20 - y, y, 2 * y + 3});
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(sdl.get());
+  ASSERT_NE(renderer, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer, c.colour.r, c.colour.g, c.colour.b, c.colour.a);
+  SDL_Rect clip{c.clip.x, c.clip.y, c.clip.w, c.clip.h};
+  if (c.clip.w) SDL_RenderSetClipRect(renderer, &clip);
+  for (const PixelRow& r : rows) {
+    SDL_Rect rect{r.x, r.y, r.width, 1};
+    SDL_RenderFillRect(renderer, &rect);
+  }
+  SDL_DestroyRenderer(renderer);
+
+  BlendRows(View(ours.get()), rows, c.clip.w ? c.clip : PixelRect{0, 0, 1 << 20, 1 << 20},
+            c.colour);
   ExpectSame(ours.get(), sdl.get());
 }
 

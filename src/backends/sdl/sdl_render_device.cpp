@@ -485,14 +485,11 @@ ArgbPixels SdlRenderDevice::ScreenPixels() {
 void SdlRenderDevice::FillSpans(std::span<const Span> spans, const platform::Vertex& c) {
   if (spans.empty()) return;
   if (ArgbPixels screen = ScreenPixels(); screen.data) {
-    Rgba8 colour{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-    // As the renderer turns float rectangles into pixels.
-    for (const Span& s : spans)
-      BlendFill(screen, {int(s.x), int(s.y), std::max(int(s.width), 1), 1}, clip_, colour);
+    BlendRows(screen, spans, clip_, {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)});
     return;
   }
   rects_.clear();
-  for (const Span& s : spans) rects_.push_back({s.x, s.y, s.width, 1});
+  for (const Span& s : spans) rects_.push_back({float(s.x), float(s.y), float(s.width), 1});
   SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
   SDL_RenderFillRectsF(renderer_, rects_.data(), static_cast<int>(rects_.size()));
 }

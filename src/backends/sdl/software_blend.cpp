@@ -108,21 +108,39 @@ int CopyFast([[maybe_unused]] const uint32_t* s, [[maybe_unused]] uint32_t* d,
 #endif
 }
 
+// Premultiplied once, then each pixel is the colour plus what shows through.
+struct Cover {
+  explicit Cover(Rgba8 c)
+      : keep(255 - c.a),
+        pixel(uint32_t(c.a) << 24 | Mul(c.r, c.a) << 16 | Mul(c.g, c.a) << 8 | Mul(c.b, c.a)) {}
+
+  void Over(uint32_t* p, int n) const {
+    if (keep == 0)
+      std::fill(p, p + n, pixel);
+    else
+      for (int x = FillFast(p, n, pixel, keep); x < n; ++x) p[x] = pixel + Through(p[x], keep);
+  }
+
+  uint32_t keep, pixel;
+};
+
 }  // namespace
 
 void BlendFill(const ArgbPixels& target, PixelRect rect, const PixelRect& clip, Rgba8 colour) {
   if (!Cut(rect, clip, target)) return;
-  // Premultiplied once, then each pixel is the colour plus what shows through.
-  const uint32_t a = colour.a, keep = 255 - a;
-  const uint32_t cover =
-      a << 24 | Mul(colour.r, a) << 16 | Mul(colour.g, a) << 8 | Mul(colour.b, a);
-  for (int y = rect.y; y < rect.y + rect.h; ++y) {
-    uint32_t* p = Row(target, y) + rect.x;
-    if (a == 255)
-      std::fill(p, p + rect.w, cover);
-    else
-      for (int x = FillFast(p, rect.w, cover, keep); x < rect.w; ++x)
-        p[x] = cover + Through(p[x], keep);
+  Cover cover(colour);
+  for (int y = rect.y; y < rect.y + rect.h; ++y) cover.Over(Row(target, y) + rect.x, rect.w);
+}
+
+void BlendRows(const ArgbPixels& target, std::span<const PixelRow> rows, const PixelRect& clip,
+               Rgba8 colour) {
+  PixelRect area{0, 0, target.width, target.height};
+  if (!Cut(area, clip, target)) return;
+  Cover cover(colour);
+  for (const PixelRow& r : rows) {
+    if (r.y < area.y || r.y >= area.y + area.h) continue;
+    int left = std::max(r.x, area.x), right = std::min(r.x + r.width, area.x + area.w);
+    if (right > left) cover.Over(Row(target, r.y) + left, right - left);
   }
 }
 

@@ -6,6 +6,7 @@
 // - a picture multiplied by a colour (a fade, a tint) and blended over the target pixel for
 //   pixel, which the renderer sends through its general per-pixel path at about 4 ns a pixel.
 #include <cstdint>
+#include <span>
 
 namespace backends::sdl {
 
@@ -20,12 +21,21 @@ struct PixelRect {
   int x = 0, y = 0, w = 0, h = 0;
 };
 
+// One row of pixels: `width` pixels from (x, y) to the right.
+struct PixelRow {
+  int x = 0, y = 0, width = 0;
+};
+
 struct Rgba8 {
   uint8_t r = 255, g = 255, b = 255, a = 255;
 };
 
 // `colour` over `rect` as SDL_BLENDMODE_BLEND, only where `clip` and the pixels are.
 void BlendFill(const ArgbPixels& target, PixelRect rect, const PixelRect& clip, Rgba8 colour);
+
+// `colour` over each row, as BlendFill.
+void BlendRows(const ArgbPixels& target, std::span<const PixelRow> rows, const PixelRect& clip,
+               Rgba8 colour);
 
 // The pixels of `picture` from (fromX, fromY), `to`'s size, multiplied by `modulate` and
 // blended over `to` as SDL_BLENDMODE_BLEND, only where `clip` and the pixels are.

@@ -99,19 +99,26 @@ void AppendSpans(const Vertex& a, const Vertex& b, const Vertex& c, TextureSize 
   order(0, 1);
   order(1, 2);
   order(0, 1);
-  auto xAt = [](const Vertex& top, const Vertex& bottom, float y) {
-    return top.x + (bottom.x - top.x) * (y - top.y) / (bottom.y - top.y);
+  // Each edge as x = top.x + slope * (y - top.y); an edge without height is never followed.
+  struct Edge {
+    float x, y, slope;
+    float At(float at) const { return x + slope * (at - y); }
   };
+  auto edge = [](const Vertex& top, const Vertex& bottom) {
+    float height = bottom.y - top.y;
+    return Edge{top.x, top.y, height > 0 ? (bottom.x - top.x) / height : 0};
+  };
+  const Edge longEdge = edge(*p[0], *p[2]), upper = edge(*p[0], *p[1]), lower = edge(*p[1], *p[2]);
   int first = std::max(0, int(std::ceil(p[0]->y - 0.5f)));
   int last = std::min(target.height, int(std::ceil(p[2]->y - 0.5f)));  // exclusive
   for (int row = first; row < last; ++row) {
     float y = float(row) + 0.5f;
-    float x0 = xAt(*p[0], *p[2], y);  // the long edge
-    float x1 = y < p[1]->y ? xAt(*p[0], *p[1], y) : xAt(*p[1], *p[2], y);
+    float x0 = longEdge.At(y);
+    float x1 = y < p[1]->y ? upper.At(y) : lower.At(y);
     if (x0 > x1) std::swap(x0, x1);
     int left = std::max(0, int(std::ceil(x0 - 0.5f)));
     int right = std::min(target.width, int(std::ceil(x1 - 0.5f)));
-    if (right > left) out.push_back({float(left), float(row), float(right - left)});
+    if (right > left) out.push_back({left, row, right - left});
   }
 }
 

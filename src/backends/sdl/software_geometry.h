@@ -15,6 +15,7 @@
 #include <span>
 #include <vector>
 
+#include "backends/sdl/software_blend.h"
 #include "platform/render_device.h"
 
 namespace backends::sdl {
@@ -25,10 +26,8 @@ struct QuadRect {
   platform::Vertex colour;                    // the quad's one colour (position unused)
 };
 
-// One row of pixels: from x (a whole pixel) `width` pixels to the right, on row y.
-struct Span {
-  float x = 0, y = 0, width = 0;
-};
+// One row of pixels: from x `width` pixels to the right, on row y.
+using Span = PixelRow;
 
 struct SoftwareGeometry {
   struct Step {
