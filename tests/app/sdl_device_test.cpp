@@ -1,5 +1,9 @@
 // The SDL render device on the offscreen software renderer: pictures, text, triangles, alpha,
 // render targets, read-back and PNG files, checked by the pixels they leave.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -192,6 +196,60 @@ TEST_F(SdlDeviceTest, VertexAlphaBlendsOverWhatIsThere) {
   EXPECT_TRUE(Near(p.at(16, 32), {128, 128, 255}));
   EXPECT_TRUE(Near(p.at(40, 10), {64, 0, 191}));   // red at 0.25 over blue
   EXPECT_TRUE(Near(p.at(56, 56), {64, 64, 255}));  // white at 0.25 over blue
+}
+
+// Pictures tinted, faded or scaled, some clipped or partly off the target, look as SDL's own
+// software renderer draws them (the device blends those itself).
+TEST_F(SdlDeviceTest, TintedFadedAndScaledPicturesLookAsTheRendererDrawsThem) {
+  struct Case {
+    const char* name;
+    float x, y, w, h, r, g, b, a;
+    bool clipped;
+  } cases[] = {
+      {"faded, pixel for pixel", 5, 7, 8, 8, 1, 1, 1, 0.4f, false},
+      {"tinted", 20, 3, 8, 8, 1, 0.5f, 0.2f, 1, false},
+      {"scaled", 3, 9, 41, 29, 1, 1, 1, 1, false},
+      {"scaled and faded", 11, 2, 37, 50, 0.8f, 1, 1, 0.6f, false},
+      {"scaled, partly off the target", 40, 30, 40, 40, 1, 1, 1, 0.7f, false},
+      {"scaled, in a clip", 3, 9, 41, 29, 1, 1, 1, 1, true},
+  };
+  const std::string png = Fixture("pictures/quadrants.png");
+  platform::ClipRect clip{10, 12, 20, 15};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    device_->Clear(0.2f, 0.4f, 0.6f, 1);
+    if (c.clipped) device_->SetClip(&clip);
+    DrawRect(device_->LoadImage(png), c.x, c.y, c.w, c.h, c.r, c.g, c.b, c.a);
+    device_->SetClip(nullptr);
+    auto ours = Read();
+
+    SDL_Surface* canvas =
+        SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(canvas);
+    SDL_Surface* picture = IMG_Load(png.c_str());
+    ASSERT_TRUE(renderer && picture);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, picture);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    auto byte = [](float v) { return Uint8(std::lround(v * 255)); };
+    SDL_SetTextureColorMod(texture, byte(c.r), byte(c.g), byte(c.b));
+    SDL_SetTextureAlphaMod(texture, byte(c.a));
+    SDL_SetRenderDrawColor(renderer, byte(0.2f), byte(0.4f), byte(0.6f), 255);
+    SDL_RenderClear(renderer);
+    SDL_Rect sdlClip{clip.x, clip.y, clip.width, clip.height};
+    if (c.clipped) SDL_RenderSetClipRect(renderer, &sdlClip);
+    SDL_FRect to{c.x, c.y, c.w, c.h};
+    SDL_RenderCopyF(renderer, texture, nullptr, &to);
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        Uint32 v = static_cast<Uint32*>(canvas->pixels)[y * canvas->pitch / 4 + x];
+        Rgb expected{int(v >> 16 & 255), int(v >> 8 & 255), int(v & 255)};
+        ASSERT_TRUE(Near(ours.at(x, y), expected, 2)) << "at " << x << "," << y;
+      }
+    SDL_DestroyTexture(texture);
+    SDL_FreeSurface(picture);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(canvas);
+  }
 }
 
 TEST_F(SdlDeviceTest, ClipLimitsDrawing) {

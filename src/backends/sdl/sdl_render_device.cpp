@@ -70,6 +70,7 @@ SdlRenderDevice::~SdlRenderDevice() {
   workers_.reset();
   for (auto& [id, e] : textures_) SDL_DestroyTexture(e.texture);
   text_.reset();
+  if (stretch_) SDL_FreeSurface(stretch_);
   SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
 }
@@ -494,6 +495,56 @@ void SdlRenderDevice::FillSpans(std::span<const Span> spans, const platform::Ver
   SDL_RenderFillRectsF(renderer_, rects_.data(), static_cast<int>(rects_.size()));
 }
 
+// What the software renderer copies slowly, done here: a picture with a colour pixel for pixel
+// (its general per-pixel path), or scaled (it copies the picture, stretches the copy into a new
+// surface and then blends that; here the stretch goes into a kept surface and is blended).
+bool SdlRenderDevice::CopyOnScreen(const Entry& texture, const SDL_Rect& from, PixelRect to,
+                                   Rgba8 colour) {
+  bool scaled = from.w != to.w || from.h != to.h;
+  bool modulated = colour.r != 255 || colour.g != 255 || colour.b != 255 || colour.a != 255;
+  SDL_ScaleMode mode = SDL_ScaleModeNearest;
+  if (!texture.lockable || (!scaled && !modulated) ||
+      (scaled && (SDL_GetTextureScaleMode(texture.texture, &mode) != 0 ||
+                  mode == SDL_ScaleModeNearest || to.w <= 0 || to.h <= 0)))
+    return false;
+  ArgbPixels screen = ScreenPixels();
+  // A stretch is made whole, so only of a picture wholly on the screen and inside the clip.
+  if (!screen.data ||
+      (scaled &&
+       (to.x < std::max(0, clip_.x) || to.y < std::max(0, clip_.y) ||
+        int64_t(to.x) + to.w > std::min<int64_t>(screen.width, int64_t(clip_.x) + clip_.w) ||
+        int64_t(to.y) + to.h > std::min<int64_t>(screen.height, int64_t(clip_.y) + clip_.h))))
+    return false;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture.texture, nullptr, &pixels, &pitch) != 0) return false;
+  ArgbPixels picture{static_cast<uint32_t*>(pixels), pitch, texture.width, texture.height};
+  int fromX = from.x, fromY = from.y;
+  if (scaled) {
+    if (!stretch_ || stretch_->w < to.w || stretch_->h < to.h) {
+      if (stretch_) SDL_FreeSurface(stretch_);
+      stretch_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(to.w, stretch_ ? stretch_->w : 0),
+                                                std::max(to.h, stretch_ ? stretch_->h : 0), 32,
+                                                SDL_PIXELFORMAT_ARGB8888);
+    }
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(pixels, texture.width, texture.height,
+                                                             32, pitch, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Rect into{0, 0, to.w, to.h};
+    bool stretched =
+        source && stretch_ && SDL_SoftStretchLinear(source, &from, stretch_, &into) == 0;
+    if (source) SDL_FreeSurface(source);
+    if (!stretched) {
+      SDL_UnlockTexture(texture.texture);
+      return false;
+    }
+    picture = {static_cast<uint32_t*>(stretch_->pixels), stretch_->pitch, to.w, to.h};
+    fromX = fromY = 0;
+  }
+  BlendCopy(screen, to, clip_, picture, fromX, fromY, colour);
+  SDL_UnlockTexture(texture.texture);
+  return true;
+}
+
 void SdlRenderDevice::CopyRect(const Entry* texture, const QuadRect& q) {
   const platform::Vertex& c = q.colour;
   SDL_FRect dst{q.x, q.y, q.width, q.height};
@@ -514,20 +565,9 @@ void SdlRenderDevice::CopyRect(const Entry* texture, const QuadRect& q) {
   int left = int(std::lround(std::min(x0, x1))), top = int(std::lround(std::min(y0, y1)));
   SDL_Rect src{left, top, std::max(1, int(std::lround(std::max(x0, x1))) - left),
                std::max(1, int(std::lround(std::max(y0, y1))) - top)};
-  bool modulated = colour.r != 255 || colour.g != 255 || colour.b != 255 || colour.a != 255;
-  // Copied pixel for pixel with a colour: the renderer's slowest path, done here instead.
-  if (modulated && !flip && texture->lockable && src.w == int(q.width) && src.h == int(q.height)) {
-    ArgbPixels screen = ScreenPixels();
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (screen.data && SDL_LockTexture(texture->texture, nullptr, &pixels, &pitch) == 0) {
-      BlendCopy(screen, {int(q.x), int(q.y), src.w, src.h}, clip_,
-                {static_cast<uint32_t*>(pixels), pitch, texture->width, texture->height}, src.x,
-                src.y, colour);
-      SDL_UnlockTexture(texture->texture);
-      return;
-    }
-  }
+  if (!flip &&
+      CopyOnScreen(*texture, src, {int(q.x), int(q.y), int(q.width), int(q.height)}, colour))
+    return;
   SDL_SetTextureColorMod(texture->texture, colour.r, colour.g, colour.b);
   SDL_SetTextureAlphaMod(texture->texture, ToByte(c.a));
   // An opaque picture drawn opaque replaces what is below: a plain copy, no blending.

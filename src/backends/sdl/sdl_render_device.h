@@ -26,6 +26,7 @@ struct SDL_Texture;
 struct SDL_Window;
 struct SDL_Vertex;
 struct SDL_FRect;
+struct SDL_Rect;
 
 namespace backends::sdl {
 
@@ -120,6 +121,7 @@ class SdlRenderDevice final : public platform::RenderDevice {
                     std::span<const int> indices);
   void CopyRect(const Entry* texture, const QuadRect& rect);
   ArgbPixels ScreenPixels();
+  bool CopyOnScreen(const Entry& texture, const SDL_Rect& from, PixelRect to, Rgba8 colour);
   SDL_Texture* Upload(SDL_Surface* surface, bool& lockable);
   void FillSpans(std::span<const Span> spans, const platform::Vertex& colour);
   void Geometry(SDL_Texture* texture, std::span<const platform::Vertex> vertices,
@@ -128,8 +130,9 @@ class SdlRenderDevice final : public platform::RenderDevice {
   SDL_Renderer* renderer_;
   SDL_Surface* surface_;
   SDL_Window* window_;
-  PixelRect clip_;         // the current target's clip; the whole target when none is set
-  bool software_ = false;  // SDL's software renderer: see software_geometry.h
+  SDL_Surface* stretch_ = nullptr;  // software renderer: a scaled picture before it is blended
+  PixelRect clip_;                  // the current target's clip; the whole target when none is set
+  bool software_ = false;           // SDL's software renderer: see software_geometry.h
   SoftwareGeometry softwareGeometry_;
   std::unique_ptr<TextRasteriser> text_;
   std::unordered_map<uint32_t, Entry> textures_;
