@@ -103,8 +103,10 @@ bool FrameRunner::RunFrame(float dt, double time, const std::function<void()>& p
   world_.EndFrame();
   ++frames_;
   if (stats_)
-    stats_->Add(screenLabel_ ? screenLabel_() : std::string(), Milliseconds(drawEnd - start),
-                Milliseconds(updateEnd - updateStart));
+    stats_->Add(frames_ == 1   ? "launch"
+                : screenLabel_ ? screenLabel_()
+                               : std::string(),
+                Milliseconds(drawEnd - start), Milliseconds(updateEnd - updateStart));
   return draw;
 }
 

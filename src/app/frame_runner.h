@@ -52,7 +52,8 @@ class FrameRunner {
   long framesDrawn() const { return drawn_; }
 
   // Timing of every frame, by the screen the label names (see FrameStats), frames longer than
-  // `budgetMs` counted.
+  // `budgetMs` counted. The first frame, which builds the first screen and makes its pictures
+  // before the window is shown, counts as "launch".
   void CollectStats(std::function<std::string()> screenLabel, double budgetMs);
   const FrameStats* stats() const { return stats_.get(); }
 

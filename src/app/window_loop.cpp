@@ -49,6 +49,7 @@ int RunWindow(engine::World& world, FrameRunner& runner, backends::sdl::Window& 
           if (pump.TakeRepaint()) runner.RequestDraw();
         },
         animating ? FrameDrawing::Always : FrameDrawing::IfChanged);
+    if (runner.frames() == 1) window.Show();  // its first picture is there to see
     animating = runner.busy() || world.MayChange();
     if (options.frames > 0 && runner.frames() >= options.frames) break;
     if (options.untilIdle && runner.idle()) break;

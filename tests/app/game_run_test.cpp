@@ -393,11 +393,19 @@ TEST(GameProgram, WindowBuildStartsShowsFramesAndExitsCleanlyUnderXvfb) {
   // Under AddressSanitizer, the display's own libraries (D-Bus, the GL driver) keep memory to the
   // end; those leaks are not the game's (its headless runs are checked in this process).
   int code = Shell("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " + kGame +
-                       " --frames 30 --screenshot t=0.2:" + shot.string() + " --data-dir " +
+                       " --frames 30 --stats --screenshot t=0.2:" + shot.string() + " --data-dir " +
                        (dir / "data").string(),
                    out);
   EXPECT_EQ(code, 0) << out;
   EXPECT_NE(out.find("Window closed after 30 frames"), std::string::npos) << out;
+  // The first frame, made before the window is shown, is the launch; the rest the screen's.
+  EXPECT_NE(out.find("launch: 1 frames"), std::string::npos) << out;
+  EXPECT_NE(out.find(": 29 frames"), std::string::npos) << out;
+  // Where no GPU can draw, SDL's software renderer draws into the window itself.
+  if (!fs::exists("/dev/dri") && !fs::exists("/dev/nvidiactl")) {
+    EXPECT_NE(out.find("No graphics device, drawing in software"), std::string::npos) << out;
+    EXPECT_NE(out.find("drawing 450x800 with software"), std::string::npos) << out;
+  }
   EXPECT_NE(out.find("Window 450x800"), std::string::npos) << out;
   EXPECT_EQ(app::LoadWindowSettings(dir / "data/window.json"),
             (app::WindowSettings{450, 800, false}));

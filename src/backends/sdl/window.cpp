@@ -63,10 +63,11 @@ std::unique_ptr<Window> Window::Open(const std::string& title, PixelSize size, b
     // A remembered size from a larger display: the same shape, fitted into this one.
     size = FitPortraitWindow({usable.w, usable.h}, size);
   }
+  // A full-screen window takes the display's size only once shown, so it is shown at once.
   SDL_Window* window = SDL_CreateWindow(
       title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
-      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN |
-          (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+          (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN));
   if (!window) {
     platform::Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
     return nullptr;
@@ -113,6 +114,8 @@ Window::~Window() {
   device_.reset();  // the renderer goes before its window
   SDL_DestroyWindow(window_);
 }
+
+void Window::Show() { SDL_ShowWindow(window_); }
 
 uint32_t Window::id() const { return SDL_GetWindowID(window_); }
 

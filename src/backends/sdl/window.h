@@ -1,6 +1,8 @@
 #pragma once
 // The desktop window: portrait, resizable, high-DPI aware, with a GPU renderer when one is
-// available (vsync on) and SDL's software renderer otherwise.
+// available (vsync on) and SDL's software renderer otherwise. A window (not full screen) opens
+// hidden and is shown once its first picture is drawn, rather than empty while the first screen
+// is built.
 #include <memory>
 #include <string>
 
@@ -23,6 +25,7 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   SdlRenderDevice& device() { return *device_; }
+  void Show();
   uint32_t id() const;
   PixelSize sizeInPoints() const;
   PixelSize outputSize() const;  // drawable pixels
