@@ -30,14 +30,7 @@ fs::path PictureDiskCache::EntryFor(const std::string& file, int widthPx, int he
 SDL_Surface* PictureDiskCache::Read(const fs::path& entry) const {
   std::error_code ec;
   if (entry.empty() || !fs::exists(entry, ec)) return nullptr;
-  if (SDL_Surface* cached = IMG_Load(entry.string().c_str())) {
-    if (cached->format->format == SDL_PIXELFORMAT_ARGB8888 ||
-        cached->format->format == SDL_PIXELFORMAT_ABGR8888)
-      return cached;
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(cached, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(cached);
-    if (converted) return converted;
-  }
+  if (SDL_Surface* cached = AsArgb(IMG_Load(entry.string().c_str()))) return cached;
   platform::Log::Error("Picture cache entry is unreadable, made again: " + entry.string());
   return nullptr;
 }

@@ -103,8 +103,21 @@ SDL_Surface* LoadPictureSurface(const std::string& file, int widthPx, int height
   } else {
     surface = RasteriseSvg(file, std::max(widthPx, 0), std::max(heightPx, 0));
   }
-  if (!surface) error = IMG_GetError();
+  if (!surface) {
+    error = IMG_GetError();
+    return nullptr;
+  }
+  // Converted here, on the thread that made it, so that uploading it is a plain copy.
+  surface = AsArgb(surface);
+  if (!surface) error = SDL_GetError();
   return surface;
+}
+
+SDL_Surface* AsArgb(SDL_Surface* surface) {
+  if (!surface || surface->format->format == SDL_PIXELFORMAT_ARGB8888) return surface;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(surface);
+  return converted;
 }
 
 }  // namespace backends::sdl

@@ -12,10 +12,14 @@ bool IsSvgFile(const std::string& file);
 // read from the file's text without rasterising it; false when the file does not say.
 bool ReadSvgSize(const std::string& file, int& width, int& height);
 
-// A new surface (the caller frees it), or nullptr with the reason in `error`.
+// A new 32-bit ARGB surface (the caller frees it), or nullptr with the reason in `error`.
 // SVGs are rasterised to fit widthPx x heightPx (either may be 0 to keep the picture's aspect;
 // both 0: its natural size); other pictures ignore the size.
 SDL_Surface* LoadPictureSurface(const std::string& file, int widthPx, int heightPx,
                                 std::string& error);
+
+// `surface` as 32-bit ARGB, the format the renderers draw without converting: itself, or a
+// converted copy (`surface` freed). nullptr when converting fails (`surface` freed too).
+SDL_Surface* AsArgb(SDL_Surface* surface);
 
 }  // namespace backends::sdl
