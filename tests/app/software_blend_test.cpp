@@ -1,9 +1,10 @@
-// Blending done straight into pixels gives exactly what SDL's software renderer gives for the
-// same fill or modulated copy: over random pixels, with every kind of alpha, clipped, partly off
-// the target, and rows whose length is not a multiple of four.
+// Blending done straight into pixels gives what SDL's software renderer gives for the same fill
+// or copy (exactly, but for a plain copy): over random pixels, with every kind of alpha, clipped,
+// partly off the target, and rows whose length is not a multiple of four.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <vector>
@@ -41,13 +42,18 @@ ArgbPixels View(SDL_Surface* s) {
 
 SurfacePtr Copy(SDL_Surface* s) { return SurfacePtr(SDL_DuplicateSurface(s), SDL_FreeSurface); }
 
-void ExpectSame(SDL_Surface* ours, SDL_Surface* sdl) {
+// Every channel of every pixel the same, or within `tolerance`.
+void ExpectSame(SDL_Surface* ours, SDL_Surface* sdl, int tolerance = 0) {
   int differing = 0, first = -1;
   for (int y = 0; y < ours->h; ++y)
     for (int x = 0; x < ours->w; ++x) {
       uint32_t a = static_cast<uint32_t*>(ours->pixels)[y * ours->pitch / 4 + x];
       uint32_t b = static_cast<uint32_t*>(sdl->pixels)[y * sdl->pitch / 4 + x];
-      if (a != b && differing++ == 0) first = y * ours->w + x;
+      for (int shift = 0; shift < 32; shift += 8)
+        if (std::abs(int(a >> shift & 255) - int(b >> shift & 255)) > tolerance) {
+          if (differing++ == 0) first = y * ours->w + x;
+          break;
+        }
     }
   EXPECT_EQ(differing, 0) << "first at pixel " << first;
 }
@@ -71,6 +77,8 @@ const Case kCases[] = {
     {"partly off the target", {90, 0, 200, 77}, {-6, 15, 20, 20}, kNoClip},
     {"clipped", {30, 60, 90, 180}, {0, 0, 37, 23}, {4, 3, 13, 11}},
     {"one pixel high", {255, 0, 0, 100}, {2, 7, 33, 1}, kNoClip},
+    {"faded only", {255, 255, 255, 77}, {1, 2, 35, 20}, kNoClip},
+    {"neither tinted nor faded", {255, 255, 255, 255}, {1, 2, 35, 20}, kNoClip},
 };
 
 class SoftwareBlendTest : public testing::TestWithParam<Case> {
@@ -116,7 +124,10 @@ TEST_P(SoftwareBlendTest, ModulatedCopyMatchesTheRenderer) {
 
   BlendCopy(View(ours.get()), c.rect, c.clip.w ? c.clip : PixelRect{0, 0, 1 << 20, 1 << 20},
             View(picture.get()), 2, 3, c.colour);
-  ExpectSame(ours.get(), sdl.get());
+  // A plain copy goes through SDL's own fast blend, which rounds differently (it divides by 256
+  // where this divides by 255): two steps apart at most.
+  bool plain = c.colour.r == 255 && c.colour.g == 255 && c.colour.b == 255 && c.colour.a == 255;
+  ExpectSame(ours.get(), sdl.get(), plain ? 2 : 0);
 }
 
 // Rows as a triangle's, some partly or wholly off the target or outside the clip, as one-pixel-

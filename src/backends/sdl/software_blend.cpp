@@ -54,14 +54,43 @@ __m128i Mul16(__m128i a, __m128i b) { return Div255(_mm_mullo_epi16(a, b)); }
 __m128i SpreadAlpha(__m128i v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xff), 0xff); }
 
 // Two pixels (as 16-bit lanes) modulated, premultiplied and blended over two target pixels.
+// Multiplying by 255 changes nothing, so a colour or alpha of 255 is left out.
+template <bool kTinted, bool kFaded>
 __m128i CopyPair(__m128i s, __m128i d, __m128i modulate, __m128i modulateAlpha) {
   const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
   const __m128i full = _mm_set1_epi16(255);
-  s = Mul16(s, modulate);
-  __m128i sa = Mul16(SpreadAlpha(s), modulateAlpha);
+  if constexpr (kTinted) s = Mul16(s, modulate);
+  __m128i sa = SpreadAlpha(s);
+  if constexpr (kFaded) sa = Mul16(sa, modulateAlpha);
   __m128i c =
       _mm_or_si128(_mm_andnot_si128(alphaLanes, Mul16(s, sa)), _mm_and_si128(alphaLanes, sa));
   return _mm_add_epi16(c, Mul16(d, _mm_sub_epi16(full, sa)));
+}
+
+// Four pixels at a time; four clear ones leave the target as it is, and four opaque ones drawn
+// without a fade replace it.
+template <bool kTinted, bool kFaded>
+int CopyRun(const uint32_t* s, uint32_t* d, int n, Rgba8 m) {
+  const __m128i zero = _mm_setzero_si128(), alphaMask = _mm_set1_epi32(int(0xff000000));
+  const __m128i modulate = _mm_set_epi16(255, m.r, m.g, m.b, 255, m.r, m.g, m.b);
+  const __m128i modulateAlpha = _mm_set1_epi16(m.a);
+  int x = 0;
+  for (; x + 4 <= n; x += 4) {
+    __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+    __m128i alphas = _mm_and_si128(sv, alphaMask);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero)) == 0xffff) continue;
+    if (!kTinted && !kFaded && _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, alphaMask)) == 0xffff) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), sv);
+      continue;
+    }
+    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+    __m128i lo = CopyPair<kTinted, kFaded>(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero),
+                                           modulate, modulateAlpha);
+    __m128i hi = CopyPair<kTinted, kFaded>(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero),
+                                           modulate, modulateAlpha);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_packus_epi16(lo, hi));
+  }
+  return x;
 }
 #endif
 
@@ -89,20 +118,9 @@ int FillFast([[maybe_unused]] uint32_t* p, [[maybe_unused]] int n, [[maybe_unuse
 int CopyFast([[maybe_unused]] const uint32_t* s, [[maybe_unused]] uint32_t* d,
              [[maybe_unused]] int n, [[maybe_unused]] Rgba8 m) {
 #if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i modulate = _mm_set_epi16(255, m.r, m.g, m.b, 255, m.r, m.g, m.b);
-  const __m128i modulateAlpha = _mm_set1_epi16(m.a);
-  int x = 0;
-  for (; x + 4 <= n; x += 4) {
-    __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
-    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
-    __m128i lo =
-        CopyPair(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero), modulate, modulateAlpha);
-    __m128i hi =
-        CopyPair(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero), modulate, modulateAlpha);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_packus_epi16(lo, hi));
-  }
-  return x;
+  bool tinted = m.r != 255 || m.g != 255 || m.b != 255, faded = m.a != 255;
+  if (tinted) return faded ? CopyRun<true, true>(s, d, n, m) : CopyRun<true, false>(s, d, n, m);
+  return faded ? CopyRun<false, true>(s, d, n, m) : CopyRun<false, false>(s, d, n, m);
 #else
   return 0;
 #endif
