@@ -54,6 +54,9 @@ class RenderDevice {
   virtual void PrepareImage(const std::string& file, int widthPx, int heightPx) {
     LoadImage(file, widthPx, heightPx);
   }
+  // Lets the cached pictures of `file`, at every size, go (a level that is gone), but those drawn
+  // in the current frame; asked for again, they are made anew.
+  virtual void ReleaseImage(const std::string& /*file*/) {}
   // Text as white glyphs on transparent, to be tinted through the vertex colours. wrapWidthPx
   // of 0 means one line. Cached by all arguments.
   virtual Texture RenderText(const std::string& utf8, const std::string& fontFile, int pixelSize,

@@ -55,6 +55,24 @@ TEST_F(PreparedPicturesTest, PreparedPicturesAreUploadedAtTheEndOfFrames) {
   EXPECT_EQ(device_->stats().svgRasterisations, 3);
 }
 
+TEST_F(PreparedPicturesTest, AReleasedPictureGoesAtEverySizeButThoseDrawnThisFrame) {
+  const std::string svg = Fixture("pictures/halves.svg"), other = Fixture("pictures/margins.svg");
+  device_->LoadImage(svg, 20, 10);
+  platform::TextureSize kept = device_->SizeOf(device_->LoadImage(other, 20, 10));
+  device_->Present();
+  platform::Texture drawn = device_->LoadImage(svg, 40, 20);  // in this frame
+  ASSERT_TRUE(drawn);
+  const long made = device_->stats().svgRasterisations;
+  device_->ReleaseImage(svg);
+  EXPECT_EQ(device_->cachedBytes(), size_t(40 * 20 + kept.width * kept.height) * 4)
+      << "the one drawn and the other file's are left";
+  EXPECT_EQ(device_->LoadImage(svg, 40, 20), drawn);
+  EXPECT_TRUE(device_->LoadImage(svg, 20, 10));
+  EXPECT_EQ(device_->stats().svgRasterisations, made + 1) << "made anew";
+  EXPECT_EQ(device_->LoadImage(other, 20, 10), device_->LoadImage(other, 20, 10));
+  EXPECT_EQ(device_->stats().svgRasterisations, made + 1) << "another file's stays";
+}
+
 TEST_F(PreparedPicturesTest, APreparedPictureThatFailsIsLoggedOnce) {
   auto log = std::make_shared<engine::CaptureSink>();
   engine::Log::AddSink(log);
@@ -155,6 +173,10 @@ TEST(PrepareTemplateTest, AsksForTheFixedSizePicturesOfATemplateAtTheirDrawnSize
   EXPECT_EQ(device.loads[2].width, 300);  // 600 x 300 covering its box, cut at the sides
   EXPECT_EQ(device.loads[2].height, 150);
   EXPECT_EQ(world.objectCount(), 1u) << "nothing instantiated";
+  EXPECT_EQ(engine::Renderer::TemplatePictures(world, "Level"),
+            (std::vector<std::string>{world.Service<engine::Assets>().PictureFile("art/wide"),
+                                      world.Service<engine::Assets>().PictureFile("art/fill")}))
+      << "each file once";
   world.Service<engine::RenderContext>().device = nullptr;
 }
 

@@ -3,12 +3,16 @@
 // progress; the careless strokes kept beside it are cleared.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "backends/headless/render/recording_render_device.h"
+#include "engine/assets/assets.h"
 #include "engine/core/log.h"
+#include "engine/render/render_context.h"
 #include "game/core_scene.h"
 #include "game/persistence/section_settings.h"
 
@@ -39,6 +43,36 @@ class GeneratedLevelsTest : public PuzzleTest {
   }
   engine::ScopedLogCapture log;
 };
+
+// A level that is gone lets its own pictures go; those of the level shown and of the next one,
+// made ahead, stay.
+TEST_F(GeneratedLevelsTest, LeavingALevelLetsItsOwnPicturesGo) {
+  backends::headless::RecordingRenderDevice device;
+  scene->world.Service<engine::RenderContext>().device = &device;
+  auto& pictures = scene->world.Service<engine::Assets>();
+  const std::string before1 = pictures.PictureFile("Levels/art/lv_1_before");
+  const std::string hand = pictures.PictureFile("Levels/common/hand");
+  struct Step {
+    int play;
+    bool releasesLevel1;
+  } steps[] = {{1, false}, {2, true}, {1, false}, {3, true}, {5, false}};
+  int previous = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE("from level " + std::to_string(previous) + " to " + std::to_string(step.play));
+    device.released.clear();
+    scene->Play(step.play);
+    auto released = [&](const std::string& file) {
+      return std::count(device.released.begin(), device.released.end(), file) > 0;
+    };
+    EXPECT_EQ(released(before1), step.releasesLevel1);
+    EXPECT_FALSE(released(hand)) << "every level shows it";
+    if (previous == step.play + 1) {
+      EXPECT_TRUE(device.released.empty()) << "the level left is the next one";
+    }
+    previous = step.play;
+  }
+  scene->world.Service<engine::RenderContext>().device = nullptr;
+}
 
 TEST_F(GeneratedLevelsTest, EveryLevelIsWonByItsSolutionAndNotByCarelessStrokes) {
   for (int n = 1; n <= SectionSettings::TotalLevel(); ++n) {

@@ -260,6 +260,16 @@ void SdlRenderDevice::PrepareImage(const std::string& file, int widthPx, int hei
   workers_->Request(key, file, widthPx, heightPx);
 }
 
+void SdlRenderDevice::ReleaseImage(const std::string& file) {
+  const std::string prefix = "pic\n" + file + "\n";  // PictureKey's, at every size
+  std::vector<uint32_t> gone;
+  for (const auto& [key, id] : cache_)
+    if (const Entry* e = Find(Texture{id});
+        e && key.starts_with(prefix) && e->lastUsedFrame != frame_)
+      gone.push_back(id);
+  for (uint32_t id : gone) FreeEntry(id);
+}
+
 Texture SdlRenderDevice::RenderText(const std::string& utf8, const std::string& fontFile,
                                     int pixelSize, int wrapWidthPx) {
   std::string key = TextKey(utf8, fontFile, pixelSize, wrapWidthPx);

@@ -58,6 +58,7 @@ class SdlRenderDevice final : public platform::RenderDevice {
   platform::Texture LoadImage(const std::string& file, int widthPx = 0, int heightPx = 0) override;
   // Rasterised on a worker thread; LoadImage then only uploads it (or waits for it).
   void PrepareImage(const std::string& file, int widthPx, int heightPx) override;
+  void ReleaseImage(const std::string& file) override;
   platform::Texture RenderText(const std::string& utf8, const std::string& fontFile, int pixelSize,
                                int wrapWidthPx = 0) override;
   platform::TextureSize SizeOf(platform::Texture texture) const override;

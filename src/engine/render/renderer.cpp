@@ -478,4 +478,24 @@ int Renderer::PrepareTemplate(World& world, std::string_view templatePath, Canva
   return asked;
 }
 
+std::vector<std::string> Renderer::TemplatePictures(World& world, std::string_view templatePath) {
+  std::shared_ptr<const nlohmann::json> document = world.Service<Templates>().Load(templatePath);
+  std::vector<std::string> files;
+  if (!document || !document->contains("root")) return files;
+  std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
+    if (!node.is_object()) return;
+    if (auto components = node.find("components");
+        components != node.end() && components->is_array())
+      for (const nlohmann::json& c : *components)
+        if (c.is_object() && c.value("type", "") == "Image" && c.value("sprite", "") != "")
+          if (std::string file = world.Service<Assets>().PictureFile(c.value("sprite", ""));
+              !file.empty() && std::find(files.begin(), files.end(), file) == files.end())
+            files.push_back(file);
+    if (auto children = node.find("children"); children != node.end() && children->is_array())
+      for (const nlohmann::json& child : *children) walk(child);
+  };
+  walk(document->at("root"));
+  return files;
+}
+
 }  // namespace engine

@@ -7,7 +7,9 @@
 //
 // Pictures are requested from the device at the pixel size of their layout rectangle (not
 // following Transform scales, so a tweened pulse does not rasterise the picture again).
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "platform/render_device.h"
@@ -35,6 +37,8 @@ class Renderer {
   // not yet instantiated (the next level), at the size they will be drawn at under `canvas`:
   // images whose rectangles have a fixed size (equal anchors). Returns how many it asked for.
   static int PrepareTemplate(World& world, std::string_view templatePath, Canvas& canvas);
+  // The picture files a template's images show, each once (none when it cannot be read).
+  static std::vector<std::string> TemplatePictures(World& world, std::string_view templatePath);
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 // Scene references and switches (line, levelParent, unlockAllLevel, ...) are read at creation and
 // start: set them while the controller's object is inactive, then activate it.
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -88,6 +89,8 @@ class GameController : public engine::Component {
   void ApplyScreenShapeRule();
   // Starts making a level's pictures on the device's workers (its template is only read).
   void PrepareLevelArt(int32_t id);
+  // Lets the pictures of level `id` go but those the `kept` levels show too.
+  void ReleaseLevelArt(int32_t id, std::initializer_list<int32_t> kept);
   // The scene's bridge, or nullptr after an error line: without one nothing is reported.
   Bridge* bridge() const;
 };

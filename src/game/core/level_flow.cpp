@@ -6,6 +6,7 @@
 #include "engine/assets/templates.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_context.h"
 #include "engine/render/renderer.h"
 #include "engine/storage/prefs.h"
 #include "engine/ui/button.h"
@@ -57,6 +58,7 @@ void GameController::LoadLevel(int32_t id) {
   currentState = State::Play;
   if (PlayScreens* screens = PlayScreens::current) screens->ShowLevelName(id);
   const std::string path = std::string(LevelPath) + std::to_string(id);
+  const int32_t previous = currentLevelObject ? currentLevelID : 0;
   DestroyLevel();
 
   engine::GameObject* object = world().Service<engine::Templates>().Instantiate(path, levelParent);
@@ -95,6 +97,21 @@ void GameController::LoadLevel(int32_t id) {
   // first frame is prepared, and the next level's while this one is played.
   PrepareLevelArt(id);
   if (id < SectionSettings::TotalLevel()) PrepareLevelArt(id + 1);
+  if (previous && previous != id && previous != id + 1) ReleaseLevelArt(previous, {id, id + 1});
+}
+
+void GameController::ReleaseLevelArt(int32_t id, std::initializer_list<int32_t> kept) {
+  platform::RenderDevice* device = world().Service<engine::RenderContext>().device;
+  if (!device) return;
+  auto pictures = [this](int32_t level) {
+    return engine::Renderer::TemplatePictures(world(),
+                                              std::string(LevelPath) + std::to_string(level));
+  };
+  std::vector<std::string> keep;
+  for (int32_t level : kept)
+    for (std::string& file : pictures(level)) keep.push_back(std::move(file));
+  for (const std::string& file : pictures(id))
+    if (std::find(keep.begin(), keep.end(), file) == keep.end()) device->ReleaseImage(file);
 }
 
 void GameController::PrepareLevelArt(int32_t id) {

@@ -67,6 +67,7 @@ class RecordingRenderDevice : public platform::RenderDevice {
   std::vector<RecordedDraw> draws;
   std::vector<RecordedClear> clears;
   std::vector<std::string> pngsWritten;
+  std::vector<std::string> released;  // every ReleaseImage call
   int presents = 0;
 
   void ClearRecords();
@@ -82,6 +83,7 @@ class RecordingRenderDevice : public platform::RenderDevice {
   // platform::RenderDevice
   platform::TextureSize OutputSize() const override;
   platform::Texture LoadImage(const std::string& file, int widthPx, int heightPx) override;
+  void ReleaseImage(const std::string& file) override { released.push_back(file); }
   platform::Texture RenderText(const std::string& utf8, const std::string& fontFile, int pixelSize,
                                int wrapWidthPx) override;
   platform::TextureSize SizeOf(platform::Texture texture) const override;
