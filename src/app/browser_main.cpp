@@ -64,7 +64,10 @@ void BrowserRun::Frame(double now) {
   runner.RunFrame(static_cast<float>(dt), world.clock().unscaledTime + dt,
                   [this, &world] { pump->Poll(world); });
   PersistentFiles::PersistChanges();
-  if (runner.frames() == 1) backends::web::ReportFirstFrame();
+  if (runner.frames() == 1) {
+    game->backends().window()->Show();  // its first picture is there to see
+    backends::web::ReportFirstFrame();
+  }
 }
 
 }  // namespace
