@@ -1,7 +1,8 @@
 #!/bin/sh
-# The CPU share of the game in a real window (Xvfb, Mesa's software GL) over 10 s, sampled from
-# /proc/PID/stat: the main menu at rest, and level 1 of a new player, where the tutorial's hand
-# moves without end (an animated screen at full frame rate). Usage:
+# The CPU share of the game in a real window (Xvfb; with no GPU there, SDL's software renderer
+# draws) over 10 s, sampled from /proc/PID/stat: the main menu at rest, and level 1 of a new
+# player, where the tutorial's hand moves without end (an animated screen at full frame rate).
+# Usage:
 #   bench/idle_cpu.sh [GAME] [SECONDS]
 # GAME defaults to build/release/onestroke. Prints one line per screen: "menu at rest: 0.3 % of a core".
 set -eu

@@ -4,7 +4,8 @@
 # opened from the dialog and flung to its end. Each screen reports p50, p95, maximum and the
 # frames over budget (8 ms headless, 16.7 ms in a window). Usage:
 #   bench/screens.sh [GAME] [--window]
-# --window runs it in a real window under Xvfb (Mesa) instead of the headless software renderer.
+# --window runs it in a real window under Xvfb (with no GPU there, SDL's software renderer draws
+# into the window) instead of the headless software renderer.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 game=${1:-$here/build/release/onestroke}

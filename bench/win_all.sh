@@ -5,7 +5,7 @@
 #   bench/win_all.sh [GAME] [--window]
 # LEVELS=N wins only the first N levels (a window run takes 12 s of real time a level);
 # KEEP_LOG=FILE keeps the game's log.
-# --window runs it in a real window under Xvfb (Mesa) instead of the headless software renderer.
+# --window runs it in a real window under Xvfb instead of the headless software renderer.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 game=${1:-$here/build/release/onestroke}
@@ -44,7 +44,7 @@ fi
 "$@" --size 720x1280 --data-dir "$work/play" --frames "$frames" \
   --script "$work/win_all.script" >"$work/log" 2>&1 &
 # The anonymous part of the resident memory, sampled every second: in a window the peak also
-# counts the pages of Mesa's shared libraries (llvmpipe's LLVM), which are not the game's.
+# counts the pages of the window system's shared libraries, which are not the game's.
 echo 0 >"$work/anon"
 while kill -0 $! 2>/dev/null; do
   pid=$(pgrep -f -- "--data-dir $work/play" | tail -1 || true)
