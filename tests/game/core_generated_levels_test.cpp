@@ -60,7 +60,13 @@ TEST_F(GeneratedLevelsTest, LeavingALevelLetsItsOwnPicturesGo) {
   for (const Step& step : steps) {
     SCOPED_TRACE("from level " + std::to_string(previous) + " to " + std::to_string(step.play));
     device.released.clear();
-    scene->Play(step.play);
+    if (previous && step.play == previous + 1) {  // as the win dialog's next button does
+      gc().NextLevelData();
+      gc().NextLevel();
+      scene->Idle();
+    } else {
+      scene->Play(step.play);
+    }
     auto released = [&](const std::string& file) {
       return std::count(device.released.begin(), device.released.end(), file) > 0;
     };

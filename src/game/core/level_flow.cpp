@@ -58,7 +58,8 @@ void GameController::LoadLevel(int32_t id) {
   currentState = State::Play;
   if (PlayScreens* screens = PlayScreens::current) screens->ShowLevelName(id);
   const std::string path = std::string(LevelPath) + std::to_string(id);
-  const int32_t previous = currentLevelObject ? currentLevelID : 0;
+  const int32_t previous = artLevelID;
+  artLevelID = id;
   DestroyLevel();
 
   engine::GameObject* object = world().Service<engine::Templates>().Instantiate(path, levelParent);
