@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "backends/desktop/ads/house_ad_network.h"
+#include "backends/headless/render/recording_render_device.h"
 #include "engine/assets/assets.h"
 #include "engine/core/devices.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/render/render_context.h"
 #include "engine/text/strings.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -155,6 +157,8 @@ TEST(HouseAdNetwork, EventsAreRaisedFromTheStepNeverInsideTheCall) {
 
 TEST(HouseAdNetwork, AnInterstitialCanBeClosedOnlyAfterItsDelay) {
   NetworkScene scene;
+  backends::headless::RecordingRenderDevice device;
+  scene.world.Service<engine::RenderContext>().device = &device;
   scene.network->LoadInterstitial();
   scene.Seconds(1);
   scene.Take();
@@ -184,6 +188,11 @@ TEST(HouseAdNetwork, AnInterstitialCanBeClosedOnlyAfterItsDelay) {
   scene.Seconds(1 / 60.0);
   EXPECT_EQ(scene.Take(), (std::vector<std::string>{"interstitial closed"}));
   EXPECT_EQ(scene.world.Find("HouseAdInterstitial"), nullptr);
+  EXPECT_EQ(device.released,
+            (std::vector<std::string>{
+                scene.world.Service<engine::Assets>().PictureFile("ads/promo_paint_pop")}))
+      << "its poster's pixels go with it";
+  scene.world.Service<engine::RenderContext>().device = nullptr;
 }
 
 // The back key belongs to a full-screen ad: it closes the ad only once the close control shows,

@@ -5,11 +5,14 @@
 #include <string>
 #include <utility>
 
+#include "engine/assets/assets.h"
 #include "engine/core/devices.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/render/render_context.h"
 #include "engine/text/strings.h"
+#include "engine/ui/image.h"
 #include "platform/log.h"
 #include "platform/url_opener.h"
 
@@ -202,6 +205,10 @@ void HouseAdNetwork::CloseFullScreen() {
   Showing kind = showing_;
   showing_ = Showing::None;
   if (auto* root = view_.root.get()) world_.Destroy(root);
+  // The poster is a full screen of pixels that the next ad may not show again.
+  auto* poster = view_.frame ? view_.frame->GetComponent<engine::Image>() : nullptr;
+  if (auto* device = world_.Service<engine::RenderContext>().device; device && poster)
+    device->ReleaseImage(world_.Service<engine::Assets>().PictureFile(poster->sprite));
   view_ = {};
   if (kind == Showing::Interstitial) {
     Post([this] { events_.interstitialAdClosed.Raise(); });
