@@ -532,10 +532,11 @@ bool SdlRenderDevice::CopyOnScreen(const Entry& texture, const SDL_Rect& from, P
   int fromX = from.x, fromY = from.y;
   if (scaled) {
     if (!stretch_ || stretch_->w < to.w || stretch_->h < to.h) {
+      // Grown to hold this and every earlier stretch, so it is seldom made again.
+      int w = std::max(to.w, stretch_ ? stretch_->w : 0);
+      int h = std::max(to.h, stretch_ ? stretch_->h : 0);
       if (stretch_) SDL_FreeSurface(stretch_);
-      stretch_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(to.w, stretch_ ? stretch_->w : 0),
-                                                std::max(to.h, stretch_ ? stretch_->h : 0), 32,
-                                                SDL_PIXELFORMAT_ARGB8888);
+      stretch_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     }
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(pixels, texture.width, texture.height,
                                                              32, pitch, SDL_PIXELFORMAT_ARGB8888);
