@@ -159,9 +159,16 @@ TEST(HouseAdNetwork, AnInterstitialCanBeClosedOnlyAfterItsDelay) {
   NetworkScene scene;
   backends::headless::RecordingRenderDevice device;
   scene.world.Service<engine::RenderContext>().device = &device;
+  const std::string poster =
+      scene.world.Service<engine::Assets>().PictureFile("ads/promo_paint_pop");
+  device.SetImageSize(poster, 720, 1280);
   scene.network->LoadInterstitial();
   scene.Seconds(1);
   scene.Take();
+  ASSERT_FALSE(device.loads.empty()) << "the loaded ad's poster is made before it shows";
+  EXPECT_EQ(device.loads.front().file, poster);
+  EXPECT_EQ(device.loads.front().width, 720);
+  EXPECT_EQ(device.loads.front().height, 1280);
   scene.network->ShowInterstitial();
   scene.Seconds(1 / 60.0);
   EXPECT_EQ(scene.Take(), (std::vector<std::string>{"interstitial opened", "interstitial shown",
@@ -188,9 +195,7 @@ TEST(HouseAdNetwork, AnInterstitialCanBeClosedOnlyAfterItsDelay) {
   scene.Seconds(1 / 60.0);
   EXPECT_EQ(scene.Take(), (std::vector<std::string>{"interstitial closed"}));
   EXPECT_EQ(scene.world.Find("HouseAdInterstitial"), nullptr);
-  EXPECT_EQ(device.released,
-            (std::vector<std::string>{
-                scene.world.Service<engine::Assets>().PictureFile("ads/promo_paint_pop")}))
+  EXPECT_EQ(device.released, (std::vector<std::string>{poster}))
       << "its poster's pixels go with it";
   scene.world.Service<engine::RenderContext>().device = nullptr;
 }

@@ -73,6 +73,13 @@ bool HouseAdNetwork::Fills() {
   return std::uniform_real_distribution<double>(0, 1)(random_) < settings_.fillRate;
 }
 
+// The ad the next show picks (a banner picked in between takes it, and another is made then).
+void HouseAdNetwork::PrepareNextPoster() {
+  if (settings_.catalogue.empty()) return;
+  PrepareFullScreenAd(world_, settings_.catalogue[next_ % settings_.catalogue.size()],
+                      settings_.sortingOrder);
+}
+
 const HouseAd* HouseAdNetwork::Pick() {
   if (settings_.catalogue.empty()) return nullptr;
   const HouseAd* ad = &settings_.catalogue[next_ % settings_.catalogue.size()];
@@ -243,6 +250,7 @@ void HouseAdNetwork::Step(float seconds) {
     if (interstitial_ == Load::Loading && (interstitialTimer_ -= seconds) <= 0) {
       if (Fills()) {
         interstitial_ = Load::Ready;
+        PrepareNextPoster();
         Post([this] { events_.interstitialAdReady.Raise(); });
       } else {
         interstitial_ = Load::None;
@@ -252,6 +260,7 @@ void HouseAdNetwork::Step(float seconds) {
     if (rewarded_ == Load::Loading && (rewardedTimer_ -= seconds) <= 0) {
       if (Fills()) {
         rewarded_ = Load::Ready;
+        PrepareNextPoster();
         Post([this] { events_.rewardedVideoAvailabilityChanged.Raise(true); });
       } else {
         StartRewardedLoad(settings_.rewardedRetry);

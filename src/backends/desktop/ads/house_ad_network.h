@@ -94,6 +94,7 @@ class HouseAdNetwork : public platform::AdSdk, public std::enable_shared_from_th
   void Post(std::function<void()> raise) { pending_.push_back(std::move(raise)); }
   bool Fills();
   const HouseAd* Pick();
+  void PrepareNextPoster();
   platform::ImpressionData Impression(const char* unit, const HouseAd& ad, double revenue) const;
   void StartRewardedLoad(double delay);
   void OpenFullScreen(Showing kind);

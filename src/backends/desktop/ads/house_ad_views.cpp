@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/render/renderer.h"
 #include "engine/text/strings.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -108,6 +110,16 @@ void FitPoster(const FullScreenAdView& view) {
   Vec2 size = canvas->size();
   float scale = std::max(0.01f, std::min(size.x / kPosterSize.x, size.y / kPosterSize.y));
   frame->transform().SetLocalScale({scale, scale, 1});
+}
+
+void PrepareFullScreenAd(engine::World& world, const HouseAd& ad, int sortingOrder) {
+  // The view is built, measured and dropped: its sizes are those of the one shown later.
+  FullScreenAdView view = BuildFullScreenAd(world, ad, sortingOrder, false);
+  if (GameObject* root = view.root.get()) {
+    for (auto* image : root->GetComponentsInChildren<engine::Image>())
+      if (image->sprite == ad.picture) engine::Renderer::Prepare(*image);
+    world.Destroy(root);
+  }
 }
 
 BannerView BuildBanner(engine::World& world, const HouseAd& ad, int sortingOrder, float height) {

@@ -32,5 +32,8 @@ FullScreenAdView BuildFullScreenAd(engine::World& world, const HouseAd& ad, int 
 BannerView BuildBanner(engine::World& world, const HouseAd& ad, int sortingOrder, float height);
 // Scales the poster so all of it fits the canvas, as large as it can be.
 void FitPoster(const FullScreenAdView& view);
+// Has the render device make the ad's full-screen pictures ahead, at the size they will be
+// drawn at, so that showing it does not rasterise a screen of pixels in that frame.
+void PrepareFullScreenAd(engine::World& world, const HouseAd& ad, int sortingOrder);
 
 }  // namespace backends::desktop
