@@ -640,7 +640,7 @@ void SdlRenderDevice::UploadPrepared() {
 void SdlRenderDevice::FitBudgetToScreen() {
   // A few screens' worth of pixels: the screen showing, the next level's pictures made ahead,
   // the level grid's cells and the dialogs.
-  constexpr size_t kScreens = 12;
+  constexpr size_t kScreens = 10;
   constexpr size_t kLeast = size_t{16} << 20;
   TextureSize screen = ScreenSize();
   size_t bytes = std::max(kLeast, kScreens * size_t(std::max(screen.width, 0)) *
