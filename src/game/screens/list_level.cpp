@@ -43,6 +43,15 @@ void ListLevel::Prepare() {
 
 void ListLevel::Update() { WarmUpPicture(); }
 
+void ListLevel::PrepareArt() {
+  engine::Image* probe = pictureWarmUp.get();
+  if (container)
+    for (engine::Image* image : container->GetComponentsInChildren<engine::Image>(true))
+      if (image != probe && !image->sprite.empty()) engine::Renderer::Prepare(*image);
+  if (UIController* ui = UIController::instance; ui && ui->fadeScreen)
+    engine::Renderer::Prepare(*ui->fadeScreen);
+}
+
 void ListLevel::WarmUpPicture() {
   engine::Image* probe = pictureWarmUp.get();
   engine::Canvas* canvas = probe ? probe->canvas() : nullptr;
@@ -58,11 +67,7 @@ void ListLevel::WarmUpPicture() {
   // are made before the list first opens, once the first screen has been drawn.
   if (!artPrepared_ && world().clock().unscaledTime >= kArtDelay) {
     artPrepared_ = true;
-    if (container)
-      for (engine::Image* image : container->GetComponentsInChildren<engine::Image>(true))
-        if (image != probe && !image->sprite.empty()) engine::Renderer::Prepare(*image);
-    if (UIController* ui = UIController::instance; ui && ui->fadeScreen)
-      engine::Renderer::Prepare(*ui->fadeScreen);
+    PrepareArt();
   }
   if (warmBiggest_ == 0) return;  // every passed level's picture is made
   // Pictures show on passed levels; the nearest to the highest level reached come first, as the

@@ -53,6 +53,10 @@ class ListLevel : public engine::Component, public engine::ListViewDelegate {
   };
   JumpTarget TargetOf(bool scrollToFirst, bool firstOpen, int32_t biggestPlayLevel,
                       int32_t currentLevelID) const;
+  // Has the device make the list's own pictures and the curtain's, where they are not made
+  // already (a long session may have let them go from its cache): the curtain that leads to the
+  // list then gives the workers the time to make them.
+  void PrepareArt();
 
  protected:
   void Awake() override;

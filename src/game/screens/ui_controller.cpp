@@ -138,6 +138,7 @@ void UIController::OnPlayButtonClick() {
 }
 
 void UIController::OnClickSelectLevel() {
+  if (listLevel) listLevel->PrepareArt();
   StartFadeScreen([self = engine::Ref<UIController>(this)] {
     if (!self) return;
     self->HideMainMenu();

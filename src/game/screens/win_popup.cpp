@@ -233,6 +233,7 @@ void WinPopup::OnClickSelectLevel() {
     engine::Log::Error("WinPopup: no UIController for the level list");
     return;
   }
+  if (ui->listLevel) ui->listLevel->PrepareArt();
   ui->StartFadeScreen([self = engine::Ref<WinPopup>(this)] {
     OpenLevelList(false);
     if (self) self->OnClose();

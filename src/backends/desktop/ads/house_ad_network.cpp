@@ -73,11 +73,12 @@ bool HouseAdNetwork::Fills() {
   return std::uniform_real_distribution<double>(0, 1)(random_) < settings_.fillRate;
 }
 
-// The ad the next show picks (a banner picked in between takes it, and another is made then).
-void HouseAdNetwork::PrepareNextPoster() {
-  if (settings_.catalogue.empty()) return;
-  PrepareFullScreenAd(world_, settings_.catalogue[next_ % settings_.catalogue.size()],
-                      settings_.sortingOrder);
+// A full-screen load that fills is given its ad then, as an ad SDK downloads the creative: its
+// poster is made while it waits to be shown.
+HouseAd HouseAdNetwork::Filled() {
+  HouseAd ad = *Pick();  // a load only fills with a non-empty catalogue
+  PrepareFullScreenAd(world_, ad, settings_.sortingOrder);
+  return ad;
 }
 
 const HouseAd* HouseAdNetwork::Pick() {
@@ -161,8 +162,7 @@ void HouseAdNetwork::ShowRewardedVideo() {
 }
 
 void HouseAdNetwork::OpenFullScreen(Showing kind) {
-  const HouseAd* ad = Pick();
-  showingAd_ = *ad;  // a load only fills with a non-empty catalogue
+  showingAd_ = kind == Showing::Interstitial ? interstitialAd_ : rewardedAd_;
   showing_ = kind;
   elapsed_ = 0;
   rewardGranted_ = false;
@@ -250,7 +250,7 @@ void HouseAdNetwork::Step(float seconds) {
     if (interstitial_ == Load::Loading && (interstitialTimer_ -= seconds) <= 0) {
       if (Fills()) {
         interstitial_ = Load::Ready;
-        PrepareNextPoster();
+        interstitialAd_ = Filled();
         Post([this] { events_.interstitialAdReady.Raise(); });
       } else {
         interstitial_ = Load::None;
@@ -260,7 +260,7 @@ void HouseAdNetwork::Step(float seconds) {
     if (rewarded_ == Load::Loading && (rewardedTimer_ -= seconds) <= 0) {
       if (Fills()) {
         rewarded_ = Load::Ready;
-        PrepareNextPoster();
+        rewardedAd_ = Filled();
         Post([this] { events_.rewardedVideoAvailabilityChanged.Raise(true); });
       } else {
         StartRewardedLoad(settings_.rewardedRetry);

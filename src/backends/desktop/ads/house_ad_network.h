@@ -94,7 +94,7 @@ class HouseAdNetwork : public platform::AdSdk, public std::enable_shared_from_th
   void Post(std::function<void()> raise) { pending_.push_back(std::move(raise)); }
   bool Fills();
   const HouseAd* Pick();
-  void PrepareNextPoster();
+  HouseAd Filled();
   platform::ImpressionData Impression(const char* unit, const HouseAd& ad, double revenue) const;
   void StartRewardedLoad(double delay);
   void OpenFullScreen(Showing kind);
@@ -121,6 +121,7 @@ class HouseAdNetwork : public platform::AdSdk, public std::enable_shared_from_th
   Showing showing_ = Showing::None;
   FullScreenAdView view_;
   HouseAd showingAd_;
+  HouseAd interstitialAd_, rewardedAd_;  // what the loads that filled will show
   double elapsed_ = 0;
   bool rewardGranted_ = false;
 
