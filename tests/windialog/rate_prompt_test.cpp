@@ -1,5 +1,6 @@
 // The rate prompt: its milestones 6, 16 and 51, each once, never after rating; the dialog that
 // cannot be closed in its first second; the rate button.
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -61,9 +62,16 @@ TEST_F(RatePromptTest, ThePromptIsDueAtEachMilestoneUntilThePlayerRates) {
     scene->WinLevel(c.won);
     scene->Seconds(0.2f);
     EXPECT_EQ(RateController::RateLevel(), c.rateLevel) << "not checked before 0.25 s";
+    const std::string box = popup().container->GetComponent<engine::Image>()->spriteFile();
+    device->ClearRecords();
     scene->Seconds(0.05f + 2 / 60.f);
     EXPECT_EQ(RateController::RateLevel(), c.rateLevelAfter) << "stored at the check";
     EXPECT_FALSE(PromptShown()) << "not before 0.75 s";
+    auto asked = [&] {
+      return std::any_of(device->loads.begin(), device->loads.end(),
+                         [&](const auto& load) { return load.file == box; });
+    };
+    EXPECT_EQ(asked(), c.prompts) << "its box is made while the prompt waits";
     scene->Seconds(0.45f);
     EXPECT_FALSE(PromptShown()) << "not before 0.75 s";
     scene->Seconds(0.1f);

@@ -428,6 +428,11 @@ bool Renderer::Prepare(const Image& image) {
   return true;
 }
 
+void Renderer::PrepareAll(GameObject& root) {
+  for (Image* image : root.GetComponentsInChildren<Image>(true))
+    if (!image->sprite.empty()) Prepare(*image);
+}
+
 int Renderer::PrepareTemplate(World& world, std::string_view templatePath, Canvas& canvas) {
   platform::RenderDevice* device = world.Service<RenderContext>().device;
   std::shared_ptr<const nlohmann::json> document = world.Service<Templates>().Load(templatePath);

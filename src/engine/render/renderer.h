@@ -33,6 +33,8 @@ class Renderer {
   // hidden), so that the frame that first shows it finds it in the device's cache. False when
   // there is nothing to make: no device, picture, layout or canvas, or a picture that fails.
   static bool Prepare(const Image& image);
+  // Prepare for every image under `root`, hidden ones too (a dialog before it opens).
+  static void PrepareAll(GameObject& root);
   // Has the device start making, off the main thread where it can, the pictures of a template
   // not yet instantiated (the next level), at the size they will be drawn at under `canvas`:
   // images whose rectangles have a fixed size (equal anchors). Returns how many it asked for.

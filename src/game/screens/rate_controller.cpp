@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/render/renderer.h"
 #include "engine/storage/prefs.h"
 #include "game/core/game_controller.h"
 #include "game/screens/rate_popup.h"
@@ -39,6 +40,8 @@ void RateController::CheckRateStatus() {
 }
 
 void RateController::ShowRatePopup() {
+  // Its box is made on the workers while the prompt waits to open.
+  if (ratePopup) engine::Renderer::PrepareAll(ratePopup->gameObject());
   TaskUtil::Delay(
       this,
       [this] {

@@ -97,10 +97,7 @@ int32_t WinPopup::WonLevel(const GameController& controller) {
   return wonTheLastLevel ? controller.currentLevelID : controller.currentLevelID - 1;
 }
 
-void WinPopup::PrepareArt() {
-  for (engine::Image* image : gameObject().GetComponentsInChildren<engine::Image>(true))
-    if (!image->sprite.empty()) engine::Renderer::Prepare(*image);
-}
+void WinPopup::PrepareArt() { engine::Renderer::PrepareAll(gameObject()); }
 
 void WinPopup::OnOpen() {
   gameObject().SetActive(true);
