@@ -532,7 +532,7 @@ bool SdlRenderDevice::CopyOnScreen(const Entry& texture, const SDL_Rect& from, P
   int fromX = from.x, fromY = from.y;
   if (scaled) {
     if (!stretch_ || stretch_->w < to.w || stretch_->h < to.h) {
-      // Grown to hold this and every earlier stretch, so it is seldom made again.
+      // Grown to hold every stretch of a zoom, so it is made once for it.
       int w = std::max(to.w, stretch_ ? stretch_->w : 0);
       int h = std::max(to.h, stretch_ ? stretch_->h : 0);
       if (stretch_) SDL_FreeSurface(stretch_);
@@ -549,6 +549,7 @@ bool SdlRenderDevice::CopyOnScreen(const Entry& texture, const SDL_Rect& from, P
       return false;
     }
     picture = {static_cast<uint32_t*>(stretch_->pixels), stretch_->pitch, to.w, to.h};
+    stretchedFrame_ = frame_;
     fromX = fromY = 0;
   }
   BlendCopy(screen, to, clip_, picture, fromX, fromY, colour);
@@ -610,6 +611,11 @@ bool SdlRenderDevice::ReadPixels(std::vector<uint8_t>& rgb, int& width, int& hei
 
 void SdlRenderDevice::Present() {
   SDL_RenderPresent(renderer_);
+  // Scaling is a moment (a zoom): its surface goes once a frame has passed without one.
+  if (stretch_ && stretchedFrame_ != frame_) {
+    SDL_FreeSurface(stretch_);
+    stretch_ = nullptr;
+  }
   ++frame_;
   if (!budgetSet_) FitBudgetToScreen();
   UploadPrepared();
