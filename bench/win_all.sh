@@ -35,6 +35,9 @@ for n in range(1, levels + 1):
 PY
 
 frames=$(python3 -c "print(int((2.5 + $levels * $period + 2) * 60))")
+# A window's frames follow the clock and come a little faster than 60 a second on average
+# (a late frame is made up for), so they are given a tenth more to reach the last level.
+if [ "$mode" = "--window" ]; then frames=$((frames * 11 / 10)); fi
 measure="/usr/bin/time -f %M -o $work/rss"  # the game's own peak, not Xvfb's
 if [ "$mode" = "--window" ]; then
   set -- xvfb-run -a -s "-screen 0 720x1280x24" $measure "$game"
