@@ -433,6 +433,30 @@ void Renderer::PrepareAll(GameObject& root) {
     if (!image->sprite.empty()) Prepare(*image);
 }
 
+namespace {
+
+// Calls `visit(rect, image)` for every object of a template document whose Image shows a sprite
+// (`rect`: its RectTransform, nullptr when it has none), parents before children.
+void ForEachTemplateImage(
+    const nlohmann::json& node,
+    const std::function<void(const nlohmann::json* rect, const nlohmann::json& image)>& visit) {
+  if (!node.is_object()) return;
+  const nlohmann::json* rect = nullptr;
+  const nlohmann::json* image = nullptr;
+  if (auto components = node.find("components"); components != node.end() && components->is_array())
+    for (const nlohmann::json& c : *components) {
+      if (!c.is_object()) continue;
+      std::string type = c.value("type", "");
+      if (type == "RectTransform") rect = &c;
+      if (type == "Image") image = &c;
+    }
+  if (image && image->value("sprite", "") != "") visit(rect, *image);
+  if (auto children = node.find("children"); children != node.end() && children->is_array())
+    for (const nlohmann::json& child : *children) ForEachTemplateImage(child, visit);
+}
+
+}  // namespace
+
 int Renderer::PrepareTemplate(World& world, std::string_view templatePath, Canvas& canvas) {
   platform::RenderDevice* device = world.Service<RenderContext>().device;
   std::shared_ptr<const nlohmann::json> document = world.Service<Templates>().Load(templatePath);
@@ -446,40 +470,23 @@ int Renderer::PrepareTemplate(World& world, std::string_view templatePath, Canva
     if (it == c.end() || !it->is_array() || it->size() != 2) return fallback;
     return Vec2{(*it)[0].get<float>(), (*it)[1].get<float>()};
   };
-  std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
-    if (!node.is_object()) return;
-    const nlohmann::json* rect = nullptr;
-    const nlohmann::json* image = nullptr;
-    auto components = node.find("components");
-    if (components != node.end() && components->is_array())
-      for (const nlohmann::json& c : *components) {
-        if (!c.is_object()) continue;
-        std::string type = c.value("type", "");
-        if (type == "RectTransform") rect = &c;
-        if (type == "Image") image = &c;
-      }
-    if (rect && image && image->value("sprite", "") != "") {
-      Vec2 min = pair(*rect, "anchorMin", {0.5f, 0.5f}),
-           max = pair(*rect, "anchorMax", {0.5f, 0.5f});
-      Vec2 size = pair(*rect, "sizeDelta", {100, 100});
-      std::string file = world.Service<Assets>().PictureFile(image->value("sprite", ""));
-      if (min.x == max.x && min.y == max.y && size.x > 0 && size.y > 0 && !file.empty()) {
-        // The size it will be drawn at, as the drawing pass places it.
-        bool preserve = image->value("preserveAspect", false);
-        bool cover = image->value("coverAspect", false);
-        PicturePlacement placed = PlacePicture(
-            preserve || cover ? device->ImageSize(file) : platform::TextureSize{}, preserve, cover,
-            pair(*rect, "pivot", {0.5f, 0.5f}), {0, 0, size.x, size.y});
-        device->PrepareImage(file, RasterSize(placed.raster.x * scale),
-                             RasterSize(placed.raster.y * scale));
-        ++asked;
-      }
-    }
-    auto children = node.find("children");
-    if (children != node.end() && children->is_array())
-      for (const nlohmann::json& child : *children) walk(child);
-  };
-  walk(document->at("root"));
+  ForEachTemplateImage(document->at("root"), [&](const nlohmann::json* rect,
+                                                 const nlohmann::json& image) {
+    if (!rect) return;
+    Vec2 min = pair(*rect, "anchorMin", {0.5f, 0.5f}), max = pair(*rect, "anchorMax", {0.5f, 0.5f});
+    Vec2 size = pair(*rect, "sizeDelta", {100, 100});
+    std::string file = world.Service<Assets>().PictureFile(image.value("sprite", ""));
+    if (min.x != max.x || min.y != max.y || size.x <= 0 || size.y <= 0 || file.empty()) return;
+    // The size it will be drawn at, as the drawing pass places it.
+    bool preserve = image.value("preserveAspect", false);
+    bool cover = image.value("coverAspect", false);
+    PicturePlacement placed =
+        PlacePicture(preserve || cover ? device->ImageSize(file) : platform::TextureSize{},
+                     preserve, cover, pair(*rect, "pivot", {0.5f, 0.5f}), {0, 0, size.x, size.y});
+    device->PrepareImage(file, RasterSize(placed.raster.x * scale),
+                         RasterSize(placed.raster.y * scale));
+    ++asked;
+  });
   return asked;
 }
 
@@ -487,19 +494,12 @@ std::vector<std::string> Renderer::TemplatePictures(World& world, std::string_vi
   std::shared_ptr<const nlohmann::json> document = world.Service<Templates>().Load(templatePath);
   std::vector<std::string> files;
   if (!document || !document->contains("root")) return files;
-  std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
-    if (!node.is_object()) return;
-    if (auto components = node.find("components");
-        components != node.end() && components->is_array())
-      for (const nlohmann::json& c : *components)
-        if (c.is_object() && c.value("type", "") == "Image" && c.value("sprite", "") != "")
-          if (std::string file = world.Service<Assets>().PictureFile(c.value("sprite", ""));
-              !file.empty() && std::find(files.begin(), files.end(), file) == files.end())
-            files.push_back(file);
-    if (auto children = node.find("children"); children != node.end() && children->is_array())
-      for (const nlohmann::json& child : *children) walk(child);
-  };
-  walk(document->at("root"));
+  ForEachTemplateImage(
+      document->at("root"), [&](const nlohmann::json*, const nlohmann::json& image) {
+        std::string file = world.Service<Assets>().PictureFile(image.value("sprite", ""));
+        if (!file.empty() && std::find(files.begin(), files.end(), file) == files.end())
+          files.push_back(file);
+      });
   return files;
 }
 
