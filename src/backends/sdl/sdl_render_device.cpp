@@ -25,6 +25,9 @@ Uint8 ToByte(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
+// The clip of a target with none: everything.
+constexpr PixelRect kNoClip{0, 0, INT32_MAX, INT32_MAX};
+
 std::string PictureKey(const std::string& file, int w, int h) {
   if (!IsSvgFile(file)) w = h = 0;  // bitmaps are the same at every size
   return "pic\n" + file + "\n" + std::to_string(std::max(w, 0)) + "x" +
@@ -41,7 +44,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface, S
     : renderer_(renderer),
       surface_(surface),
       window_(window),
-      clip_{0, 0, INT32_MAX, INT32_MAX},
+      clip_(kNoClip),
       text_(std::make_unique<TextRasteriser>()) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info{};
@@ -417,7 +420,7 @@ void SdlRenderDevice::SetTarget(Texture target) {
   }
   SDL_SetRenderTarget(renderer_, e ? e->texture : nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
-  clip_ = {0, 0, INT32_MAX, INT32_MAX};
+  clip_ = kNoClip;
   target_ = e ? target.id : 0;
 }
 
@@ -429,7 +432,7 @@ void SdlRenderDevice::Clear(float r, float g, float b, float a) {
 void SdlRenderDevice::SetClip(const platform::ClipRect* clip) {
   if (!clip) {
     SDL_RenderSetClipRect(renderer_, nullptr);
-    clip_ = {0, 0, INT32_MAX, INT32_MAX};
+    clip_ = kNoClip;
     return;
   }
   SDL_Rect r{clip->x, clip->y, std::max(clip->width, 0), std::max(clip->height, 0)};
@@ -567,7 +570,7 @@ void SdlRenderDevice::CopyRect(const Entry* texture, const QuadRect& q) {
                 clip_, colour);
       return;
     }
-    SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+    SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
     SDL_RenderFillRectF(renderer_, &dst);
     return;
   }
@@ -581,9 +584,9 @@ void SdlRenderDevice::CopyRect(const Entry* texture, const QuadRect& q) {
       CopyOnScreen(*texture, src, {int(q.x), int(q.y), int(q.width), int(q.height)}, colour))
     return;
   SDL_SetTextureColorMod(texture->texture, colour.r, colour.g, colour.b);
-  SDL_SetTextureAlphaMod(texture->texture, ToByte(c.a));
+  SDL_SetTextureAlphaMod(texture->texture, colour.a);
   // An opaque picture drawn opaque replaces what is below: a plain copy, no blending.
-  bool replace = texture->opaque && ToByte(c.a) == 255;
+  bool replace = texture->opaque && colour.a == 255;
   if (replace) SDL_SetTextureBlendMode(texture->texture, SDL_BLENDMODE_NONE);
   if (flip)
     SDL_RenderCopyExF(renderer_, texture->texture, &src, &dst, 0, nullptr,
