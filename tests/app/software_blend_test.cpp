@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -16,10 +17,12 @@ namespace {
 using backends::sdl::ArgbPixels;
 using backends::sdl::BlendCopy;
 using backends::sdl::BlendFill;
+using backends::sdl::BlendMappedRows;
 using backends::sdl::BlendRows;
 using backends::sdl::PixelRect;
 using backends::sdl::PixelRow;
 using backends::sdl::Rgba8;
+using backends::sdl::TexelMap;
 
 using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
@@ -154,6 +157,20 @@ TEST_P(SoftwareBlendTest, RowsMatchTheRenderer) {
   ExpectSame(ours.get(), sdl.get());
 }
 
+// Rows mapped one texel to one pixel are the same copy, whatever else the case does.
+TEST_P(SoftwareBlendTest, RowsMappedPixelForPixelAreACopy) {
+  const Case& c = GetParam();
+  SurfacePtr ours = RandomSurface(37, 23, 5, false), copied = Copy(ours.get());
+  SurfacePtr picture = RandomSurface(41, 29, 6, true);
+  PixelRect clip = c.clip.w ? c.clip : PixelRect{0, 0, 1 << 20, 1 << 20};
+  BlendCopy(View(copied.get()), c.rect, clip, View(picture.get()), 2, 3, c.colour);
+  std::vector<PixelRow> rows;
+  for (int y = c.rect.y; y < c.rect.y + c.rect.h; ++y) rows.push_back({c.rect.x, y, c.rect.w});
+  TexelMap map{float(2 - c.rect.x), 1, 0, float(3 - c.rect.y), 0, 1};
+  BlendMappedRows(View(ours.get()), rows, clip, View(picture.get()), map, c.colour);
+  ExpectSame(ours.get(), copied.get());
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, SoftwareBlendTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) {
                            std::string name = info.param.name;
@@ -161,5 +178,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, SoftwareBlendTest, testing::ValuesIn(kCases),
                              if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            return name;
                          });
+
+// Turned a quarter, mirrored, doubled: each pixel takes the texel its centre lies over, and one
+// past the picture's edge takes the edge's.
+TEST(MappedRows, TakeTheTexelUnderEachPixelCentre) {
+  ASSERT_EQ(SDL_Init(0), 0);
+  SurfacePtr picture = RandomSurface(8, 8, 7, false);
+  for (int i = 0; i < 64; ++i) static_cast<uint32_t*>(picture->pixels)[i] |= 0xff000000;
+  auto texel = [&](int u, int v) {
+    return static_cast<uint32_t*>(
+        picture->pixels)[std::clamp(v, 0, 7) * picture->pitch / 4 + std::clamp(u, 0, 7)];
+  };
+  struct MapCase {
+    const char* name;
+    TexelMap map;
+    uint32_t (*expected)(decltype(texel)&, int x, int y);
+  } cases[] = {
+      {"quarter turn", {0, 0, 1, 8, -1, 0}, [](auto& t, int x, int y) { return t(y, 7 - x); }},
+      {"mirrored", {8, -1, 0, 0, 0, 1}, [](auto& t, int x, int y) { return t(7 - x, y); }},
+      {"doubled", {0, 0.5f, 0, 0, 0, 0.5f}, [](auto& t, int x, int y) { return t(x / 2, y / 2); }},
+      {"past the edges",
+       {-3, 1, 0, -2, 0, 1},
+       [](auto& t, int x, int y) { return t(x - 3, y - 2); }},
+  };
+  for (const MapCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SurfacePtr target = RandomSurface(12, 12, 8, false);
+    std::vector<PixelRow> rows;
+    for (int y = 0; y < 12; ++y) rows.push_back({0, y, 12});
+    BlendMappedRows(View(target.get()), rows, {0, 0, 12, 12}, View(picture.get()), c.map, {});
+    int wrong = 0;
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 12; ++x)
+        wrong += static_cast<uint32_t*>(target->pixels)[y * target->pitch / 4 + x] !=
+                 c.expected(texel, x, y);
+    EXPECT_EQ(wrong, 0);
+  }
+}
 
 }  // namespace

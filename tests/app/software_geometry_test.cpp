@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <set>
 
 #include "backends/sdl/software_geometry.h"
 #include "support/offscreen.h"
@@ -135,11 +136,11 @@ TEST(SoftwareGeometry, TrianglesOutsideTheTargetAndBadIndicesAreDropped) {
   EXPECT_TRUE(g.steps[0].isSpans);
 }
 
-// The pixels the rows of a plain one-colour mesh cover, counted per pixel.
+// The pixels the rows of a one-colour mesh cover, counted per pixel.
 std::vector<int> Coverage(const SoftwareGeometry& g, TextureSize target) {
   std::vector<int> hits(size_t(target.width * target.height), 0);
   for (const auto& step : g.steps) {
-    if (!step.isSpans) continue;
+    if (!step.isSpans && !step.isMapped) continue;
     for (size_t i = step.firstSpan; i < step.firstSpan + step.spanCount; ++i) {
       const auto& span = g.spans[i];
       for (int x = int(span.x); x < int(span.x + span.width); ++x)
@@ -163,6 +164,10 @@ TEST(SoftwareGeometry, PlainTrianglesOfOneColourAreFilledAsRowsCoveringEachPixel
   g.Build(v, indices, {}, target);
   EXPECT_TRUE(g.indices.empty());
   ASSERT_EQ(g.steps.size(), 1u) << "one colour: one run of rows";
+  // The triangles' rows joined where they meet: one span for each row of the hexagon.
+  std::set<int> rowsCovered;
+  for (const auto& span : g.spans) rowsCovered.insert(span.y);
+  EXPECT_EQ(g.spans.size(), rowsCovered.size());
   EXPECT_EQ(g.steps[0].rect.colour.a, 0.5f);
   std::vector<int> hits = Coverage(g, target);
   for (int y = 0; y < target.height; ++y)
@@ -186,6 +191,43 @@ TEST(SoftwareGeometry, PlainTrianglesOfOneColourAreFilledAsRowsCoveringEachPixel
   EXPECT_EQ(hits[size_t(7 * 64 + 15)], 0);
   EXPECT_EQ(hits[size_t(16 * 64 + 23)], 1);
   EXPECT_EQ(hits[size_t(16 * 64 + 24)], 0);
+}
+
+// A turned sprite: where the device can draw them, its triangles become rows with their
+// texture mapping, each pixel once; where it cannot, or the corners differ in colour, triangles.
+TEST(SoftwareGeometry, TexturedTrianglesOfOneColourBecomeMappedRowsWhereAsked) {
+  const TextureSize target{120, 120}, texture{64, 32};
+  std::vector<Vertex> turned = Quad(10, 10);  // for its texture coordinates
+  const Vertex corners[4] = {{50, 0}, {100, 50}, {50, 100}, {0, 50}};
+  for (int i = 0; i < 4; ++i) {
+    turned[size_t(i)].x = corners[i].x;
+    turned[size_t(i)].y = corners[i].y;
+  }
+  const std::vector<int> indices{0, 1, 2, 0, 2, 3};
+  SoftwareGeometry g;
+  g.Build(turned, indices, texture, target, true);
+  EXPECT_TRUE(g.indices.empty());
+  ASSERT_EQ(g.steps.size(), 2u);
+  std::vector<int> hits = Coverage(g, target);
+  EXPECT_EQ(*std::max_element(hits.begin(), hits.end()), 1);
+  EXPECT_NEAR(std::accumulate(hits.begin(), hits.end(), 0), 5000, 100);
+  for (const auto& step : g.steps) {
+    ASSERT_TRUE(step.isMapped);
+    const auto& m = step.map;
+    for (int t : {0, 2}) {  // corners both triangles share
+      const Vertex& v = turned[size_t(indices[size_t(t)])];
+      EXPECT_NEAR(m.u + m.dudx * v.x + m.dudy * v.y, v.u * 64, 1e-3);
+      EXPECT_NEAR(m.v + m.dvdx * v.x + m.dvdy * v.y, v.v * 32, 1e-3);
+    }
+  }
+
+  g.Build(turned, indices, texture, target, false);
+  EXPECT_EQ(g.indices, indices);
+  turned[1].r = 0;  // the first triangle shaded, the second still of one colour
+  g.Build(turned, indices, texture, target, true);
+  EXPECT_EQ(g.indices, (std::vector<int>{0, 1, 2}));
+  ASSERT_EQ(g.steps.size(), 2u);
+  EXPECT_TRUE(g.steps[1].isMapped);
 }
 
 TEST(SoftwareGeometry, RectanglesAndTrianglesKeepTheirDrawOrder) {

@@ -28,6 +28,10 @@ Uint8 ToByte(float v) {
 // The clip of a target with none: everything.
 constexpr PixelRect kNoClip{0, 0, INT32_MAX, INT32_MAX};
 
+bool IsNoClip(const PixelRect& clip) {
+  return clip.x == kNoClip.x && clip.y == kNoClip.y && clip.w == kNoClip.w && clip.h == kNoClip.h;
+}
+
 std::string PictureKey(const std::string& file, int w, int h) {
   if (!IsSvgFile(file)) w = h = 0;  // bitmaps are the same at every size
   return "pic\n" + file + "\n" + std::to_string(std::max(w, 0)) + "x" +
@@ -339,6 +343,7 @@ Texture SdlRenderDevice::CreateTexture(TextureKind kind, int width, int height) 
 }
 
 bool SdlRenderDevice::UpdateTexture(Texture texture, const uint8_t* rgba, int pitch) {
+  DrawQueued();  // a queued draw shows the texture as it was
   Entry* e = Find(texture);
   if (!e || e->kind == TextureKind::Target || !rgba) return false;
   if (e->format != SDL_PIXELFORMAT_RGBA32) {
@@ -356,6 +361,7 @@ bool SdlRenderDevice::UpdateTexture(Texture texture, const uint8_t* rgba, int pi
 
 bool SdlRenderDevice::UpdateTextureYuv(Texture texture, const uint8_t* y, int yPitch,
                                        const uint8_t* u, int uPitch, const uint8_t* v, int vPitch) {
+  DrawQueued();
   Entry* e = Find(texture);
   if (!e || e->kind != TextureKind::Streaming || !y || !u || !v) return false;
   if (e->format != SDL_PIXELFORMAT_IYUV) {
@@ -388,7 +394,10 @@ void SdlRenderDevice::FreeEntry(uint32_t id) {
   textures_.erase(it);
 }
 
-void SdlRenderDevice::DestroyTexture(Texture texture) { FreeEntry(texture.id); }
+void SdlRenderDevice::DestroyTexture(Texture texture) {
+  DrawQueued();
+  FreeEntry(texture.id);
+}
 
 void SdlRenderDevice::SetCacheBudget(size_t bytes) {
   budgetSet_ = true;
@@ -418,26 +427,40 @@ void SdlRenderDevice::SetTarget(Texture target) {
                          " is not a render target");
     return;
   }
+  // Drawing into a texture may change one that a queued draw shows.
+  if (e && !target_) DrawQueued();
   SDL_SetRenderTarget(renderer_, e ? e->texture : nullptr);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  clip_ = kNoClip;
+  ApplyClip(nullptr);
   target_ = e ? target.id : 0;
 }
 
 void SdlRenderDevice::Clear(float r, float g, float b, float a) {
+  if (software_ && !target_) {
+    screenQueue_.AddClear({0, 0, r, g, b, a});
+    return;
+  }
   SDL_SetRenderDrawColor(renderer_, ToByte(r), ToByte(g), ToByte(b), ToByte(a));
   SDL_RenderClear(renderer_);
 }
 
 void SdlRenderDevice::SetClip(const platform::ClipRect* clip) {
   if (!clip) {
+    ApplyClip(nullptr);
+    return;
+  }
+  PixelRect r{clip->x, clip->y, std::max(clip->width, 0), std::max(clip->height, 0)};
+  ApplyClip(&r);
+}
+
+void SdlRenderDevice::ApplyClip(const PixelRect* clip) {
+  if (!clip) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     clip_ = kNoClip;
     return;
   }
-  SDL_Rect r{clip->x, clip->y, std::max(clip->width, 0), std::max(clip->height, 0)};
+  SDL_Rect r{clip->x, clip->y, clip->w, clip->h};
   SDL_RenderSetClipRect(renderer_, &r);
-  clip_ = {r.x, r.y, r.w, r.h};
+  clip_ = *clip;
 }
 
 void SdlRenderDevice::DrawTriangles(Texture texture, std::span<const platform::Vertex> vertices,
@@ -449,11 +472,40 @@ void SdlRenderDevice::DrawTriangles(Texture texture, std::span<const platform::V
     if (!e) return;  // freed or evicted: nothing to draw with
     e->lastUsedFrame = frame_;
   }
+  if (software_ && !target_) {
+    screenQueue_.AddDraw(texture.id, !e || e->opaque, vertices, indices,
+                         IsNoClip(clip_) ? nullptr : &clip_, ScreenSize());
+    return;
+  }
+  DrawNow(e, vertices, indices);
+}
+
+void SdlRenderDevice::DrawNow(Entry* e, std::span<const platform::Vertex> vertices,
+                              std::span<const int> indices) {
   if (software_)
     DrawSoftware(e, vertices, indices);
   else
     Geometry(e ? e->texture : nullptr, vertices,
              indices.first(indices.size() - indices.size() % 3));
+}
+
+void SdlRenderDevice::DrawQueued() {
+  if (screenQueue_.empty()) return;
+  const PixelRect clip = clip_;
+  screenQueue_.Drain([&](const ScreenDrawQueue::Draw& d, std::span<const platform::Vertex> vertices,
+                         std::span<const int> indices) {
+    if (d.clear) {
+      const platform::Vertex& c = d.colour;
+      SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+      SDL_RenderClear(renderer_);
+      return;
+    }
+    Entry* e = d.texture ? Find(Texture{d.texture}) : nullptr;
+    if (d.texture && !e) return;
+    ApplyClip(d.clipped ? &d.clip : nullptr);
+    DrawNow(e, vertices, indices);
+  });
+  ApplyClip(IsNoClip(clip) ? nullptr : &clip);
 }
 
 void SdlRenderDevice::Geometry(SDL_Texture* texture, std::span<const platform::Vertex> vertices,
@@ -470,7 +522,8 @@ void SdlRenderDevice::Geometry(SDL_Texture* texture, std::span<const platform::V
 void SdlRenderDevice::DrawSoftware(const Entry* texture, std::span<const platform::Vertex> vertices,
                                    std::span<const int> indices) {
   TextureSize textureSize = texture ? TextureSize{texture->width, texture->height} : TextureSize{};
-  softwareGeometry_.Build(vertices, indices, textureSize, OutputSize());
+  bool mapTextures = texture && texture->lockable && ScreenPixels().data;
+  softwareGeometry_.Build(vertices, indices, textureSize, OutputSize(), mapTextures);
   const auto& g = softwareGeometry_;
   for (const SoftwareGeometry::Step& step : g.steps) {
     if (step.isRect)
@@ -478,6 +531,9 @@ void SdlRenderDevice::DrawSoftware(const Entry* texture, std::span<const platfor
     else if (step.isSpans)
       FillSpans(std::span<const Span>(g.spans).subspan(step.firstSpan, step.spanCount),
                 step.rect.colour);
+    else if (step.isMapped)
+      DrawMapped(*texture, std::span<const Span>(g.spans).subspan(step.firstSpan, step.spanCount),
+                 step.map, step.rect.colour);
     else
       Geometry(texture ? texture->texture : nullptr, g.vertices,
                std::span<const int>(g.indices).subspan(step.firstIndex, step.indexCount));
@@ -506,6 +562,19 @@ void SdlRenderDevice::FillSpans(std::span<const Span> spans, const platform::Ver
   for (const Span& s : spans) rects_.push_back({float(s.x), float(s.y), float(s.width), 1});
   SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
   SDL_RenderFillRectsF(renderer_, rects_.data(), static_cast<int>(rects_.size()));
+}
+
+// Turned or slanted pictures: each pixel takes its texel through the triangle's mapping.
+void SdlRenderDevice::DrawMapped(const Entry& texture, std::span<const Span> spans,
+                                 const TexelMap& map, const platform::Vertex& c) {
+  ArgbPixels screen = ScreenPixels();
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (!screen.data || SDL_LockTexture(texture.texture, nullptr, &pixels, &pitch) != 0) return;
+  BlendMappedRows(screen, spans, clip_,
+                  {static_cast<uint32_t*>(pixels), pitch, texture.width, texture.height}, map,
+                  {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)});
+  SDL_UnlockTexture(texture.texture);
 }
 
 // What the software renderer copies slowly, done here: a picture with a colour pixel for pixel
@@ -599,6 +668,7 @@ void SdlRenderDevice::CopyRect(const Entry* texture, const QuadRect& q) {
 }
 
 bool SdlRenderDevice::ReadPixels(std::vector<uint8_t>& rgb, int& width, int& height) {
+  DrawQueued();
   TextureSize size = OutputSize();
   if (size.width <= 0 || size.height <= 0) return false;
   rgb.resize(size_t(size.width) * size_t(size.height) * 3);
@@ -613,6 +683,7 @@ bool SdlRenderDevice::ReadPixels(std::vector<uint8_t>& rgb, int& width, int& hei
 }
 
 void SdlRenderDevice::Present() {
+  DrawQueued();
   SDL_RenderPresent(renderer_);
   // Scaling is a moment (a zoom): its surface goes once a frame has passed without one.
   if (stretch_ && stretchedFrame_ != frame_) {

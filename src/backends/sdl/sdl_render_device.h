@@ -16,6 +16,7 @@
 
 #include "backends/sdl/picture_disk_cache.h"
 #include "backends/sdl/picture_workers.h"
+#include "backends/sdl/screen_draw_queue.h"
 #include "backends/sdl/software_blend.h"
 #include "backends/sdl/software_geometry.h"
 #include "platform/render_device.h"
@@ -118,6 +119,12 @@ class SdlRenderDevice final : public platform::RenderDevice {
   void FitBudgetToScreen();
   void UploadPrepared();
   static int WorkerThreads();
+  void DrawNow(Entry* texture, std::span<const platform::Vertex> vertices,
+               std::span<const int> indices);
+  void DrawQueued();
+  void ApplyClip(const PixelRect* clip);  // nullptr: none
+  void DrawMapped(const Entry& texture, std::span<const Span> spans, const TexelMap& map,
+                  const platform::Vertex& colour);
   void DrawSoftware(const Entry* texture, std::span<const platform::Vertex> vertices,
                     std::span<const int> indices);
   void CopyRect(const Entry* texture, const QuadRect& rect);
@@ -136,6 +143,9 @@ class SdlRenderDevice final : public platform::RenderDevice {
   PixelRect clip_;                  // the current target's clip; the whole target when none is set
   bool software_ = false;           // SDL's software renderer: see software_geometry.h
   SoftwareGeometry softwareGeometry_;
+  // Software renderer: the screen's draws of this frame, drawn when it is shown or when
+  // anything else needs the screen or a texture as it is.
+  ScreenDrawQueue screenQueue_;
   std::unique_ptr<TextRasteriser> text_;
   std::unordered_map<uint32_t, Entry> textures_;
   std::unordered_map<std::string, uint32_t> cache_;  // key -> texture id

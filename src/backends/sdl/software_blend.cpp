@@ -142,6 +142,23 @@ struct Cover {
   uint32_t keep, pixel;
 };
 
+// `n` pixels of a picture, multiplied by `m`, blended over `d`.
+void CopyOver(const uint32_t* s, uint32_t* d, int n, Rgba8 m) {
+  const uint32_t mr = m.r, mg = m.g, mb = m.b, ma = m.a;
+  const bool tinted = mr != 255 || mg != 255 || mb != 255;
+  for (int x = CopyFast(s, d, n, m); x < n; ++x) {
+    uint32_t sp = s[x];
+    if (tinted)
+      sp = (sp & 0xff000000) | Mul(sp >> 16 & 255, mr) << 16 | Mul(sp >> 8 & 255, mg) << 8 |
+           Mul(sp & 255, mb);
+    // The picture's colour times its alpha (times the modulating alpha), over what shows
+    // through; the alpha channel adds up the same way.
+    uint32_t sa = Mul(sp >> 24, ma);
+    uint32_t colour = MulPair(sp & 0x00ff00ff, sa) | MulPair(sp >> 8 & 0xff, sa) << 8;
+    d[x] = (sa << 24 | colour) + Through(d[x], 255 - sa);
+  }
+}
+
 }  // namespace
 
 void BlendFill(const ArgbPixels& target, PixelRect rect, const PixelRect& clip, Rgba8 colour) {
@@ -172,21 +189,33 @@ void BlendCopy(const ArgbPixels& target, PixelRect to, const PixelRect& clip,
   to.w = std::min(to.w, picture.width - fromX);
   to.h = std::min(to.h, picture.height - fromY);
   if (fromX < 0 || fromY < 0 || to.w <= 0 || to.h <= 0) return;
-  const uint32_t mr = modulate.r, mg = modulate.g, mb = modulate.b, ma = modulate.a;
-  const bool tinted = mr != 255 || mg != 255 || mb != 255;
-  for (int y = 0; y < to.h; ++y) {
-    const uint32_t* s = Row(picture, fromY + y) + fromX;
-    uint32_t* d = Row(target, to.y + y) + to.x;
-    for (int x = CopyFast(s, d, to.w, modulate); x < to.w; ++x) {
-      uint32_t sp = s[x];
-      if (tinted)
-        sp = (sp & 0xff000000) | Mul(sp >> 16 & 255, mr) << 16 | Mul(sp >> 8 & 255, mg) << 8 |
-             Mul(sp & 255, mb);
-      // The picture's colour times its alpha (times the modulating alpha), over what shows
-      // through; the alpha channel adds up the same way.
-      uint32_t sa = Mul(sp >> 24, ma);
-      uint32_t colour = MulPair(sp & 0x00ff00ff, sa) | MulPair(sp >> 8 & 0xff, sa) << 8;
-      d[x] = (sa << 24 | colour) + Through(d[x], 255 - sa);
+  for (int y = 0; y < to.h; ++y)
+    CopyOver(Row(picture, fromY + y) + fromX, Row(target, to.y + y) + to.x, to.w, modulate);
+}
+
+void BlendMappedRows(const ArgbPixels& target, std::span<const PixelRow> rows,
+                     const PixelRect& clip, const ArgbPixels& picture, const TexelMap& map,
+                     Rgba8 modulate) {
+  PixelRect area{0, 0, target.width, target.height};
+  if (!Cut(area, clip, target) || picture.width <= 0 || picture.height <= 0) return;
+  // The texels of a row are gathered into a short run, then blended as a copy.
+  constexpr int kRun = 64;
+  uint32_t run[kRun];
+  const float lastU = float(picture.width) - 0.5f, lastV = float(picture.height) - 0.5f;
+  for (const PixelRow& r : rows) {
+    if (r.y < area.y || r.y >= area.y + area.h) continue;
+    int left = std::max(r.x, area.x), right = std::min(r.x + r.width, area.x + area.w);
+    uint32_t* d = Row(target, r.y);
+    for (int x = left; x < right; x += kRun) {
+      int n = std::min(kRun, right - x);
+      // Pixel centres; texel coordinates clamped inside the picture before truncating.
+      float u = map.u + map.dudx * (float(x) + 0.5f) + map.dudy * (float(r.y) + 0.5f);
+      float v = map.v + map.dvdx * (float(x) + 0.5f) + map.dvdy * (float(r.y) + 0.5f);
+      for (int i = 0; i < n; ++i, u += map.dudx, v += map.dvdx) {
+        int tu = int(std::clamp(u, 0.0f, lastU)), tv = int(std::clamp(v, 0.0f, lastV));
+        run[i] = Row(picture, tv)[tu];
+      }
+      CopyOver(run, d + x, n, modulate);
     }
   }
 }

@@ -4,7 +4,9 @@
 // - a colour blended over a rectangle (the renderer spends about 2 ns a pixel and, for rows of
 //   one pixel, far more on each call);
 // - a picture multiplied by a colour (a fade, a tint) and blended over the target pixel for
-//   pixel, which the renderer sends through its general per-pixel path at about 4 ns a pixel.
+//   pixel, which the renderer sends through its general per-pixel path at about 4 ns a pixel;
+// - a picture turned or slanted (a rotated sprite), which the renderer draws as triangles into
+//   a new surface each time and then blends.
 #include <cstdint>
 #include <span>
 
@@ -41,5 +43,20 @@ void BlendRows(const ArgbPixels& target, std::span<const PixelRow> rows, const P
 // blended over `to` as SDL_BLENDMODE_BLEND, only where `clip` and the pixels are.
 void BlendCopy(const ArgbPixels& target, PixelRect to, const PixelRect& clip,
                const ArgbPixels& picture, int fromX, int fromY, Rgba8 modulate);
+
+// Where target pixels take their texels from: the point (x, y) of the target lies over the point
+// (u + dudx * x + dudy * y, v + dvdx * x + dvdy * y) of the picture, in pixels of each; a pixel
+// takes the texel its centre lies over.
+struct TexelMap {
+  float u = 0, dudx = 1, dudy = 0;
+  float v = 0, dvdx = 0, dvdy = 1;
+};
+
+// Each row's pixels take the texel of `picture` the map gives them (the nearest; a pixel that
+// maps outside takes the edge's), multiplied by `modulate` and blended as BlendCopy, only where
+// `clip` and the pixels are.
+void BlendMappedRows(const ArgbPixels& target, std::span<const PixelRow> rows,
+                     const PixelRect& clip, const ArgbPixels& picture, const TexelMap& map,
+                     Rgba8 modulate);
 
 }  // namespace backends::sdl

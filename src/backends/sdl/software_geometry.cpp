@@ -31,9 +31,116 @@ bool OutsideTarget(const Vertex& a, const Vertex& b, const Vertex& c, TextureSiz
          std::min({a.y, b.y, c.y}) > float(target.height);
 }
 
-// Two triangles that exactly cover an axis-aligned rectangle, with one colour and a texture
-// mapping along the axes.
-bool AsQuad(std::span<const Vertex> v, const int* t0, const int* t1, bool textured, QuadRect& q) {
+// The pixels of the target whose centres lie in the triangle, row by row. Each edge is followed
+// from its upper end, and a pixel on an edge belongs to the triangle on its right (below for a
+// flat edge), so triangles that share an edge cover each pixel once.
+template <typename Emit>
+void ForEachRow(const Vertex& a, const Vertex& b, const Vertex& c, TextureSize target,
+                Emit&& emit) {
+  // The corners from top to bottom: three compare-and-swaps.
+  const Vertex* p[3] = {&a, &b, &c};
+  auto order = [&](int i, int j) {
+    if (p[j]->y < p[i]->y) std::swap(p[i], p[j]);
+  };
+  order(0, 1);
+  order(1, 2);
+  order(0, 1);
+  // Each edge as x = top.x + slope * (y - top.y); an edge without height is never followed.
+  struct Edge {
+    float x, y, slope;
+    float At(float at) const { return x + slope * (at - y); }
+  };
+  auto edge = [](const Vertex& top, const Vertex& bottom) {
+    float height = bottom.y - top.y;
+    return Edge{top.x, top.y, height > 0 ? (bottom.x - top.x) / height : 0};
+  };
+  const Edge longEdge = edge(*p[0], *p[2]), upper = edge(*p[0], *p[1]), lower = edge(*p[1], *p[2]);
+  int first = std::max(0, int(std::ceil(p[0]->y - 0.5f)));
+  int last = std::min(target.height, int(std::ceil(p[2]->y - 0.5f)));  // exclusive
+  for (int row = first; row < last; ++row) {
+    float y = float(row) + 0.5f;
+    float x0 = longEdge.At(y);
+    float x1 = y < p[1]->y ? upper.At(y) : lower.At(y);
+    if (x0 > x1) std::swap(x0, x1);
+    int left = std::max(0, int(std::ceil(x0 - 0.5f)));
+    int right = std::min(target.width, int(std::ceil(x1 - 0.5f)));
+    if (right > left) emit(Span{left, row, right - left});
+  }
+}
+
+void AppendSpans(const Vertex& a, const Vertex& b, const Vertex& c, TextureSize target,
+                 std::vector<Span>& out) {
+  ForEachRow(a, b, c, target, [&](Span s) { out.push_back(s); });
+}
+
+// The affine map from target pixels to texels that the triangle's corners give; false for a
+// triangle without area.
+bool MapOf(const Vertex& a, const Vertex& b, const Vertex& c, TextureSize texture, TexelMap& m) {
+  double x1 = b.x - a.x, y1 = b.y - a.y, x2 = c.x - a.x, y2 = c.y - a.y;
+  double det = x1 * y2 - x2 * y1;
+  if (std::fabs(det) < 1e-9) return false;
+  auto solve = [&](double a0, double a1, double a2, double scale, float& at0, float& dx,
+                   float& dy) {
+    double d1 = (a1 - a0) * scale, d2 = (a2 - a0) * scale;
+    double gx = (d1 * y2 - d2 * y1) / det, gy = (d2 * x1 - d1 * x2) / det;
+    dx = float(gx);
+    dy = float(gy);
+    at0 = float(a0 * scale - gx * a.x - gy * a.y);
+  };
+  solve(a.u, b.u, c.u, texture.width, m.u, m.dudx, m.dudy);
+  solve(a.v, b.v, c.v, texture.height, m.v, m.dvdx, m.dvdy);
+  return true;
+}
+
+class Splitter {
+ public:
+  Splitter(SoftwareGeometry& out, TextureSize texture, TextureSize target)
+      : out_(out), texture_(texture), target_(target) {}
+
+  void Emit(int ia, int ib, int ic) {
+    const auto& v = out_.vertices;
+    if (OutsideTarget(v[ia], v[ib], v[ic], target_)) return;
+    if (FitsSoftwareRasteriser(v[ia], v[ib], v[ic], texture_)) {
+      out_.indices.insert(out_.indices.end(), {ia, ib, ic});
+      return;
+    }
+    Split(v[ia], v[ib], v[ic], 0);
+  }
+
+ private:
+  void Split(Vertex a, Vertex b, Vertex c, int depth) {
+    if (OutsideTarget(a, b, c, target_)) return;
+    if (depth >= kMaxSplitDepth || FitsSoftwareRasteriser(a, b, c, texture_)) {
+      int base = int(out_.vertices.size());
+      out_.vertices.insert(out_.vertices.end(), {a, b, c});
+      out_.indices.insert(out_.indices.end(), {base, base + 1, base + 2});
+      return;
+    }
+    auto length = [](const Vertex& p, const Vertex& q) {
+      return (p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y);
+    };
+    float ab = length(a, b), bc = length(b, c), ca = length(c, a);
+    // Rotate so that a-b is the longest side, keeping the winding.
+    if (bc >= ab && bc >= ca) {
+      std::swap(a, b);
+      std::swap(b, c);
+    } else if (ca >= ab && ca >= bc) {
+      std::swap(a, c);
+      std::swap(b, c);
+    }
+    Vertex m = Midpoint(a, b);
+    Split(a, m, c, depth + 1);
+    Split(m, b, c, depth + 1);
+  }
+
+  SoftwareGeometry& out_;
+  TextureSize texture_, target_;
+};
+
+}  // namespace
+
+bool AsRectangle(std::span<const Vertex> v, const int* t0, const int* t1, bool textured,
+                 QuadRect& q) {
   int ids[6] = {t0[0], t0[1], t0[2], t1[0], t1[1], t1[2]};
   for (int id : ids)
     if (id < 0 || id >= int(v.size())) return false;
@@ -86,89 +193,6 @@ bool AsQuad(std::span<const Vertex> v, const int* t0, const int* t1, bool textur
   return true;
 }
 
-// The pixels of the target whose centres lie in the triangle, row by row. Each edge is followed
-// from its upper end, and a pixel on an edge belongs to the triangle on its right (below for a
-// flat edge), so triangles that share an edge cover each pixel once.
-void AppendSpans(const Vertex& a, const Vertex& b, const Vertex& c, TextureSize target,
-                 std::vector<Span>& out) {
-  // The corners from top to bottom: three compare-and-swaps.
-  const Vertex* p[3] = {&a, &b, &c};
-  auto order = [&](int i, int j) {
-    if (p[j]->y < p[i]->y) std::swap(p[i], p[j]);
-  };
-  order(0, 1);
-  order(1, 2);
-  order(0, 1);
-  // Each edge as x = top.x + slope * (y - top.y); an edge without height is never followed.
-  struct Edge {
-    float x, y, slope;
-    float At(float at) const { return x + slope * (at - y); }
-  };
-  auto edge = [](const Vertex& top, const Vertex& bottom) {
-    float height = bottom.y - top.y;
-    return Edge{top.x, top.y, height > 0 ? (bottom.x - top.x) / height : 0};
-  };
-  const Edge longEdge = edge(*p[0], *p[2]), upper = edge(*p[0], *p[1]), lower = edge(*p[1], *p[2]);
-  int first = std::max(0, int(std::ceil(p[0]->y - 0.5f)));
-  int last = std::min(target.height, int(std::ceil(p[2]->y - 0.5f)));  // exclusive
-  for (int row = first; row < last; ++row) {
-    float y = float(row) + 0.5f;
-    float x0 = longEdge.At(y);
-    float x1 = y < p[1]->y ? upper.At(y) : lower.At(y);
-    if (x0 > x1) std::swap(x0, x1);
-    int left = std::max(0, int(std::ceil(x0 - 0.5f)));
-    int right = std::min(target.width, int(std::ceil(x1 - 0.5f)));
-    if (right > left) out.push_back({left, row, right - left});
-  }
-}
-
-class Splitter {
- public:
-  Splitter(SoftwareGeometry& out, TextureSize texture, TextureSize target)
-      : out_(out), texture_(texture), target_(target) {}
-
-  void Emit(int ia, int ib, int ic) {
-    const auto& v = out_.vertices;
-    if (OutsideTarget(v[ia], v[ib], v[ic], target_)) return;
-    if (FitsSoftwareRasteriser(v[ia], v[ib], v[ic], texture_)) {
-      out_.indices.insert(out_.indices.end(), {ia, ib, ic});
-      return;
-    }
-    Split(v[ia], v[ib], v[ic], 0);
-  }
-
- private:
-  void Split(Vertex a, Vertex b, Vertex c, int depth) {
-    if (OutsideTarget(a, b, c, target_)) return;
-    if (depth >= kMaxSplitDepth || FitsSoftwareRasteriser(a, b, c, texture_)) {
-      int base = int(out_.vertices.size());
-      out_.vertices.insert(out_.vertices.end(), {a, b, c});
-      out_.indices.insert(out_.indices.end(), {base, base + 1, base + 2});
-      return;
-    }
-    auto length = [](const Vertex& p, const Vertex& q) {
-      return (p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y);
-    };
-    float ab = length(a, b), bc = length(b, c), ca = length(c, a);
-    // Rotate so that a-b is the longest side, keeping the winding.
-    if (bc >= ab && bc >= ca) {
-      std::swap(a, b);
-      std::swap(b, c);
-    } else if (ca >= ab && ca >= bc) {
-      std::swap(a, c);
-      std::swap(b, c);
-    }
-    Vertex m = Midpoint(a, b);
-    Split(a, m, c, depth + 1);
-    Split(m, b, c, depth + 1);
-  }
-
-  SoftwareGeometry& out_;
-  TextureSize texture_, target_;
-};
-
-}  // namespace
-
 bool FitsSoftwareRasteriser(const Vertex& a, const Vertex& b, const Vertex& c,
                             TextureSize textureSize) {
   // The largest value interpolated across the triangle: a texel coordinate or a colour channel.
@@ -180,7 +204,7 @@ bool FitsSoftwareRasteriser(const Vertex& a, const Vertex& b, const Vertex& c,
 }
 
 void SoftwareGeometry::Build(std::span<const Vertex> in, std::span<const int> inIndices,
-                             TextureSize textureSize, TextureSize targetSize) {
+                             TextureSize textureSize, TextureSize targetSize, bool mapTextures) {
   steps.clear();
   spans.clear();
   vertices.assign(in.begin(), in.end());
@@ -202,7 +226,7 @@ void SoftwareGeometry::Build(std::span<const Vertex> in, std::span<const int> in
   for (size_t t = 0; t < triangles;) {
     const int* tri = inIndices.data() + 3 * t;
     QuadRect quad;
-    if (t + 1 < triangles && AsQuad(in, tri, tri + 3, textured, quad)) {
+    if (t + 1 < triangles && AsRectangle(in, tri, tri + 3, textured, quad)) {
       endRun();
       Step s;
       s.isRect = true;
@@ -221,9 +245,21 @@ void SoftwareGeometry::Build(std::span<const Vertex> in, std::span<const int> in
           s.rect.colour = a;
           s.firstSpan = spans.size();
           steps.push_back(s);
+          ++rowStamp_;
         }
-        AppendSpans(a, b, c, targetSize, spans);
+        ForEachRow(a, b, c, targetSize, [&](Span s) { JoinRow(s); });
         steps.back().spanCount = spans.size() - steps.back().firstSpan;
+      } else if (textured && mapTextures && SameColour(a, b) && SameColour(a, c)) {
+        endRun();
+        Step s;
+        s.isMapped = true;
+        s.rect.colour = a;
+        s.firstSpan = spans.size();
+        if (!OutsideTarget(a, b, c, targetSize) && MapOf(a, b, c, textureSize, s.map)) {
+          AppendSpans(a, b, c, targetSize, spans);
+          s.spanCount = spans.size() - s.firstSpan;
+          if (s.spanCount) steps.push_back(s);
+        }
       } else {
         splitter.Emit(tri[0], tri[1], tri[2]);
       }
@@ -231,6 +267,30 @@ void SoftwareGeometry::Build(std::span<const Vertex> in, std::span<const int> in
     ++t;
   }
   endRun();
+}
+
+// A row is joined to the last one of this step on the same target row when the two meet (the
+// triangles of a mesh share their edges), else added.
+void SoftwareGeometry::JoinRow(Span s) {
+  if (size_t(s.y) >= rowLast_.size()) {
+    rowLast_.resize(size_t(s.y) + 1);
+    rowStamps_.resize(size_t(s.y) + 1, 0);
+  }
+  if (rowStamps_[size_t(s.y)] == rowStamp_) {
+    Span& last = spans[rowLast_[size_t(s.y)]];
+    if (last.x + last.width == s.x) {
+      last.width += s.width;
+      return;
+    }
+    if (s.x + s.width == last.x) {
+      last.x = s.x;
+      last.width += s.width;
+      return;
+    }
+  }
+  rowStamps_[size_t(s.y)] = rowStamp_;
+  rowLast_[size_t(s.y)] = spans.size();
+  spans.push_back(s);
 }
 
 }  // namespace backends::sdl

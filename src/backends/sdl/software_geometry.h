@@ -9,7 +9,10 @@
 // - other triangles larger than the rasteriser can take are split at the midpoint of their
 //   longest side (attributes interpolated, so the picture is the same) until they fit;
 // - plain triangles of one colour become runs of one-pixel-high rectangles (the pixels whose
-//   centres they cover), which the renderer fills many times faster than it rasterises them;
+//   centres they cover), which the renderer fills many times faster than it rasterises them,
+//   the rows of neighbouring triangles joined where they meet;
+// - where the caller can draw them itself, textured triangles of one colour become such rows
+//   with the triangle's texture mapping (a turned sprite);
 // - triangles wholly outside the target are dropped.
 // The draw order of the input is kept.
 #include <span>
@@ -29,11 +32,14 @@ struct QuadRect {
 // One row of pixels: from x `width` pixels to the right, on row y.
 using Span = PixelRow;
 
-struct SoftwareGeometry {
+class SoftwareGeometry {
+ public:
   struct Step {
     bool isRect = false;
     bool isSpans = false;
-    QuadRect rect;         // isRect; isSpans: rect.colour is the colour of the spans
+    bool isMapped = false;  // spans textured through `map`
+    QuadRect rect;          // isRect; isSpans, isMapped: rect.colour is the colour of the spans
+    TexelMap map;
     size_t firstSpan = 0;  // isSpans: a run in `spans`
     size_t spanCount = 0;
     size_t firstIndex = 0;  // !isRect: a run of triangles in `indices`
@@ -45,10 +51,24 @@ struct SoftwareGeometry {
   std::vector<Span> spans;
 
   // textureSize 0 x 0: plain colour. Indices out of range, and a last partial triangle, are
-  // ignored.
+  // ignored. mapTextures: textured triangles of one colour become mapped spans.
   void Build(std::span<const platform::Vertex> vertices, std::span<const int> indices,
-             platform::TextureSize textureSize, platform::TextureSize targetSize);
+             platform::TextureSize textureSize, platform::TextureSize targetSize,
+             bool mapTextures = false);
+
+ private:
+  void JoinRow(Span row);
+  // For each target row, the last span of the current run of one colour on it (when its stamp
+  // is the run's).
+  std::vector<size_t> rowLast_;
+  std::vector<uint32_t> rowStamps_;
+  uint32_t rowStamp_ = 0;
 };
+
+// Whether the triangles t0 and t1 (three indices each) exactly cover an axis-aligned rectangle,
+// with one colour and (if textured) a texture mapping along the axes; if so, that rectangle.
+bool AsRectangle(std::span<const platform::Vertex> vertices, const int* t0, const int* t1,
+                 bool textured, QuadRect& rect);
 
 // Whether the software rasteriser can take the triangle as it is.
 bool FitsSoftwareRasteriser(const platform::Vertex& a, const platform::Vertex& b,
