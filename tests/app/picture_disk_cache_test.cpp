@@ -1,5 +1,6 @@
 // PictureDiskCache: rasterised SVGs kept as files named by content and size, read back the same,
-// a corrupt entry made again with a log line, bitmaps not cached.
+// a corrupt entry made again with a log line, bitmaps not cached; the workers' pictures stored
+// and handed over alike, however early they are taken.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -8,6 +9,7 @@
 #include <fstream>
 
 #include "backends/sdl/picture_disk_cache.h"
+#include "backends/sdl/picture_workers.h"
 #include "engine/core/log.h"
 #include "support/offscreen.h"
 
@@ -103,6 +105,40 @@ TEST_F(PictureDiskCacheTest, BitmapsAreNotCached) {
   ASSERT_TRUE(png);
   SDL_FreeSurface(png);
   EXPECT_FALSE(fs::exists(folder / "pictures"));
+}
+
+// Taken at once, each job is found queued, being made, being stored or done: the picture is the
+// same ARGB picture every way, and what the workers made is in the cache.
+TEST_F(PictureDiskCacheTest, WorkersStoreTheirPicturesAndHandOverTheSameHoweverEarlyTaken) {
+  {
+    backends::sdl::PictureWorkers workers(2, &cache);
+    for (int round = 0; round < 3; ++round) {
+      for (int i = 1; i <= 8; ++i)
+        workers.Request(std::to_string(round * 8 + i), svg, 40 + 8 * i + round, 20 + 4 * i);
+      for (int i = 1; i <= 8; ++i) {
+        SCOPED_TRACE(i);
+        bool found = false;
+        std::string error;
+        SDL_Surface* s = workers.Take(std::to_string(round * 8 + i), found, error);
+        ASSERT_TRUE(found);
+        ASSERT_TRUE(s) << error;
+        EXPECT_EQ(s->format->format, SDL_PIXELFORMAT_ARGB8888);
+        EXPECT_EQ(s->w, 40 + 8 * i + round);
+        auto pixel = [&](int x) {
+          return static_cast<uint32_t*>(s->pixels)[s->h / 2 * s->pitch / 4 + x];
+        };
+        EXPECT_EQ(pixel(1), 0xffff0000u) << "red on the left";
+        EXPECT_EQ(pixel(s->w - 2), 0xff0000ffu) << "blue on the right";
+        SDL_FreeSurface(s);
+      }
+    }
+  }  // the workers finish what they are storing
+  for (const auto& entry : fs::directory_iterator(folder / "pictures")) {
+    EXPECT_EQ(entry.path().extension(), ".png") << "no temporary file left";
+    SDL_Surface* read = cache.Read(entry.path());
+    EXPECT_TRUE(read) << entry.path();
+    SDL_FreeSurface(read);
+  }
 }
 
 }  // namespace

@@ -54,8 +54,13 @@ SDL_Surface* PictureDiskCache::Load(const std::string& file, int widthPx, int he
   if (!IsSvgFile(file)) return LoadPictureSurface(file, widthPx, heightPx, error);
   fs::path entry = EntryFor(file, widthPx, heightPx);
   if (SDL_Surface* cached = Read(entry)) return cached;
-  SDL_Surface* surface = LoadPictureSurface(file, widthPx, heightPx, error);
-  if (surface && !entry.empty() && store) Store(entry, surface);
+  if (!store || entry.empty()) return LoadPictureSurface(file, widthPx, heightPx, error);
+  // Stored as made, before converting: the PNG writer would convert a copy of its own.
+  SDL_Surface* surface = MakePictureSurface(file, widthPx, heightPx, error);
+  if (!surface) return nullptr;
+  Store(entry, surface);
+  surface = AsArgb(surface);
+  if (!surface) error = SDL_GetError();
   return surface;
 }
 

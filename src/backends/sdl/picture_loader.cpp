@@ -87,7 +87,7 @@ bool ReadSvgSize(const std::string& file, int& width, int& height) {
   return width > 0 && height > 0;
 }
 
-SDL_Surface* LoadPictureSurface(const std::string& file, int widthPx, int heightPx,
+SDL_Surface* MakePictureSurface(const std::string& file, int widthPx, int heightPx,
                                 std::string& error) {
   SDL_Surface* surface = nullptr;
   if (!IsSvgFile(file)) {
@@ -103,10 +103,14 @@ SDL_Surface* LoadPictureSurface(const std::string& file, int widthPx, int height
   } else {
     surface = RasteriseSvg(file, std::max(widthPx, 0), std::max(heightPx, 0));
   }
-  if (!surface) {
-    error = IMG_GetError();
-    return nullptr;
-  }
+  if (!surface) error = IMG_GetError();
+  return surface;
+}
+
+SDL_Surface* LoadPictureSurface(const std::string& file, int widthPx, int heightPx,
+                                std::string& error) {
+  SDL_Surface* surface = MakePictureSurface(file, widthPx, heightPx, error);
+  if (!surface) return nullptr;
   // Converted here, on the thread that made it, so that uploading it is a plain copy.
   surface = AsArgb(surface);
   if (!surface) error = SDL_GetError();

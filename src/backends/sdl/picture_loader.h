@@ -17,6 +17,10 @@ bool ReadSvgSize(const std::string& file, int& width, int& height);
 // both 0: its natural size); other pictures ignore the size.
 SDL_Surface* LoadPictureSurface(const std::string& file, int widthPx, int heightPx,
                                 std::string& error);
+// As LoadPictureSurface, in the format the decoder or rasteriser made it in (SVGs: RGBA32, the
+// format PNG files are written from without converting).
+SDL_Surface* MakePictureSurface(const std::string& file, int widthPx, int heightPx,
+                                std::string& error);
 
 // `surface` as 32-bit ARGB, the format the renderers draw without converting: itself, or a
 // converted copy (`surface` freed). nullptr when converting fails (`surface` freed too).

@@ -49,18 +49,21 @@ size_t PictureWorkers::pending() const {
   return queue_.size();
 }
 
-SDL_Surface* PictureWorkers::Make(Job& job, bool store, std::string& entry) const {
+bool PictureWorkers::Make(Job& job, bool store, std::string& entry) const {
   if (!cache_ || !IsSvgFile(job.file)) {
     job.surface = LoadPictureSurface(job.file, job.width, job.height, job.error);
-    return nullptr;
+    return false;
   }
   std::filesystem::path path = cache_->EntryFor(job.file, job.width, job.height);
   job.surface = cache_->Read(path);
-  if (job.surface) return nullptr;
-  job.surface = LoadPictureSurface(job.file, job.width, job.height, job.error);
-  if (!store || !job.surface || path.empty()) return nullptr;
+  if (job.surface) return false;
+  if (!store || path.empty()) {
+    job.surface = LoadPictureSurface(job.file, job.width, job.height, job.error);
+    return false;
+  }
+  job.surface = MakePictureSurface(job.file, job.width, job.height, job.error);
   entry = path.string();
-  return SDL_DuplicateSurface(job.surface);
+  return job.surface != nullptr;
 }
 
 SDL_Surface* PictureWorkers::Take(const std::string& key, bool& found, std::string& error) {
@@ -69,6 +72,21 @@ SDL_Surface* PictureWorkers::Take(const std::string& key, bool& found, std::stri
   found = it != jobs_.end();
   if (!found) return nullptr;
   Job* job = &it->second;
+  if (job->state == Job::State::Storing) {
+    // Being written to the disk cache: a converted copy now, rather than waiting for that. Only
+    // its pixels are read, as the writer reads them; the surface itself stays the worker's.
+    const SDL_Surface* made = job->surface;
+    SDL_Surface* copy =
+        SDL_CreateRGBSurfaceWithFormat(0, made->w, made->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (copy && SDL_ConvertPixels(made->w, made->h, made->format->format, made->pixels, made->pitch,
+                                  SDL_PIXELFORMAT_ARGB8888, copy->pixels, copy->pitch) != 0) {
+      SDL_FreeSurface(copy);
+      copy = nullptr;
+    }
+    if (!copy) error = SDL_GetError();
+    job->taken = true;
+    return copy;
+  }
   if (job->state == Job::State::Queued) {
     // Nobody has started it: making it here is quicker than waiting for a worker.
     std::erase(queue_, key);
@@ -117,21 +135,32 @@ void PictureWorkers::Run() {
     Job mine = job;
     lock.unlock();
     std::string entry;
-    SDL_Surface* toStore = Make(mine, true, entry);
+    bool store = Make(mine, true, entry);
     lock.lock();
-    // std::map keeps its elements in place; only Take erases, and only jobs that are done.
+    // std::map keeps its elements in place; only Take erases jobs that are done, and only this
+    // thread the ones it is storing.
     job.surface = mine.surface;
     job.error = std::move(mine.error);
+    if (store) {
+      job.state = Job::State::Storing;
+      lock.unlock();
+      cache_->Store(entry, job.surface);  // Take only reads it meanwhile
+      lock.lock();
+      if (job.taken) {
+        SDL_FreeSurface(job.surface);
+        jobs_.erase(key);
+        continue;
+      }
+      job.state = Job::State::Making;
+      lock.unlock();
+      SDL_Surface* argb = AsArgb(job.surface);
+      lock.lock();
+      job.surface = argb;
+      if (!argb) job.error = SDL_GetError();
+    }
     job.state = Job::State::Done;
     done_order_.push_back(key);
     done_.notify_all();
-    if (toStore) {
-      // Stored after the picture is handed over: nobody waits for the PNG encoding.
-      lock.unlock();
-      cache_->Store(entry, toStore);
-      SDL_FreeSurface(toStore);
-      lock.lock();
-    }
   }
 }
 

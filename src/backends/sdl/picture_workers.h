@@ -2,8 +2,10 @@
 // PictureWorkers: a small pool of threads that decode and rasterise pictures into SDL surfaces
 // ahead of their use, so that the main thread only uploads them as textures. Jobs are known by
 // the device's cache key; Take hands over a job's surface, waiting for it if it is being made,
-// or making it on the calling thread if no worker has started it yet. With no threads at all
-// nothing is queued, and every picture is made when it is first drawn.
+// or making it on the calling thread if no worker has started it yet. A new rasterisation is
+// written to the disk cache before it is handed over, from the one surface the rasteriser made
+// (a picture taken meanwhile is a converted copy of it). With no threads at all nothing is
+// queued, and every picture is made when it is first drawn.
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -45,14 +47,16 @@ class PictureWorkers {
   struct Job {
     std::string file;
     int width = 0, height = 0;
-    enum class State { Queued, Making, Done } state = State::Queued;
+    // Storing: `surface` is a new rasterisation, as made, being written to the disk cache.
+    enum class State { Queued, Making, Storing, Done } state = State::Queued;
     SDL_Surface* surface = nullptr;
     std::string error;
+    bool taken = false;  // taken while storing: dropped once stored
   };
   void Run();
   // Makes the job's surface, reading it from the disk cache when it is there. With `store`, a
-  // new rasterisation is returned as a copy to store in the cache once the job is handed over.
-  SDL_Surface* Make(Job& job, bool store, std::string& entry) const;
+  // new rasterisation is left as made and true returned, with the cache entry to store it as.
+  bool Make(Job& job, bool store, std::string& entry) const;
 
   mutable std::mutex mutex_;
   std::condition_variable work_, done_;

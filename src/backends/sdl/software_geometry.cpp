@@ -31,6 +31,14 @@ bool OutsideTarget(const Vertex& a, const Vertex& b, const Vertex& c, TextureSiz
          std::min({a.y, b.y, c.y}) > float(target.height);
 }
 
+// The smallest whole number not below v, for values within a few pixels of a target's (beyond
+// that, the nearest of +-2^30); std::ceil is a library call on plain x86-64.
+int CeilToInt(float v) {
+  v = std::clamp(v, -1073741824.0f, 1073741824.0f);
+  int i = int(v);
+  return i + int(float(i) < v);
+}
+
 // The pixels of the target whose centres lie in the triangle, row by row. Each edge is followed
 // from its upper end, and a pixel on an edge belongs to the triangle on its right (below for a
 // flat edge), so triangles that share an edge cover each pixel once.
@@ -55,15 +63,15 @@ void ForEachRow(const Vertex& a, const Vertex& b, const Vertex& c, TextureSize t
     return Edge{top.x, top.y, height > 0 ? (bottom.x - top.x) / height : 0};
   };
   const Edge longEdge = edge(*p[0], *p[2]), upper = edge(*p[0], *p[1]), lower = edge(*p[1], *p[2]);
-  int first = std::max(0, int(std::ceil(p[0]->y - 0.5f)));
-  int last = std::min(target.height, int(std::ceil(p[2]->y - 0.5f)));  // exclusive
+  int first = std::max(0, CeilToInt(p[0]->y - 0.5f));
+  int last = std::min(target.height, CeilToInt(p[2]->y - 0.5f));  // exclusive
   for (int row = first; row < last; ++row) {
     float y = float(row) + 0.5f;
     float x0 = longEdge.At(y);
     float x1 = y < p[1]->y ? upper.At(y) : lower.At(y);
     if (x0 > x1) std::swap(x0, x1);
-    int left = std::max(0, int(std::ceil(x0 - 0.5f)));
-    int right = std::min(target.width, int(std::ceil(x1 - 0.5f)));
+    int left = std::max(0, CeilToInt(x0 - 0.5f));
+    int right = std::min(target.width, CeilToInt(x1 - 0.5f));
     if (right > left) emit(Span{left, row, right - left});
   }
 }
@@ -222,6 +230,31 @@ void SoftwareGeometry::Build(std::span<const Vertex> in, std::span<const int> in
     runStart = indices.size();
   };
   auto valid = [&](int i) { return i >= 0 && i < int(in.size()); };
+  // A row is joined to the last one of this run of one colour on the same target row when the
+  // two meet (the triangles of a mesh share their edges), else added.
+  if (rowLast_.size() < size_t(std::max(targetSize.height, 0))) {
+    rowLast_.resize(size_t(targetSize.height));
+    rowStamps_.resize(size_t(targetSize.height), rowStamp_);
+  }
+  auto joinRow = [&](Span s) {
+    auto y = size_t(s.y);
+    if (rowStamps_[y] == rowStamp_ && rowLast_[y] >= steps.back().firstSpan &&
+        rowLast_[y] < spans.size()) {
+      Span& last = spans[rowLast_[y]];
+      if (last.x + last.width == s.x) {
+        last.width += s.width;
+        return;
+      }
+      if (s.x + s.width == last.x) {
+        last.x = s.x;
+        last.width += s.width;
+        return;
+      }
+    }
+    rowStamps_[y] = rowStamp_;
+    rowLast_[y] = spans.size();
+    spans.push_back(s);
+  };
   size_t triangles = inIndices.size() / 3;
   for (size_t t = 0; t < triangles;) {
     const int* tri = inIndices.data() + 3 * t;
@@ -247,7 +280,7 @@ void SoftwareGeometry::Build(std::span<const Vertex> in, std::span<const int> in
           steps.push_back(s);
           ++rowStamp_;
         }
-        ForEachRow(a, b, c, targetSize, [&](Span s) { JoinRow(s); });
+        ForEachRow(a, b, c, targetSize, joinRow);
         steps.back().spanCount = spans.size() - steps.back().firstSpan;
       } else if (textured && mapTextures && SameColour(a, b) && SameColour(a, c)) {
         endRun();
@@ -267,30 +300,6 @@ void SoftwareGeometry::Build(std::span<const Vertex> in, std::span<const int> in
     ++t;
   }
   endRun();
-}
-
-// A row is joined to the last one of this step on the same target row when the two meet (the
-// triangles of a mesh share their edges), else added.
-void SoftwareGeometry::JoinRow(Span s) {
-  if (size_t(s.y) >= rowLast_.size()) {
-    rowLast_.resize(size_t(s.y) + 1);
-    rowStamps_.resize(size_t(s.y) + 1, 0);
-  }
-  if (rowStamps_[size_t(s.y)] == rowStamp_) {
-    Span& last = spans[rowLast_[size_t(s.y)]];
-    if (last.x + last.width == s.x) {
-      last.width += s.width;
-      return;
-    }
-    if (s.x + s.width == last.x) {
-      last.x = s.x;
-      last.width += s.width;
-      return;
-    }
-  }
-  rowStamps_[size_t(s.y)] = rowStamp_;
-  rowLast_[size_t(s.y)] = spans.size();
-  spans.push_back(s);
 }
 
 }  // namespace backends::sdl

@@ -57,7 +57,6 @@ class SoftwareGeometry {
              bool mapTextures = false);
 
  private:
-  void JoinRow(Span row);
   // For each target row, the last span of the current run of one colour on it (when its stamp
   // is the run's).
   std::vector<size_t> rowLast_;
