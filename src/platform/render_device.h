@@ -50,9 +50,15 @@ class RenderDevice {
   // Returns an empty texture (and logs) when the file cannot be read.
   virtual Texture LoadImage(const std::string& file, int widthPx = 0, int heightPx = 0) = 0;
   // Starts making the picture LoadImage will be asked for soon, where the device can do that
-  // off the calling thread; devices that cannot make it at once.
+  // off the calling thread; devices that cannot make it at once. A picture made already counts
+  // as used now, so that a full cache lets others go first.
   virtual void PrepareImage(const std::string& file, int widthPx, int heightPx) {
     LoadImage(file, widthPx, heightPx);
+  }
+  // As PrepareImage, for a picture drawn within a few frames: made before those asked for
+  // further ahead.
+  virtual void PrepareImageSoon(const std::string& file, int widthPx, int heightPx) {
+    PrepareImage(file, widthPx, heightPx);
   }
   // Lets the cached pictures of `file`, at every size, go (a level that is gone), but those drawn
   // in the current frame; asked for again, they are made anew.

@@ -55,6 +55,21 @@ TEST_F(PreparedPicturesTest, PreparedPicturesAreUploadedAtTheEndOfFrames) {
   EXPECT_EQ(device_->stats().svgRasterisations, 3);
 }
 
+// Asking again for a picture made already counts as using it: a full cache lets others go first.
+TEST_F(PreparedPicturesTest, APictureAskedForAgainIsNotTheFirstToLeaveAFullCache) {
+  const std::string svg = Fixture("pictures/halves.svg");
+  device_->SetCacheBudget(size_t{50000});  // two of the pictures below, not three
+  platform::Texture first = device_->LoadImage(svg, 100, 50);
+  device_->Present();
+  platform::Texture second = device_->LoadImage(svg, 102, 51);
+  device_->Present();
+  device_->PrepareImage(svg, 100, 50);
+  device_->Present();
+  device_->LoadImage(svg, 104, 52);
+  EXPECT_EQ(device_->SizeOf(first).width, 100);
+  EXPECT_EQ(device_->SizeOf(second).width, 0) << "the one used least recently went";
+}
+
 TEST_F(PreparedPicturesTest, AReleasedPictureGoesAtEverySizeButThoseDrawnThisFrame) {
   const std::string svg = Fixture("pictures/halves.svg"), other = Fixture("pictures/margins.svg");
   device_->LoadImage(svg, 20, 10);
@@ -110,6 +125,25 @@ TEST(PictureWorkersTest, JobsAreHandedOverOnceWhetherWaitedForOrDone) {
   }
   EXPECT_EQ(handed, 6u);
   EXPECT_FALSE(workers.Has("k6"));
+}
+
+TEST(PictureWorkersTest, APictureNeededSoonGoesBeforeThoseAskedForAhead) {
+  backends::sdl::PictureWorkers workers(1, nullptr);
+  const std::string svg = Fixture("pictures/halves.svg");
+  workers.Request("large", svg, 3000, 1500);  // keeps the one worker busy once it starts
+  workers.Request("ahead 1", svg, 10, 5);
+  workers.Request("ahead 2", svg, 12, 6);
+  workers.Request("soon", svg, 14, 7, true);
+  workers.Request("ahead 2", svg, 12, 6, true);  // queued already: moved to the front
+  std::vector<std::string> order;
+  for (int round = 0; round < 400 && order.size() < 3; ++round) {
+    for (auto& done : workers.TakeDone(4)) {
+      if (done.key != "large") order.push_back(done.key);
+      SDL_FreeSurface(done.surface);
+    }
+    SDL_Delay(5);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"ahead 2", "soon", "ahead 1"}));
 }
 
 TEST(PictureWorkersTest, WithoutThreadsNothingIsQueuedAhead) {

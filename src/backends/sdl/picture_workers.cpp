@@ -25,16 +25,25 @@ PictureWorkers::~PictureWorkers() {
 }
 
 void PictureWorkers::Request(const std::string& key, const std::string& file, int widthPx,
-                             int heightPx) {
+                             int heightPx, bool first) {
   if (threads_.empty()) return;  // nobody would make it ahead: it is made when it is drawn
   {
     std::lock_guard lock(mutex_);
-    if (jobs_.count(key)) return;
+    if (auto it = jobs_.find(key); it != jobs_.end()) {
+      if (first && it->second.state == Job::State::Queued) {
+        std::erase(queue_, key);
+        queue_.push_front(key);
+      }
+      return;
+    }
     Job& job = jobs_[key];
     job.file = file;
     job.width = widthPx;
     job.height = heightPx;
-    queue_.push_back(key);
+    if (first)
+      queue_.push_front(key);
+    else
+      queue_.push_back(key);
   }
   work_.notify_one();
 }
@@ -72,21 +81,6 @@ SDL_Surface* PictureWorkers::Take(const std::string& key, bool& found, std::stri
   found = it != jobs_.end();
   if (!found) return nullptr;
   Job* job = &it->second;
-  if (job->state == Job::State::Storing) {
-    // Being written to the disk cache: a converted copy now, rather than waiting for that. Only
-    // its pixels are read, as the writer reads them; the surface itself stays the worker's.
-    const SDL_Surface* made = job->surface;
-    SDL_Surface* copy =
-        SDL_CreateRGBSurfaceWithFormat(0, made->w, made->h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (copy && SDL_ConvertPixels(made->w, made->h, made->format->format, made->pixels, made->pitch,
-                                  SDL_PIXELFORMAT_ARGB8888, copy->pixels, copy->pitch) != 0) {
-      SDL_FreeSurface(copy);
-      copy = nullptr;
-    }
-    if (!copy) error = SDL_GetError();
-    job->taken = true;
-    return copy;
-  }
   if (job->state == Job::State::Queued) {
     // Nobody has started it: making it here is quicker than waiting for a worker.
     std::erase(queue_, key);
@@ -102,7 +96,23 @@ SDL_Surface* PictureWorkers::Take(const std::string& key, bool& found, std::stri
     it->second.state = Job::State::Done;
     job = &it->second;
   }
-  done_.wait(lock, [&] { return job->state == Job::State::Done; });
+  done_.wait(lock,
+             [&] { return job->state == Job::State::Done || job->state == Job::State::Storing; });
+  if (job->state == Job::State::Storing) {
+    // Made, and being written to the disk cache: a converted copy now, rather than waiting. Only
+    // its pixels are read, as the writer reads them; the surface itself stays the worker's.
+    const SDL_Surface* made = job->surface;
+    SDL_Surface* copy =
+        SDL_CreateRGBSurfaceWithFormat(0, made->w, made->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (copy && SDL_ConvertPixels(made->w, made->h, made->format->format, made->pixels, made->pitch,
+                                  SDL_PIXELFORMAT_ARGB8888, copy->pixels, copy->pitch) != 0) {
+      SDL_FreeSurface(copy);
+      copy = nullptr;
+    }
+    if (!copy) error = SDL_GetError();
+    job->taken = true;
+    return copy;
+  }
   SDL_Surface* surface = job->surface;
   error = job->error;
   jobs_.erase(key);
@@ -143,6 +153,7 @@ void PictureWorkers::Run() {
     job.error = std::move(mine.error);
     if (store) {
       job.state = Job::State::Storing;
+      done_.notify_all();  // whoever waits for it takes a copy
       lock.unlock();
       cache_->Store(entry, job.surface);  // Take only reads it meanwhile
       lock.lock();

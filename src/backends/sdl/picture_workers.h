@@ -28,8 +28,10 @@ class PictureWorkers {
   PictureWorkers(const PictureWorkers&) = delete;
   PictureWorkers& operator=(const PictureWorkers&) = delete;
 
-  // Queues the picture unless it is queued, being made or made already (or there are no threads).
-  void Request(const std::string& key, const std::string& file, int widthPx, int heightPx);
+  // Queues the picture unless it is queued, being made or made already (or there are no threads);
+  // `first`: before those queued (needed within a few frames), and moved there if queued.
+  void Request(const std::string& key, const std::string& file, int widthPx, int heightPx,
+               bool first = false);
   bool Has(const std::string& key) const;
   // The surface of a requested job (the caller frees it), nullptr with `error` when it failed;
   // `found` false when the key was never requested (or was taken already).

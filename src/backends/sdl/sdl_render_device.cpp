@@ -261,10 +261,22 @@ Texture SdlRenderDevice::LoadImage(const std::string& file, int widthPx, int hei
   return CacheSurface(key, surface);
 }
 
-void SdlRenderDevice::PrepareImage(const std::string& file, int widthPx, int heightPx) {
+void SdlRenderDevice::Prepare(const std::string& file, int widthPx, int heightPx, bool soon) {
   std::string key = PictureKey(file, widthPx, heightPx);
-  if (cache_.count(key) || failed_.count(key)) return;
-  workers_->Request(key, file, widthPx, heightPx);
+  if (auto it = cache_.find(key); it != cache_.end()) {
+    if (Entry* e = Find(Texture{it->second})) e->lastUsedFrame = frame_;
+    return;
+  }
+  if (failed_.count(key)) return;
+  workers_->Request(key, file, widthPx, heightPx, soon);
+}
+
+void SdlRenderDevice::PrepareImage(const std::string& file, int widthPx, int heightPx) {
+  Prepare(file, widthPx, heightPx, false);
+}
+
+void SdlRenderDevice::PrepareImageSoon(const std::string& file, int widthPx, int heightPx) {
+  Prepare(file, widthPx, heightPx, true);
 }
 
 void SdlRenderDevice::ReleaseImage(const std::string& file) {

@@ -59,6 +59,7 @@ class SdlRenderDevice final : public platform::RenderDevice {
   platform::Texture LoadImage(const std::string& file, int widthPx = 0, int heightPx = 0) override;
   // Rasterised on a worker thread; LoadImage then only uploads it (or waits for it).
   void PrepareImage(const std::string& file, int widthPx, int heightPx) override;
+  void PrepareImageSoon(const std::string& file, int widthPx, int heightPx) override;
   void ReleaseImage(const std::string& file) override;
   platform::Texture RenderText(const std::string& utf8, const std::string& fontFile, int pixelSize,
                                int wrapWidthPx = 0) override;
@@ -119,6 +120,7 @@ class SdlRenderDevice final : public platform::RenderDevice {
   void FitBudgetToScreen();
   void UploadPrepared();
   static int WorkerThreads();
+  void Prepare(const std::string& file, int widthPx, int heightPx, bool soon);
   void DrawNow(Entry* texture, std::span<const platform::Vertex> vertices,
                std::span<const int> indices);
   void DrawQueued();

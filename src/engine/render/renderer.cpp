@@ -235,7 +235,7 @@ class CameraPass {
     seen.lastSeen = frame;
     if (frame - seen.since < kSettledFrames) return;
     if (!seen.asked) {
-      device_.PrepareImage(file, drawnWidth, drawnHeight);
+      device_.PrepareImageSoon(file, drawnWidth, drawnHeight);
       seen.asked = true;
     }
     if (frame - seen.since < kSettledFrames + kMakingFrames) return;  // the layout size meanwhile

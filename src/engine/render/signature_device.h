@@ -26,6 +26,9 @@ class SignatureDevice : public platform::RenderDevice {
   void PrepareImage(const std::string& file, int widthPx, int heightPx) override {
     device_.PrepareImage(file, widthPx, heightPx);
   }
+  void PrepareImageSoon(const std::string& file, int widthPx, int heightPx) override {
+    device_.PrepareImageSoon(file, widthPx, heightPx);
+  }
   void ReleaseImage(const std::string& file) override { device_.ReleaseImage(file); }
   platform::Texture RenderText(const std::string& utf8, const std::string& fontFile, int pixelSize,
                                int wrapWidthPx) override {

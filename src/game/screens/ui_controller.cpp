@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/render/renderer.h"
 #include "engine/text/strings.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/text.h"
@@ -47,6 +48,8 @@ void UIController::ShowLevelName(int32_t levelId) {
 
 void UIController::PrepareWinDialog() {
   if (winPopup) winPopup->PrepareArt();
+  // The dialog leads on through the curtain, to the next level or to the list.
+  if (fadeScreen) engine::Renderer::Prepare(*fadeScreen);
 }
 
 void UIController::OpenWinDialog() {
