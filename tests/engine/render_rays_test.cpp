@@ -38,7 +38,7 @@ TEST(RayBurstTest, RaysOfOneColourBandsInsideTheCircle) {
   }
   // Four bands, tinted by half: 0.875, 0.625 (centre to middle), 0.375, 0.125 (to the rim).
   EXPECT_EQ(alphas, (std::set<float>{0.0625f, 0.1875f, 0.3125f, 0.4375f}));
-  // Half of the circle is lit, less the flat arcs of four steps a ray.
+  // Half of the circle is lit, less the flat arcs of two steps a ray.
   double lit = 3.14159265 * 50 * 50 / 2;
   EXPECT_NEAR(area, lit, lit * 0.03);
 }

@@ -6,7 +6,9 @@
 namespace engine {
 
 namespace {
-constexpr int kArcSteps = 4;  // segments of a ray's rim
+// Segments of a ray's rim: with 18 rays half lit, a chord lies within half a pixel of its arc at
+// a radius of 550 pixels.
+constexpr int kArcSteps = 2;
 Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 Color Lerp(Color a, Color b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
