@@ -543,7 +543,7 @@ void SdlRenderDevice::DrawSoftware(const Entry* texture, std::span<const platfor
     else if (step.isSpans)
       FillSpans(std::span<const Span>(g.spans).subspan(step.firstSpan, step.spanCount),
                 step.rect.colour);
-    else if (step.isMapped)
+    else if (step.isMapped && texture)  // mapped steps are made only for a texture
       DrawMapped(*texture, std::span<const Span>(g.spans).subspan(step.firstSpan, step.spanCount),
                  step.map, step.rect.colour);
     else
