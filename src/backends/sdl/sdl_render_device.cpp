@@ -708,10 +708,19 @@ void SdlRenderDevice::Present() {
 }
 
 void SdlRenderDevice::UploadPrepared() {
-  // A few a frame, so that no frame uploads a whole level at once; they then live in the cache
-  // under its budget like every other picture.
+  // A few a frame, and at most about a screen's worth of pixels, so that no frame uploads a
+  // whole level (or two full-screen pictures) at once; they then live in the cache under its
+  // budget like every other picture.
   constexpr size_t kUploadsPerFrame = 2;
-  for (PictureWorkers::Finished& done : workers_->TakeDone(kUploadsPerFrame)) {
+  TextureSize screen = ScreenSize();
+  const size_t screenBytes =
+      size_t(std::max(screen.width, 1)) * size_t(std::max(screen.height, 1)) * 4;
+  size_t uploads = 0, bytes = 0;
+  while (uploads < kUploadsPerFrame && bytes < screenBytes) {
+    std::vector<PictureWorkers::Finished> taken = workers_->TakeDone(1);
+    if (taken.empty()) return;
+    PictureWorkers::Finished& done = taken.front();
+    ++uploads;
     if (IsSvgFile(done.file))
       ++stats_.svgRasterisations;
     else
@@ -725,6 +734,7 @@ void SdlRenderDevice::UploadPrepared() {
       SDL_FreeSurface(done.surface);
       continue;
     }
+    bytes += size_t(done.surface->w) * size_t(done.surface->h) * 4;
     CacheSurface(done.key, done.surface);
   }
 }
