@@ -65,7 +65,7 @@ TEST(ScreenDrawQueue, OnlyWhatCoversTheWholeScreenOpaquelyDropsWhatCameBefore) {
 TEST(ScreenDrawQueue, AClearDropsWhatCameBeforeAndDrainingKeepsTheOrder) {
   ScreenDrawQueue queue;
   queue.AddDraw(0, true, Rect(1, 1, 2, 2), kQuad, nullptr, kScreen);
-  queue.AddClear({0, 0, 0.5f, 0, 0, 1});
+  queue.AddClear({128, 0, 0, 255});
   PixelRect clip{1, 2, 3, 4};
   queue.AddDraw(3, false, Rect(1, 1, 2, 2), kQuad, &clip, kScreen);
   const std::vector<int> triangle{0, 1, 2};

@@ -10,7 +10,7 @@ void ScreenDrawQueue::Reset() {
   indices_.clear();
 }
 
-void ScreenDrawQueue::AddClear(const platform::Vertex& colour) {
+void ScreenDrawQueue::AddClear(Rgba8 colour) {
   Reset();  // every pixel is set, whatever was drawn
   Draw d;
   d.clear = true;

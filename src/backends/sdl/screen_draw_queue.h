@@ -15,15 +15,15 @@ namespace backends::sdl {
 class ScreenDrawQueue {
  public:
   struct Draw {
-    bool clear = false;       // a clear to `colour` (of the whole screen, whatever the clip)
-    platform::Vertex colour;  // clear: its colour
-    uint32_t texture = 0;     // 0: plain colour
-    PixelRect clip;           // the clip the draw was made with, as given to the device
-    bool clipped = false;     // false: none
+    bool clear = false;    // a clear to `colour` (of the whole screen, whatever the clip)
+    Rgba8 colour;          // clear: its colour
+    uint32_t texture = 0;  // 0: plain colour
+    PixelRect clip;        // the clip the draw was made with, as given to the device
+    bool clipped = false;  // false: none
     size_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
   };
 
-  void AddClear(const platform::Vertex& colour);
+  void AddClear(Rgba8 colour);
   // opaqueTexture: every pixel of the texture is opaque (or there is none). clip: nullptr for
   // none.
   void AddDraw(uint32_t texture, bool opaqueTexture, std::span<const platform::Vertex> vertices,

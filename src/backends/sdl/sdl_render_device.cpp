@@ -263,11 +263,7 @@ Texture SdlRenderDevice::LoadImage(const std::string& file, int widthPx, int hei
 
 void SdlRenderDevice::Prepare(const std::string& file, int widthPx, int heightPx, bool soon) {
   std::string key = PictureKey(file, widthPx, heightPx);
-  if (auto it = cache_.find(key); it != cache_.end()) {
-    if (Entry* e = Find(Texture{it->second})) e->lastUsedFrame = frame_;
-    return;
-  }
-  if (failed_.count(key)) return;
+  if (FindCached(key) || failed_.count(key)) return;  // made already: now counts as used
   workers_->Request(key, file, widthPx, heightPx, soon);
 }
 
@@ -447,11 +443,15 @@ void SdlRenderDevice::SetTarget(Texture target) {
 }
 
 void SdlRenderDevice::Clear(float r, float g, float b, float a) {
-  if (software_ && !target_) {
-    screenQueue_.AddClear({0, 0, r, g, b, a});
-    return;
-  }
-  SDL_SetRenderDrawColor(renderer_, ToByte(r), ToByte(g), ToByte(b), ToByte(a));
+  Rgba8 colour{ToByte(r), ToByte(g), ToByte(b), ToByte(a)};
+  if (software_ && !target_)
+    screenQueue_.AddClear(colour);
+  else
+    ClearNow(colour);
+}
+
+void SdlRenderDevice::ClearNow(Rgba8 colour) {
+  SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
   SDL_RenderClear(renderer_);
 }
 
@@ -507,9 +507,7 @@ void SdlRenderDevice::DrawQueued() {
   screenQueue_.Drain([&](const ScreenDrawQueue::Draw& d, std::span<const platform::Vertex> vertices,
                          std::span<const int> indices) {
     if (d.clear) {
-      const platform::Vertex& c = d.colour;
-      SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
-      SDL_RenderClear(renderer_);
+      ClearNow(d.colour);
       return;
     }
     Entry* e = d.texture ? Find(Texture{d.texture}) : nullptr;

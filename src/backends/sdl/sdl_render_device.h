@@ -124,6 +124,7 @@ class SdlRenderDevice final : public platform::RenderDevice {
   void DrawNow(Entry* texture, std::span<const platform::Vertex> vertices,
                std::span<const int> indices);
   void DrawQueued();
+  void ClearNow(Rgba8 colour);
   void ApplyClip(const PixelRect* clip);  // nullptr: none
   void DrawMapped(const Entry& texture, std::span<const Span> spans, const TexelMap& map,
                   const platform::Vertex& colour);

@@ -231,16 +231,15 @@ void SoftwareGeometry::Build(std::span<const Vertex> in, std::span<const int> in
   };
   auto valid = [&](int i) { return i >= 0 && i < int(in.size()); };
   // A row is joined to the last one of this run of one colour on the same target row when the
-  // two meet (the triangles of a mesh share their edges), else added.
-  if (rowLast_.size() < size_t(std::max(targetSize.height, 0))) {
+  // two meet (the triangles of a mesh share their edges), else added. An index left from an
+  // earlier run or build is told by where it points.
+  if (rowLast_.size() < size_t(std::max(targetSize.height, 0)))
     rowLast_.resize(size_t(targetSize.height));
-    rowStamps_.resize(size_t(targetSize.height), rowStamp_);
-  }
   auto joinRow = [&](Span s) {
     auto y = size_t(s.y);
-    if (rowStamps_[y] == rowStamp_ && rowLast_[y] >= steps.back().firstSpan &&
-        rowLast_[y] < spans.size()) {
-      Span& last = spans[rowLast_[y]];
+    if (size_t i = rowLast_[y];
+        i >= steps.back().firstSpan && i < spans.size() && spans[i].y == s.y) {
+      Span& last = spans[i];
       if (last.x + last.width == s.x) {
         last.width += s.width;
         return;
@@ -251,7 +250,6 @@ void SoftwareGeometry::Build(std::span<const Vertex> in, std::span<const int> in
         return;
       }
     }
-    rowStamps_[y] = rowStamp_;
     rowLast_[y] = spans.size();
     spans.push_back(s);
   };
@@ -278,7 +276,6 @@ void SoftwareGeometry::Build(std::span<const Vertex> in, std::span<const int> in
           s.rect.colour = a;
           s.firstSpan = spans.size();
           steps.push_back(s);
-          ++rowStamp_;
         }
         ForEachRow(a, b, c, targetSize, joinRow);
         steps.back().spanCount = spans.size() - steps.back().firstSpan;

@@ -57,11 +57,9 @@ class SoftwareGeometry {
              bool mapTextures = false);
 
  private:
-  // For each target row, the last span of the current run of one colour on it (when its stamp
-  // is the run's).
+  // For each target row, the index of the last span put on it (of this run of one colour when
+  // it lies in the run and on that row).
   std::vector<size_t> rowLast_;
-  std::vector<uint32_t> rowStamps_;
-  uint32_t rowStamp_ = 0;
 };
 
 // Whether the triangles t0 and t1 (three indices each) exactly cover an axis-aligned rectangle,
