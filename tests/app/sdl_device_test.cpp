@@ -302,6 +302,20 @@ TEST_F(SdlDeviceTest, StreamingTexturesTakeRgbaAndVideoFrames) {
   EXPECT_FALSE(device_->UpdateTextureYuv({999}, y.data(), 2, uv.data(), 1, uv.data(), 1));
 }
 
+TEST_F(SdlDeviceTest, AStreamingPictureIsBlendedOnceItIsNoLongerOpaque) {
+  Texture t = device_->CreateTexture(TextureKind::Streaming, 1, 1);
+  ASSERT_TRUE(t);
+  DrawRect({}, 0, 0, 64, 64, 1, 0, 0);  // red below
+  const uint8_t opaqueBlue[4] = {0, 0, 255, 255}, halfBlue[4] = {0, 0, 255, 128};
+  ASSERT_TRUE(device_->UpdateTexture(t, opaqueBlue, 4));
+  DrawRect(t, 0, 0, 32, 64);
+  ASSERT_TRUE(device_->UpdateTexture(t, halfBlue, 4));
+  DrawRect(t, 32, 0, 32, 64);
+  auto p = Read();
+  EXPECT_TRUE(Near(p.at(16, 32), kBlue));
+  EXPECT_TRUE(Near(p.at(48, 32), {127, 0, 128}, 2));
+}
+
 TEST_F(SdlDeviceTest, PixelsWrittenAsPngReadBackTheSame) {
   DrawRect({}, 0, 0, 32, 64, 1, 0, 0);
   DrawRect({}, 32, 0, 32, 64, 0, 0, 1);

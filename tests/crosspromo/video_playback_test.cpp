@@ -107,7 +107,9 @@ TEST_P(FitTest, FrameIsFittedInsideWithItsAspectKept) {
   EXPECT_NEAR(b.y, e.y, 0.01);
   EXPECT_NEAR(b.width, e.width, 0.01);
   EXPECT_NEAR(b.height, e.height, 0.01);
-  EXPECT_EQ(device.clears.size(), 1u);  // the bars show the background
+  // Bars show the background; a picture that fills the texture hides it.
+  bool fills = e.width == 216 && e.height == 384;
+  EXPECT_EQ(device.clears.size(), fills ? 0u : 1u);
   EXPECT_EQ(device.target(), platform::Texture{});
 }
 
@@ -118,6 +120,34 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
       return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
     });
+
+TEST_F(VideoTextureTest, RgbaPictureOfTheTexturesSizeIsShownAsItIs) {
+  auto tv = world.Service<engine::VideoTextures>().Get("crosspromo/tv");
+  platform::Texture target = tv->texture();
+  auto rgbaFrame = [](int width, int height) {
+    platform::VideoFrame f = Frame(432, 768);
+    f.rgbaWidth = width;
+    f.rgbaHeight = height;
+    f.rgba.assign(size_t(width) * height * 4, 255);
+    return f;
+  };
+  device.ClearRecords();
+  ASSERT_TRUE(tv->Draw(rgbaFrame(216, 384)));
+  platform::Texture shown = tv->texture();
+  EXPECT_NE(shown, target);
+  EXPECT_EQ(device.SizeOf(shown).width, 216);
+  EXPECT_TRUE(device.draws.empty());  // nothing copied into the render texture
+
+  // A picture of another size is drawn into the render texture again, which then shows.
+  ASSERT_TRUE(tv->Draw(Frame(64, 48)));
+  EXPECT_EQ(tv->texture(), target);
+  ASSERT_EQ(device.draws.size(), 1u);
+  EXPECT_EQ(device.draws[0].target, target);
+
+  ASSERT_TRUE(tv->Draw(rgbaFrame(216, 384)));
+  tv->Clear();
+  EXPECT_EQ(tv->texture(), target);
+}
 
 TEST_F(VideoTextureTest, FrameWhosePlanesAreShortIsRefused) {
   auto tv = world.Service<engine::VideoTextures>().Get("crosspromo/tv");

@@ -167,6 +167,17 @@ bool SdlRenderDevice::IsOpaque(SDL_Surface* surface) {
   return true;
 }
 
+// Every pixel of width x height RGBA bytes has full alpha.
+bool SdlRenderDevice::EveryAlphaFull(const uint8_t* rgba, int pitch, int width, int height) {
+  uint8_t all = 0xff;
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = rgba + size_t(y) * size_t(pitch);
+    for (int x = 0; x < width; ++x) all &= row[x * 4 + 3];
+    if (all != 0xff) return false;
+  }
+  return true;
+}
+
 // The bounds of the pixels with any alpha, for small pictures (sprites); larger ones are not
 // scanned, as the scan would cost more than it saves.
 platform::UvRect SdlRenderDevice::VisibleBounds(SDL_Surface* surface) {
@@ -364,6 +375,8 @@ bool SdlRenderDevice::UpdateTexture(Texture texture, const uint8_t* rgba, int pi
     e->texture = t;
     e->format = SDL_PIXELFORMAT_RGBA32;
   }
+  // An opaque picture (a video's) is then copied where it is drawn, not blended.
+  e->opaque = EveryAlphaFull(rgba, pitch, e->width, e->height);
   return SDL_UpdateTexture(e->texture, nullptr, rgba, pitch) == 0;
 }
 
@@ -384,6 +397,7 @@ bool SdlRenderDevice::UpdateTextureYuv(Texture texture, const uint8_t* y, int yP
     e->texture = t;
     e->format = SDL_PIXELFORMAT_IYUV;
   }
+  e->opaque = true;  // YUV has no alpha
   return SDL_UpdateYUVTexture(e->texture, nullptr, y, yPitch, u, uPitch, v, vPitch) == 0;
 }
 

@@ -102,7 +102,7 @@ class SdlRenderDevice final : public platform::RenderDevice {
     std::string cacheKey;  // non-empty for cached pictures and texts
     size_t bytes = 0;
     long lastUsedFrame = 0;
-    bool opaque = false;       // a cached picture whose every pixel is opaque
+    bool opaque = false;       // a picture whose every pixel is opaque
     platform::UvRect visible;  // cached pictures: the bounds of the pixels that are not clear
     bool lockable = false;     // software renderer: ARGB8888 pixels that SDL_LockTexture gives
   };
@@ -110,6 +110,7 @@ class SdlRenderDevice final : public platform::RenderDevice {
   platform::Texture Adopt(SDL_Texture* texture, platform::TextureKind kind, int w, int h,
                           uint32_t format);
   static bool IsOpaque(SDL_Surface* surface);
+  static bool EveryAlphaFull(const uint8_t* rgba, int pitch, int width, int height);
   static platform::UvRect VisibleBounds(SDL_Surface* surface);
   platform::Texture CacheSurface(const std::string& key, SDL_Surface* surface);
   platform::Texture FindCached(const std::string& key);

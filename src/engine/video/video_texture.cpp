@@ -36,6 +36,13 @@ VideoTexture::~VideoTexture() {
 }
 
 platform::Texture VideoTexture::texture() {
+  platform::Texture target = RenderTarget();
+  if (showsStream_ && stream_ && streamDevice_ == world_.Service<RenderContext>().device)
+    return stream_;
+  return target;
+}
+
+platform::Texture VideoTexture::RenderTarget() {
   platform::Texture target = target_.texture();
   if (target && !(target == cleared_)) {
     cleared_ = target;
@@ -51,6 +58,7 @@ void VideoTexture::Clear() {
   device->SetTarget(target);
   device->Clear(background_.r, background_.g, background_.b, background_.a);
   device->SetTarget({});
+  showsStream_ = false;
 }
 
 platform::TextureSize VideoTexture::FittedSize(int videoWidth, int videoHeight) const {
@@ -63,7 +71,7 @@ platform::TextureSize VideoTexture::FittedSize(int videoWidth, int videoHeight) 
 
 bool VideoTexture::Draw(const platform::VideoFrame& frame) {
   platform::RenderDevice* device = world_.Service<RenderContext>().device;
-  platform::Texture target = texture();
+  platform::Texture target = RenderTarget();
   if (!device || !target || !PlanesHold(frame)) return false;
   // Converted on the decoding thread at the size it is shown: copied in as it is.
   platform::TextureSize fitted = FittedSize(frame.width, frame.height);
@@ -84,6 +92,9 @@ bool VideoTexture::Draw(const platform::VideoFrame& frame) {
            : device->UpdateTextureYuv(stream_, frame.y.data(), frame.yPitch, frame.u.data(),
                                       frame.uPitch, frame.v.data(), frame.vPitch);
   if (!updated) return false;
+  // A picture as large as the texture is shown from the streaming texture, not copied.
+  showsStream_ = rgba && fitted.width == width() && fitted.height == height();
+  if (showsStream_) return true;
 
   // Fitted inside, centred; the rest of the texture shows the background.
   float w = static_cast<float>(width()), h = static_cast<float>(height());
@@ -100,7 +111,9 @@ bool VideoTexture::Draw(const platform::VideoFrame& frame) {
                                     {x0, y1, 1, 1, 1, 1, 0, 1}};
   static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
   device->SetTarget(target);
-  device->Clear(background_.r, background_.g, background_.b, background_.a);
+  // A video's pictures are opaque: one that fills the texture leaves no background to show.
+  bool fills = x0 <= 0 && y0 <= 0 && x1 >= w && y1 >= h;
+  if (!fills) device->Clear(background_.r, background_.g, background_.b, background_.a);
   device->DrawTriangles(stream_, quad, kIndices);
   device->SetTarget({});
   return true;

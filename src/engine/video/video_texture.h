@@ -6,8 +6,9 @@
 //
 // Each decoded frame goes to a streaming texture of the video's own size, which is then drawn
 // into the render texture fitted inside it, aspect kept, on the background colour; a frame that
-// comes as RGBA at the fitted size (see FittedSize) is copied in as it is. Images that
-// show the render texture (VideoImage) so keep one size whatever video plays.
+// comes as RGBA at the fitted size (see FittedSize) is copied in as it is, and one that comes
+// as RGBA at the texture's own size is shown from the streaming texture itself. Images that
+// show the texture (VideoImage) so keep one size whatever video plays.
 #include <map>
 #include <memory>
 #include <string>
@@ -30,7 +31,9 @@ class VideoTexture {
 
   int width() const { return target_.width(); }
   int height() const { return target_.height(); }
-  // The render texture, made (filled with the background) on first use; empty without a device.
+  // What shows the video: the render texture, made (filled with the background) on first use,
+  // or the streaming texture while it holds a picture of the texture's size; empty without a
+  // device.
   platform::Texture texture();
   // Draws one decoded frame into the texture. False when there is no device or it refused.
   bool Draw(const platform::VideoFrame& frame);
@@ -41,13 +44,16 @@ class VideoTexture {
   RenderTexture& renderTexture() { return target_; }
 
  private:
+  platform::Texture RenderTarget();  // filled with the background when first made
+
   World& world_;
   RenderTexture target_;
   Color background_;
   platform::Texture cleared_;  // the render texture last filled at its making
   platform::Texture stream_;
   platform::TextureSize streamSize_;
-  bool streamRgba_ = false;  // stream_ takes RGBA frames (else YUV ones)
+  bool streamRgba_ = false;   // stream_ takes RGBA frames (else YUV ones)
+  bool showsStream_ = false;  // stream_ holds the last picture, at the texture's size
   platform::RenderDevice* streamDevice_ = nullptr;
 };
 
