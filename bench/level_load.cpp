@@ -7,12 +7,12 @@
 // every_picture:1 also shows the solved picture and the win overlay in it, so all three of the
 // level's pictures are rasterised, as they will be by the end of the level. Each repetition
 // loads every level once, in order, on a new device, so nothing of a level is cached when it
-// loads. BM_LoadLevelPicturesRasterised is the same load with every picture already on the
-// device: the template and the objects alone.
+// loads.
 //
-// Before the first load the empty scene runs for half a second, as the first screen does in the
-// game. Between two loads the level is played for half a second (30 frames, not timed), in which
-// the next level's pictures are rasterised on the device's worker threads, as in the game.
+// Before the first load the empty scene runs for half a second at 60 frames a second, as the
+// first screen does in the game. Between two loads the level is played (not timed) for 30
+// frames and until the device's workers have made the next level's pictures, as they have
+// while a player solves a level.
 //
 // BM_LoadLevelWarmDiskCache is BM_LoadLevel/every_picture:1 on a device whose folder of
 // rasterised pictures an earlier run filled, as from the second launch of the game on.
@@ -30,6 +30,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "backends/sdl/sdl_render_device.h"
@@ -79,15 +80,19 @@ class LoadScene {
 
     controller = bench::BuildPuzzleScene(world, 0);
     // The first screen shows for a moment before a level is opened (the menu, at least half a
-    // second): the controller has the player's level made ahead in it.
-    Play(30);
+    // second, at 60 frames a second): the controller has the player's level made ahead in it.
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 1; i <= 30; ++i) {
+      DrawFrame();
+      std::this_thread::sleep_until(start + i * std::chrono::microseconds(16667));
+    }
   }
   ~LoadScene() {
     world.Service<engine::RenderContext>().device = nullptr;
     engine::Prefs::Install(nullptr);
   }
 
-  // Rasterises the pictures of every level in advance, and keeps them.
+  // Rasterises the pictures of every level once (into the cache folder, when there is one).
   void RasteriseEveryPicture() {
     device->SetCacheBudget(size_t{2} << 30);
     for (int level = 1; level <= kLevels; ++level) Load(level, true);
@@ -99,6 +104,13 @@ class LoadScene {
   // Frames of the level being played.
   void Play(int frames) {
     for (int i = 0; i < frames; ++i) DrawFrame();
+  }
+  void PlayWhilePicturesAreMade() {
+    while (device->picturesBeingMade() > 0) {
+      DrawFrame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    DrawFrame();  // the last ones uploaded
   }
 
   void Load(int level, bool everyPicture) {
@@ -138,6 +150,7 @@ void LoadEveryLevel(benchmark::State& state, LoadScene& scene, bool everyPicture
     state.SetIterationTime(took.count());
     if (!scene.controller->currentLevel) state.SkipWithError("a level did not load");
     scene.Play(30);
+    scene.PlayWhilePicturesAreMade();
   }
   const backends::sdl::DeviceStats& after = scene.device->stats();
   const double loads = static_cast<double>(seconds.size());
@@ -167,11 +180,6 @@ BENCHMARK(BM_LoadLevel)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-void BM_LoadLevelPicturesRasterised(benchmark::State& state) {
-  LoadScene scene;
-  scene.RasteriseEveryPicture();
-  LoadEveryLevel(state, scene, true);
-}
 void BM_LoadLevelWarmDiskCache(benchmark::State& state) {
   const std::string folder =
       (std::filesystem::temp_directory_path() / ("bench_level_load_" + std::to_string(::getpid())))
@@ -191,13 +199,6 @@ void BM_LoadLevelWarmDiskCache(benchmark::State& state) {
 BENCHMARK(BM_LoadLevelWarmDiskCache)
     ->Iterations(kLevels)
     ->Repetitions(3)
-    ->ReportAggregatesOnly(true)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-
-BENCHMARK(BM_LoadLevelPicturesRasterised)
-    ->Iterations(kLevels)
-    ->Repetitions(5)
     ->ReportAggregatesOnly(true)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -135,6 +135,7 @@ TEST(PictureWorkersTest, APictureNeededSoonGoesBeforeThoseAskedForAhead) {
   workers.Request("ahead 2", svg, 12, 6);
   workers.Request("soon", svg, 14, 7, true);
   workers.Request("ahead 2", svg, 12, 6, true);  // queued already: moved to the front
+  EXPECT_EQ(workers.unmade(), 4u);
   std::vector<std::string> order;
   for (int round = 0; round < 400 && order.size() < 3; ++round) {
     for (auto& done : workers.TakeDone(4)) {
@@ -144,6 +145,7 @@ TEST(PictureWorkersTest, APictureNeededSoonGoesBeforeThoseAskedForAhead) {
     SDL_Delay(5);
   }
   EXPECT_EQ(order, (std::vector<std::string>{"ahead 2", "soon", "ahead 1"}));
+  EXPECT_EQ(workers.unmade(), 0u);
 }
 
 TEST(PictureWorkersTest, WithoutThreadsNothingIsQueuedAhead) {

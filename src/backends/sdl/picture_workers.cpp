@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "backends/sdl/picture_disk_cache.h"
@@ -56,6 +57,13 @@ bool PictureWorkers::Has(const std::string& key) const {
 size_t PictureWorkers::pending() const {
   std::lock_guard lock(mutex_);
   return queue_.size();
+}
+
+size_t PictureWorkers::unmade() const {
+  std::lock_guard lock(mutex_);
+  return size_t(std::count_if(jobs_.begin(), jobs_.end(), [](const auto& job) {
+    return job.second.state == Job::State::Queued || job.second.state == Job::State::Making;
+  }));
 }
 
 bool PictureWorkers::Make(Job& job, bool store, std::string& entry) const {

@@ -37,6 +37,7 @@ class PictureWorkers {
   // `found` false when the key was never requested (or was taken already).
   SDL_Surface* Take(const std::string& key, bool& found, std::string& error);
   size_t pending() const;
+  size_t unmade() const;  // jobs queued or being made
 
   struct Finished {
     std::string key, file, error;

@@ -314,6 +314,8 @@ Texture SdlRenderDevice::RenderText(const std::string& utf8, const std::string& 
   return CacheSurface(key, surface);
 }
 
+size_t SdlRenderDevice::picturesBeingMade() const { return workers_ ? workers_->unmade() : 0; }
+
 TextureSize SdlRenderDevice::SizeOf(Texture texture) const {
   const Entry* e = Find(texture);
   return e ? TextureSize{e->width, e->height} : TextureSize{};

@@ -84,6 +84,7 @@ class SdlRenderDevice final : public platform::RenderDevice {
   // The size of the screen (window drawable or offscreen surface), whatever the current target.
   platform::TextureSize ScreenSize() const;
   const DeviceStats& stats() const { return stats_; }
+  size_t picturesBeingMade() const;  // asked for ahead, not yet made by the workers
   std::string rendererName() const;
   bool isSoftware() const;
   // Keeps rasterised SVGs as files in `folder` (see PictureDiskCache) from now on.
