@@ -78,6 +78,7 @@ TEST_F(SdlDeviceTest, VisibleAreaIsTheBoundsOfThePixelsThatAreNotClear) {
   const Case cases[] = {
       {"pictures/margins.svg", 64, {0.25f, 0.125f, 0.75f, 0.75f}},
       {"pictures/margins.svg", 32, {0.25f, 0.125f, 0.75f, 0.75f}},
+      {"pictures/margins.svg", 600, {0.25f, 0.125f, 0.75f, 0.75f}},
       {"pictures/quadrants.png", 0, {0, 0, 1, 1}},  // opaque: the whole picture
       {"pictures/clear.svg", 16, {0, 0, 1, 1}},     // nothing visible: left whole
   };
@@ -205,6 +206,7 @@ TEST_F(SdlDeviceTest, TintedFadedAndScaledPicturesLookAsTheRendererDrawsThem) {
     const char* name;
     float x, y, w, h, r, g, b, a;
     bool clipped;
+    const char* picture = "pictures/quadrants.png";
   } cases[] = {
       {"faded, pixel for pixel", 5, 7, 8, 8, 1, 1, 1, 0.4f, false},
       {"tinted", 20, 3, 8, 8, 1, 0.5f, 0.2f, 1, false},
@@ -212,11 +214,16 @@ TEST_F(SdlDeviceTest, TintedFadedAndScaledPicturesLookAsTheRendererDrawsThem) {
       {"scaled and faded", 11, 2, 37, 50, 0.8f, 1, 1, 0.6f, false},
       {"scaled, partly off the target", 40, 30, 40, 40, 1, 1, 1, 0.7f, false},
       {"scaled, in a clip", 3, 9, 41, 29, 1, 1, 1, 1, true},
+      // Drawn only where it is not clear, which must not show.
+      {"clear margins, pixel for pixel", 9, 5, 16, 16, 1, 1, 1, 1, false, "pictures/margins.png"},
+      {"clear margins, faded", 30, 20, 16, 16, 1, 1, 1, 0.5f, false, "pictures/margins.png"},
+      {"clear margins, scaled", 3, 9, 48, 40, 1, 1, 1, 1, false, "pictures/margins.png"},
+      {"clear margins, in a clip", 3, 9, 32, 32, 1, 1, 1, 1, true, "pictures/margins.png"},
   };
-  const std::string png = Fixture("pictures/quadrants.png");
   platform::ClipRect clip{10, 12, 20, 15};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const std::string png = Fixture(c.picture);
     device_->Clear(0.2f, 0.4f, 0.6f, 1);
     if (c.clipped) device_->SetClip(&clip);
     DrawRect(device_->LoadImage(png), c.x, c.y, c.w, c.h, c.r, c.g, c.b, c.a);

@@ -42,6 +42,30 @@ std::string TextKey(const std::string& utf8, const std::string& font, int size, 
   return "txt\n" + font + "\n" + std::to_string(size) + "\n" + std::to_string(wrap) + "\n" + utf8;
 }
 
+// Narrows a copy of texels `from` onto pixels `to` to the picture's visible part, with a texel
+// of its clear margin so that a stretch still blends its edges with clear pixels. An unscaled
+// copy keeps its texels where they were. False when nothing of it is visible.
+bool TrimToVisible(const platform::UvRect& visible, int width, int height, SDL_Rect& from,
+                   PixelRect& to) {
+  if (from.w <= 0 || from.h <= 0) return true;
+  auto narrow = [](int& texel, int& texels, int& pixel, int& pixels, float v0, float v1, int size) {
+    int first = std::max(texel, int(std::floor(v0 * float(size))) - 1);
+    int end = std::min(texel + texels, int(std::ceil(v1 * float(size))) + 1);
+    if (first >= end) return false;
+    double scale = double(pixels) / texels;
+    int p0 = int(std::lround((first - texel) * scale)),
+        p1 = int(std::lround((end - texel) * scale));
+    if (p0 >= p1) return false;
+    pixel += p0;
+    pixels = p1 - p0;
+    texel = first;
+    texels = end - first;
+    return true;
+  };
+  return narrow(from.x, from.w, to.x, to.w, visible.u0, visible.u1, width) &&
+         narrow(from.y, from.h, to.y, to.h, visible.v0, visible.v1, height);
+}
+
 }  // namespace
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window)
@@ -178,29 +202,33 @@ bool SdlRenderDevice::EveryAlphaFull(const uint8_t* rgba, int pitch, int width, 
   return true;
 }
 
-// The bounds of the pixels with any alpha, for small pictures (sprites); larger ones are not
-// scanned, as the scan would cost more than it saves.
+// The bounds of the pixels with any alpha. Each row is first tested whole; only rows with
+// something visible are searched from their ends, and no further than the bounds found so far.
 platform::UvRect SdlRenderDevice::VisibleBounds(SDL_Surface* surface) {
-  constexpr int kLargestScanned = 256 * 256;
   const SDL_PixelFormat* f = surface->format;
-  if (f->Amask == 0 || f->BytesPerPixel != 4 || SDL_MUSTLOCK(surface) ||
-      surface->w * surface->h > kLargestScanned || surface->w <= 0 || surface->h <= 0)
+  if (f->Amask == 0 || f->BytesPerPixel != 4 || SDL_MUSTLOCK(surface) || surface->w <= 0 ||
+      surface->h <= 0)
     return {};
-  int left = surface->w, right = -1, top = surface->h, bottom = -1;
+  const Uint32 alpha = f->Amask;
+  const int w = surface->w;
+  int left = w, right = -1, top = -1, bottom = -1;
   for (int y = 0; y < surface->h; ++y) {
     const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
                                                       y * surface->pitch);
-    for (int x = 0; x < surface->w; ++x) {
-      if ((row[x] & f->Amask) == 0) continue;
-      left = std::min(left, x);
-      right = std::max(right, x);
-      top = std::min(top, y);
-      bottom = std::max(bottom, y);
-    }
+    Uint32 any = 0;
+    for (int x = 0; x < w; ++x) any |= row[x];
+    if ((any & alpha) == 0) continue;
+    if (top < 0) top = y;
+    bottom = y;
+    int l = 0, r = w - 1;
+    while (l < left && (row[l] & alpha) == 0) ++l;
+    while (r > right && (row[r] & alpha) == 0) --r;
+    left = std::min(left, l);
+    right = std::max(right, r);
   }
   if (right < 0) return {};  // nothing visible: left as it is
-  float w = float(surface->w), h = float(surface->h);
-  return {float(left) / w, float(top) / h, float(right + 1) / w, float(bottom + 1) / h};
+  float fw = float(w), fh = float(surface->h);
+  return {float(left) / fw, float(top) / fh, float(right + 1) / fw, float(bottom + 1) / fh};
 }
 
 // The software renderer keeps a streaming texture's pixels in memory as they are, so locking it
@@ -623,11 +651,14 @@ bool SdlRenderDevice::CopyOnScreen(const Entry& texture, const SDL_Rect& from, P
         int64_t(to.x) + to.w > std::min<int64_t>(screen.width, int64_t(clip_.x) + clip_.w) ||
         int64_t(to.y) + to.h > std::min<int64_t>(screen.height, int64_t(clip_.y) + clip_.h))))
     return false;
+  // Only the picture's visible part: its clear margins would cost pixels and show nothing.
+  SDL_Rect visible = from;
+  if (!TrimToVisible(texture.visible, texture.width, texture.height, visible, to)) return true;
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(texture.texture, nullptr, &pixels, &pitch) != 0) return false;
   ArgbPixels picture{static_cast<uint32_t*>(pixels), pitch, texture.width, texture.height};
-  int fromX = from.x, fromY = from.y;
+  int fromX = visible.x, fromY = visible.y;
   if (scaled) {
     if (!stretch_ || stretch_->w < to.w || stretch_->h < to.h) {
       // Grown to hold every stretch of a zoom, so it is made once for it.
@@ -640,7 +671,7 @@ bool SdlRenderDevice::CopyOnScreen(const Entry& texture, const SDL_Rect& from, P
                                                              32, pitch, SDL_PIXELFORMAT_ARGB8888);
     SDL_Rect into{0, 0, to.w, to.h};
     bool stretched =
-        source && stretch_ && SDL_SoftStretchLinear(source, &from, stretch_, &into) == 0;
+        source && stretch_ && SDL_SoftStretchLinear(source, &visible, stretch_, &into) == 0;
     if (source) SDL_FreeSurface(source);
     if (!stretched) {
       SDL_UnlockTexture(texture.texture);
@@ -675,9 +706,18 @@ void SdlRenderDevice::CopyRect(const Entry* texture, const QuadRect& q) {
   int left = int(std::lround(std::min(x0, x1))), top = int(std::lround(std::min(y0, y1)));
   SDL_Rect src{left, top, std::max(1, int(std::lround(std::max(x0, x1))) - left),
                std::max(1, int(std::lround(std::max(y0, y1))) - top)};
-  if (!flip &&
-      CopyOnScreen(*texture, src, {int(q.x), int(q.y), int(q.width), int(q.height)}, colour))
-    return;
+  PixelRect to{int(q.x), int(q.y), int(q.width), int(q.height)};
+  if (!flip && CopyOnScreen(*texture, src, to, colour)) return;
+  // Only the visible part of a picture copied pixel for pixel: its clear margins show nothing.
+  if (software_ && !flip && src.w == to.w && src.h == to.h) {
+    SDL_Rect visible = src;
+    if (!TrimToVisible(texture->visible, texture->width, texture->height, visible, to)) return;
+    dst.x += float(visible.x - src.x);
+    dst.y += float(visible.y - src.y);
+    dst.w = float(visible.w);
+    dst.h = float(visible.h);
+    src = visible;
+  }
   SDL_SetTextureColorMod(texture->texture, colour.r, colour.g, colour.b);
   SDL_SetTextureAlphaMod(texture->texture, colour.a);
   // An opaque picture drawn opaque replaces what is below: a plain copy, no blending.
