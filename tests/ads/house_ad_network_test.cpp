@@ -13,6 +13,7 @@
 #include "engine/text/strings.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
 #include "game/ads_support.h"
 #include "platform/url_opener.h"
 #include "support/recording_url_opener.h"
@@ -328,12 +329,23 @@ TEST(HouseAdNetwork, APauseStopsTheCountdown) {
 }
 
 TEST(HouseAdNetwork, TheBannerShowsAtTheBottomOnceLoadedUntilHidden) {
-  NetworkScene scene;
+  HouseAdSettings settings = TestSettings();
+  settings.catalogue.push_back({"star_maze", "Star Maze", "ads.tagline.star_maze",
+                                "ads/promo_star_maze", "ads/banner_star_maze", kPaintPopStore});
+  NetworkScene scene(settings);
+  backends::headless::RecordingRenderDevice device;
+  scene.world.Service<engine::RenderContext>().device = &device;
   scene.network->LoadBanner(platform::BannerSize::Smart, platform::BannerPosition::Bottom);
+  scene.network->LoadInterstitial();  // fills in the same step, with an ad of its own
   scene.Seconds(0.4);
   EXPECT_FALSE(scene.network->bannerVisible());
+  ASSERT_EQ(device.loads.size(), 1u) << "the banner's art is made while it loads";
   scene.Seconds(0.2);
   EXPECT_TRUE(scene.network->bannerVisible());
+  engine::GameObject* art = scene.world.Find("Art");
+  ASSERT_NE(art, nullptr);
+  EXPECT_EQ(art->GetComponent<engine::Image>()->spriteFile(), device.loads[0].file)
+      << "the art made ahead is the art shown";
   auto hits = scene.world.Service<engine::EventSystem>().RaycastAll({360, 40});
   ASSERT_FALSE(hits.empty());
   EXPECT_EQ(hits[0].gameObject->name, "Banner");
@@ -348,6 +360,7 @@ TEST(HouseAdNetwork, TheBannerShowsAtTheBottomOnceLoadedUntilHidden) {
   std::vector<std::string> got = scene.Take();
   EXPECT_EQ(std::count(got.begin(), got.end(), "banner loaded"), 1);
   EXPECT_EQ(std::count(got.begin(), got.end(), "impression banner"), 1) << "one per loaded banner";
+  scene.world.Service<engine::RenderContext>().device = nullptr;
 }
 
 // The road of a reward and of an interstitial with the real network behind ShowAds and Bridge:

@@ -17,6 +17,9 @@ TTF_Font* TextRasteriser::Font(const std::string& file, int pixelSize, std::stri
   auto it = fonts_.find(key);
   if (it == fonts_.end()) {
     TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+    // Unhinted, as phones draw text: the glyphs load about three times as fast, which counts
+    // where a fitted text tries a size or two.
+    if (font) TTF_SetFontHinting(font, TTF_HINTING_NONE);
     if (!font) error = TTF_GetError();
     it = fonts_.emplace(key, font).first;
   } else if (!it->second) {

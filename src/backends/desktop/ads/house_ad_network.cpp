@@ -235,6 +235,11 @@ void HouseAdNetwork::LoadBanner(platform::BannerSize, platform::BannerPosition p
   if (bannerLoad_ == Load::Loading) return;
   bannerLoad_ = Load::Loading;
   bannerTimer_ = settings_.loadLatency;
+  // As an ad SDK downloads the creative while the load waits, its art is made meanwhile.
+  const HouseAd* ad = Pick();
+  bannerLoading_ = ad ? std::optional<HouseAd>(*ad) : std::nullopt;
+  if (bannerLoading_)
+    PrepareBanner(world_, *bannerLoading_, settings_.sortingOrder - 1, settings_.bannerHeight);
 }
 
 void HouseAdNetwork::DisplayBanner() { bannerWanted_ = true; }
@@ -267,9 +272,9 @@ void HouseAdNetwork::Step(float seconds) {
       }
     }
     if (bannerLoad_ == Load::Loading && (bannerTimer_ -= seconds) <= 0) {
-      if (const HouseAd* ad = Fills() ? Pick() : nullptr) {
+      if (bannerLoading_ && Fills()) {
         bannerLoad_ = Load::Ready;
-        bannerAd_ = *ad;
+        bannerAd_ = *bannerLoading_;
         bannerCounted_ = false;
         if (auto* root = banner_.root.get()) world_.Destroy(root);
         banner_ = {};

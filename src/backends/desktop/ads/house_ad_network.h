@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -130,6 +131,7 @@ class HouseAdNetwork : public platform::AdSdk, public std::enable_shared_from_th
   bool bannerWanted_ = true;    // a loaded banner shows until HideBanner
   bool bannerCounted_ = false;  // the impression of the loaded banner was reported
   HouseAd bannerAd_;
+  std::optional<HouseAd> bannerLoading_;  // the creative a banner load fills with
   BannerView banner_;
   size_t next_ = 0;  // catalogue rotation
 };

@@ -122,6 +122,14 @@ void PrepareFullScreenAd(engine::World& world, const HouseAd& ad, int sortingOrd
   }
 }
 
+void PrepareBanner(engine::World& world, const HouseAd& ad, int sortingOrder, float height) {
+  BannerView view = BuildBanner(world, ad, sortingOrder, height);
+  if (GameObject* root = view.root.get()) {
+    engine::Renderer::PrepareAll(*root);
+    world.Destroy(root);
+  }
+}
+
 BannerView BuildBanner(engine::World& world, const HouseAd& ad, int sortingOrder, float height) {
   BannerView view;
   GameObject* root = MakeCanvas(world, "HouseAdBanner", sortingOrder);

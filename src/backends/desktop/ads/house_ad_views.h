@@ -35,5 +35,7 @@ void FitPoster(const FullScreenAdView& view);
 // Has the render device make the ad's full-screen pictures ahead, at the size they will be
 // drawn at, so that showing it does not rasterise a screen of pixels in that frame.
 void PrepareFullScreenAd(engine::World& world, const HouseAd& ad, int sortingOrder);
+// The same for a banner's art, at the size BuildBanner draws it.
+void PrepareBanner(engine::World& world, const HouseAd& ad, int sortingOrder, float height);
 
 }  // namespace backends::desktop
