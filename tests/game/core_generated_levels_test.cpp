@@ -80,6 +80,24 @@ TEST_F(GeneratedLevelsTest, LeavingALevelLetsItsOwnPicturesGo) {
   scene->world.Service<engine::RenderContext>().device = nullptr;
 }
 
+// The next level's pictures were made when the level loaded; a long level or a full picture
+// cache may have let them go by its win, so the win asks for them again.
+TEST_F(GeneratedLevelsTest, AWinAsksAgainForTheNextLevelsPictures) {
+  backends::headless::RecordingRenderDevice device;
+  scene->world.Service<engine::RenderContext>().device = &device;
+  const std::string before2 =
+      scene->world.Service<engine::Assets>().PictureFile("Levels/art/lv_2_before");
+  scene->Play(1);
+  const std::vector<Vec2> solution = ReadStroke(Meta(1).at("solution"));
+  scene->Draw(solution);
+  device.loads.clear();
+  scene->Release(solution.back());
+  ASSERT_EQ(scene->controller->currentState, State::Menu) << "won";
+  EXPECT_TRUE(std::any_of(device.loads.begin(), device.loads.end(),
+                          [&](const auto& load) { return load.file == before2; }));
+  scene->world.Service<engine::RenderContext>().device = nullptr;
+}
+
 TEST_F(GeneratedLevelsTest, EveryLevelIsWonByItsSolutionAndNotByCarelessStrokes) {
   for (int n = 1; n <= SectionSettings::TotalLevel(); ++n) {
     SCOPED_TRACE("level " + std::to_string(n));

@@ -144,13 +144,14 @@ void GameController::DOWin() {
     return;
   }
   // The dialog opens a second after the level's own win animation: its pictures are made now.
-  // The level's own pictures that show from now on were made when it was loaded, maybe long
-  // ago: asked for again, they are the last a full picture cache lets go.
+  // The level's own pictures that show from now on, and the next level's, were made when it
+  // was loaded, maybe long ago: asked for again, they are the last a full picture cache lets go.
   if (PlayScreens* screens = PlayScreens::current) screens->PrepareWinDialog();
   PrepareLevelArt(currentLevelID);
   // The progress is committed before anything reports the win.
   const int32_t wonLevelID = currentLevelID;
   NextLevelData();
+  if (currentLevelID != wonLevelID) PrepareLevelArt(currentLevelID);
   currentLevel->Win([this] {
     TaskUtil::Delay(
         this,
