@@ -95,6 +95,29 @@ TEST_F(WinPopupTest, TheTimelineRevealsTheButtonsOneAfterTheOther) {
       popup().tittleRandoms.end());
 }
 
+TEST_F(WinPopupTest, ItsTextsAreRenderedAtTheWinBeforeItOpens) {
+  scene->gamePlay->OnOpen();
+  scene->controller->LoadLevel(5);
+  scene->Frames(1);
+  scene->controller->currentState = GameController::State::Winning;
+  device->texts.clear();
+  scene->controller->DOWin();
+  const std::string title = popup().tittle->text;
+  auto rendered = [&](const std::string& text) {
+    return std::any_of(device->texts.begin(), device->texts.end(),
+                       [&](const auto& t) { return t.text == text; });
+  };
+  EXPECT_TRUE(rendered(title)) << "the title, picked at the win";
+  for (engine::Text* text : popup().gameObject().GetComponentsInChildren<engine::Text>(true)) {
+    if (!text->text.empty()) {
+      EXPECT_TRUE(rendered(text->text)) << text->text;
+    }
+  }
+  for (int i = 0; i < 240 && !popup().gameObject().activeSelf(); ++i) scene->Frames(1);
+  ASSERT_TRUE(popup().gameObject().activeSelf());
+  EXPECT_EQ(popup().tittle->text, title) << "the title rendered is the one shown";
+}
+
 struct WonCase {
   int won;
   int inDialog;  // currentLevelID while the dialog is open

@@ -433,6 +433,25 @@ void Renderer::PrepareAll(GameObject& root) {
     if (!image->sprite.empty()) Prepare(*image);
 }
 
+void Renderer::PrepareTexts(GameObject& root) {
+  for (Text* text : root.GetComponentsInChildren<Text>(true)) {
+    platform::RenderDevice* device = root.world().Service<RenderContext>().device;
+    const RectTransform* rt = text->rectTransform();
+    Canvas* canvas = text->canvas();
+    if (!device || text->text.empty() || !rt || !canvas) continue;
+    Canvas* top = canvas->rootCanvas();
+    top->Place();
+    // As DrawText asks for it.
+    Rect r = rt->rect();
+    float scale = top->scaleFactor();
+    int pixelSize = static_cast<int>(std::lround(text->fontSize * scale));
+    if (scale <= 0 || pixelSize <= 0) continue;
+    int wrap = text->wrap ? RasterSize(r.width * scale) : 0;
+    RenderFittedText(*device, *text, pixelSize, wrap, RasterSize(r.width * scale),
+                     RasterSize(r.height * scale));
+  }
+}
+
 namespace {
 
 // Calls `visit(rect, image)` for every object of a template document whose Image shows a sprite

@@ -19,6 +19,7 @@ namespace engine {
 class Camera;
 class Canvas;
 class Image;
+class Text;
 
 class Renderer {
  public:
@@ -35,6 +36,9 @@ class Renderer {
   static bool Prepare(const Image& image);
   // Prepare for every image under `root`, hidden ones too (a dialog before it opens).
   static void PrepareAll(GameObject& root);
+  // Renders every text under `root`, hidden ones too, now (on the calling thread) at the size it
+  // is drawn at, so that the frame that first shows them only draws them.
+  static void PrepareTexts(GameObject& root);
   // Has the device start making, off the main thread where it can, the pictures of a template
   // not yet instantiated (the next level), at the size they will be drawn at under `canvas`:
   // images whose rectangles have a fixed size (equal anchors). Returns how many it asked for.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "engine/assets/templates.h"
 #include "engine/core/log.h"
@@ -97,7 +98,18 @@ int32_t WinPopup::WonLevel(const GameController& controller) {
   return wonTheLastLevel ? controller.currentLevelID : controller.currentLevelID - 1;
 }
 
-void WinPopup::PrepareArt() { engine::Renderer::PrepareAll(gameObject()); }
+void WinPopup::PrepareArt() {
+  PickTitle();
+  titlePicked_ = true;
+  engine::Renderer::PrepareAll(gameObject());
+  engine::Renderer::PrepareTexts(gameObject());
+}
+
+void WinPopup::PickTitle() {
+  if (!tittle || tittleRandoms.empty()) return;
+  std::uniform_int_distribution<size_t> pick(0, tittleRandoms.size() - 1);
+  tittle->text = tittleRandoms[pick(Random())];
+}
 
 void WinPopup::OnOpen() {
   gameObject().SetActive(true);
@@ -105,10 +117,7 @@ void WinPopup::OnOpen() {
   if (controller && !controller->playBeforeLastLevel &&
       controller->currentLevelID == SectionSettings::TotalLevel())
     SectionSettings::IsWinAll(true);
-  if (tittle && !tittleRandoms.empty()) {
-    std::uniform_int_distribution<size_t> pick(0, tittleRandoms.size() - 1);
-    tittle->text = tittleRandoms[pick(Random())];
-  }
+  if (!std::exchange(titlePicked_, false)) PickTitle();
   if (SoundManager* sound = SoundManager::instance) {
     sound->ControlBGM();  // the music ducks under the jingle
     sound->PlayRandomAudioClip(sound->listDialogWin);

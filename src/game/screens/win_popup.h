@@ -43,8 +43,8 @@ class WinPopup : public engine::Component {
 
   // Opens and animates the dialog over 1 s.
   void OnOpen();
-  // Has the device make the dialog's pictures (off the main thread) before it opens, so that its
-  // first frames rasterise nothing.
+  // Has the device make the dialog's pictures (off the main thread) before it opens, and its
+  // texts, the title picked already, so that its first frames rasterise nothing.
   void PrepareArt();
   // Resets and hides the dialog: effects stopped, content transparent, buttons at scale 0.
   void OnClose();
@@ -60,6 +60,10 @@ class WinPopup : public engine::Component {
   // The level just won, from the controller's state while the dialog is open: currentLevelID
   // is the level after it, except after the last level.
   static int32_t WonLevel(const GameController& controller);
+
+ private:
+  void PickTitle();
+  bool titlePicked_ = false;  // by PrepareArt, for the next opening
 };
 
 }  // namespace game
