@@ -39,6 +39,16 @@ int RasterSize(float pixels) {
   return std::clamp(static_cast<int>(std::lround(pixels)), 1, kMaxRasterPixels);
 }
 
+// A text as the device renders it at the size it is drawn at, in box `r` of a canvas of `scale`.
+Texture RenderDrawnText(platform::RenderDevice& device, Text& text, Rect r, float scale) {
+  if (text.text.empty() || scale <= 0) return {};
+  int pixelSize = static_cast<int>(std::lround(text.fontSize * scale));
+  if (pixelSize <= 0) return {};
+  int wrap = text.wrap ? RasterSize(r.width * scale) : 0;
+  return RenderFittedText(device, text, pixelSize, wrap, RasterSize(r.width * scale),
+                          RasterSize(r.height * scale));
+}
+
 // Where a picture goes in `r` and which part of it shows there: all of it over all of `r`;
 // with preserveAspect all of it over the fitted part; with coverAspect the part that fits, over
 // all of `r`. The pivot decides which side keeps what the fit leaves or cuts.
@@ -250,12 +260,7 @@ class CameraPass {
   }
 
   void DrawText(Text& text, const Affine2& m, Rect r, Color c, float scale) {
-    if (text.text.empty() || scale <= 0) return;
-    int pixelSize = static_cast<int>(std::lround(text.fontSize * scale));
-    if (pixelSize <= 0) return;
-    int wrap = text.wrap ? RasterSize(r.width * scale) : 0;
-    Texture texture = RenderFittedText(device_, text, pixelSize, wrap, RasterSize(r.width * scale),
-                                       RasterSize(r.height * scale));
+    Texture texture = RenderDrawnText(device_, text, r, scale);
     if (!texture) return;
     platform::TextureSize size = device_.SizeOf(texture);
     float w = size.width / scale, h = size.height / scale;
@@ -434,21 +439,15 @@ void Renderer::PrepareAll(GameObject& root) {
 }
 
 void Renderer::PrepareTexts(GameObject& root) {
+  platform::RenderDevice* device = root.world().Service<RenderContext>().device;
+  if (!device) return;
   for (Text* text : root.GetComponentsInChildren<Text>(true)) {
-    platform::RenderDevice* device = root.world().Service<RenderContext>().device;
     const RectTransform* rt = text->rectTransform();
     Canvas* canvas = text->canvas();
-    if (!device || text->text.empty() || !rt || !canvas) continue;
+    if (!rt || !canvas) continue;
     Canvas* top = canvas->rootCanvas();
     top->Place();
-    // As DrawText asks for it.
-    Rect r = rt->rect();
-    float scale = top->scaleFactor();
-    int pixelSize = static_cast<int>(std::lround(text->fontSize * scale));
-    if (scale <= 0 || pixelSize <= 0) continue;
-    int wrap = text->wrap ? RasterSize(r.width * scale) : 0;
-    RenderFittedText(*device, *text, pixelSize, wrap, RasterSize(r.width * scale),
-                     RasterSize(r.height * scale));
+    RenderDrawnText(*device, *text, rt->rect(), top->scaleFactor());
   }
 }
 
