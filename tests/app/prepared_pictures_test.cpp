@@ -152,7 +152,7 @@ TEST(PictureWorkersTest, WithoutThreadsNothingIsQueuedAhead) {
   backends::sdl::PictureWorkers workers(0, nullptr);
   workers.Request("k", Fixture("pictures/halves.svg"), 10, 5);
   EXPECT_FALSE(workers.Has("k"));
-  EXPECT_EQ(workers.pending(), 0u);
+  EXPECT_EQ(workers.unmade(), 0u);
   bool found = true;
   std::string error;
   EXPECT_FALSE(workers.Take("k", found, error));

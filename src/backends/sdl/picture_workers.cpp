@@ -54,11 +54,6 @@ bool PictureWorkers::Has(const std::string& key) const {
   return jobs_.count(key) > 0;
 }
 
-size_t PictureWorkers::pending() const {
-  std::lock_guard lock(mutex_);
-  return queue_.size();
-}
-
 size_t PictureWorkers::unmade() const {
   std::lock_guard lock(mutex_);
   return size_t(std::count_if(jobs_.begin(), jobs_.end(), [](const auto& job) {

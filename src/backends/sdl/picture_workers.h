@@ -36,7 +36,6 @@ class PictureWorkers {
   // The surface of a requested job (the caller frees it), nullptr with `error` when it failed;
   // `found` false when the key was never requested (or was taken already).
   SDL_Surface* Take(const std::string& key, bool& found, std::string& error);
-  size_t pending() const;
   size_t unmade() const;  // jobs queued or being made
 
   struct Finished {

@@ -182,22 +182,18 @@ bool SdlRenderDevice::IsOpaque(SDL_Surface* surface) {
   const SDL_PixelFormat* f = surface->format;
   if (f->Amask == 0) return true;
   if (f->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) return false;
-  for (int y = 0; y < surface->h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
-                                                      y * surface->pitch);
-    for (int x = 0; x < surface->w; ++x)
-      if ((row[x] & f->Amask) != f->Amask) return false;
-  }
-  return true;
+  return EveryAlphaFull(surface->pixels, surface->pitch, surface->w, surface->h, f->Amask);
 }
 
-// Every pixel of width x height RGBA bytes has full alpha.
-bool SdlRenderDevice::EveryAlphaFull(const uint8_t* rgba, int pitch, int width, int height) {
-  uint8_t all = 0xff;
+// Every one of width x height 32-bit pixels has all of `alpha`'s bits set.
+bool SdlRenderDevice::EveryAlphaFull(const void* pixels, int pitch, int width, int height,
+                                     uint32_t alpha) {
   for (int y = 0; y < height; ++y) {
-    const uint8_t* row = rgba + size_t(y) * size_t(pitch);
-    for (int x = 0; x < width; ++x) all &= row[x * 4 + 3];
-    if (all != 0xff) return false;
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) +
+                                                        size_t(y) * size_t(pitch));
+    uint32_t all = alpha;
+    for (int x = 0; x < width; ++x) all &= row[x];
+    if (all != alpha) return false;
   }
   return true;
 }
@@ -406,7 +402,9 @@ bool SdlRenderDevice::UpdateTexture(Texture texture, const uint8_t* rgba, int pi
     e->format = SDL_PIXELFORMAT_RGBA32;
   }
   // An opaque picture (a video's) is then copied where it is drawn, not blended.
-  e->opaque = EveryAlphaFull(rgba, pitch, e->width, e->height);
+  // RGBA bytes: the alpha byte is the last in memory.
+  constexpr uint32_t kAlpha = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 0x000000ffu : 0xff000000u;
+  e->opaque = EveryAlphaFull(rgba, pitch, e->width, e->height, kAlpha);
   return SDL_UpdateTexture(e->texture, nullptr, rgba, pitch) == 0;
 }
 

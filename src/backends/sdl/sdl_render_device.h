@@ -111,7 +111,7 @@ class SdlRenderDevice final : public platform::RenderDevice {
   platform::Texture Adopt(SDL_Texture* texture, platform::TextureKind kind, int w, int h,
                           uint32_t format);
   static bool IsOpaque(SDL_Surface* surface);
-  static bool EveryAlphaFull(const uint8_t* rgba, int pitch, int width, int height);
+  static bool EveryAlphaFull(const void* pixels, int pitch, int width, int height, uint32_t alpha);
   static platform::UvRect VisibleBounds(SDL_Surface* surface);
   platform::Texture CacheSurface(const std::string& key, SDL_Surface* surface);
   platform::Texture FindCached(const std::string& key);
