@@ -19,6 +19,7 @@ using backends::sdl::BlendCopy;
 using backends::sdl::BlendFill;
 using backends::sdl::BlendMappedRows;
 using backends::sdl::BlendRows;
+using backends::sdl::BlendStretch;
 using backends::sdl::PixelRect;
 using backends::sdl::PixelRow;
 using backends::sdl::Rgba8;
@@ -213,6 +214,42 @@ TEST(MappedRows, TakeTheTexelUnderEachPixelCentre) {
         wrong += static_cast<uint32_t*>(target->pixels)[y * target->pitch / 4 + x] !=
                  c.expected(texel, x, y);
     EXPECT_EQ(wrong, 0);
+  }
+}
+
+// A stretch blended row by row gives exactly what SDL's stretch into a surface, blended as a
+// copy, gives: growing, shrinking, a part of the picture, one texel wide or high (every pixel
+// takes an edge texel), tinted and faded, and clipped.
+TEST(Stretch, IsSdlsStretchBlended) {
+  ASSERT_EQ(SDL_Init(0), 0);
+  struct StretchCase {
+    const char* name;
+    PixelRect from;
+    PixelRect to;
+    Rgba8 colour;
+    PixelRect clip;  // w 0: none
+  } cases[] = {
+      {"grown", {0, 0, 41, 29}, {1, 2, 57, 43}, {}, kNoClip},
+      {"shrunk", {0, 0, 41, 29}, {3, 1, 19, 13}, {}, kNoClip},
+      {"a part, grown unevenly", {5, 4, 17, 11}, {0, 0, 60, 21}, {}, kNoClip},
+      {"one texel wide", {7, 2, 1, 20}, {4, 4, 9, 30}, {}, kNoClip},
+      {"one texel high", {2, 9, 30, 1}, {4, 4, 45, 7}, {}, kNoClip},
+      {"tinted and faded", {0, 0, 41, 29}, {2, 2, 50, 40}, {200, 90, 255, 140}, kNoClip},
+      {"clipped", {0, 0, 41, 29}, {1, 2, 57, 43}, {}, {9, 5, 23, 31}},
+  };
+  SurfacePtr picture = RandomSurface(41, 29, 9, true);
+  for (const StretchCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SurfacePtr ours = RandomSurface(64, 48, 10, false), sdl = Copy(ours.get());
+    SurfacePtr stretched(
+        SDL_CreateRGBSurfaceWithFormat(0, c.to.w, c.to.h, 32, SDL_PIXELFORMAT_ARGB8888),
+        SDL_FreeSurface);
+    SDL_Rect from{c.from.x, c.from.y, c.from.w, c.from.h}, into{0, 0, c.to.w, c.to.h};
+    ASSERT_EQ(SDL_SoftStretchLinear(picture.get(), &from, stretched.get(), &into), 0);
+    PixelRect clip = c.clip.w ? c.clip : PixelRect{0, 0, 1 << 20, 1 << 20};
+    BlendCopy(View(sdl.get()), c.to, clip, View(stretched.get()), 0, 0, c.colour);
+    BlendStretch(View(ours.get()), c.to, clip, View(picture.get()), c.from, c.colour);
+    ExpectSame(ours.get(), sdl.get());
   }
 }
 

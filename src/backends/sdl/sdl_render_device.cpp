@@ -101,7 +101,6 @@ SdlRenderDevice::~SdlRenderDevice() {
   workers_.reset();
   for (auto& [id, e] : textures_) SDL_DestroyTexture(e.texture);
   text_.reset();
-  if (stretch_) SDL_FreeSurface(stretch_);
   SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
 }
@@ -631,7 +630,7 @@ void SdlRenderDevice::DrawMapped(const Entry& texture, std::span<const Span> spa
 
 // What the software renderer copies slowly, done here: a picture with a colour pixel for pixel
 // (its general per-pixel path), or scaled (it copies the picture, stretches the copy into a new
-// surface and then blends that; here the stretch goes into a kept surface and is blended).
+// surface and then blends that; here each row is stretched as it is blended).
 bool SdlRenderDevice::CopyOnScreen(const Entry& texture, const SDL_Rect& from, PixelRect to,
                                    Rgba8 colour) {
   bool scaled = from.w != to.w || from.h != to.h;
@@ -656,30 +655,10 @@ bool SdlRenderDevice::CopyOnScreen(const Entry& texture, const SDL_Rect& from, P
   int pitch = 0;
   if (SDL_LockTexture(texture.texture, nullptr, &pixels, &pitch) != 0) return false;
   ArgbPixels picture{static_cast<uint32_t*>(pixels), pitch, texture.width, texture.height};
-  int fromX = visible.x, fromY = visible.y;
-  if (scaled) {
-    if (!stretch_ || stretch_->w < to.w || stretch_->h < to.h) {
-      // Grown to hold every stretch of a zoom, so it is made once for it.
-      int w = std::max(to.w, stretch_ ? stretch_->w : 0);
-      int h = std::max(to.h, stretch_ ? stretch_->h : 0);
-      if (stretch_) SDL_FreeSurface(stretch_);
-      stretch_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    }
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(pixels, texture.width, texture.height,
-                                                             32, pitch, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Rect into{0, 0, to.w, to.h};
-    bool stretched =
-        source && stretch_ && SDL_SoftStretchLinear(source, &visible, stretch_, &into) == 0;
-    if (source) SDL_FreeSurface(source);
-    if (!stretched) {
-      SDL_UnlockTexture(texture.texture);
-      return false;
-    }
-    picture = {static_cast<uint32_t*>(stretch_->pixels), stretch_->pitch, to.w, to.h};
-    stretchedFrame_ = frame_;
-    fromX = fromY = 0;
-  }
-  BlendCopy(screen, to, clip_, picture, fromX, fromY, colour);
+  if (scaled)
+    BlendStretch(screen, to, clip_, picture, {visible.x, visible.y, visible.w, visible.h}, colour);
+  else
+    BlendCopy(screen, to, clip_, picture, visible.x, visible.y, colour);
   SDL_UnlockTexture(texture.texture);
   return true;
 }
@@ -749,11 +728,6 @@ bool SdlRenderDevice::ReadPixels(std::vector<uint8_t>& rgb, int& width, int& hei
 void SdlRenderDevice::Present() {
   DrawQueued();
   SDL_RenderPresent(renderer_);
-  // Scaling is a moment (a zoom): its surface goes once a frame has passed without one.
-  if (stretch_ && stretchedFrame_ != frame_) {
-    SDL_FreeSurface(stretch_);
-    stretch_ = nullptr;
-  }
   ++frame_;
   if (!budgetSet_) FitBudgetToScreen();
   UploadPrepared();

@@ -143,8 +143,6 @@ class SdlRenderDevice final : public platform::RenderDevice {
   SDL_Renderer* renderer_;
   SDL_Surface* surface_;
   SDL_Window* window_;
-  SDL_Surface* stretch_ = nullptr;  // software renderer: a scaled picture before it is blended
-  long stretchedFrame_ = 0;         // the last frame that scaled a picture
   PixelRect clip_;                  // the current target's clip; the whole target when none is set
   bool software_ = false;           // SDL's software renderer: see software_geometry.h
   SoftwareGeometry softwareGeometry_;

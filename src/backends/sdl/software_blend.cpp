@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -159,6 +160,90 @@ void CopyOver(const uint32_t* s, uint32_t* d, int n, Rgba8 m) {
   }
 }
 
+// Where a stretch samples along one axis, as SDL_SoftStretchLinear does: in 16.16 fixed point
+// from the first pixel's centre, with weights of 7 bits; the pixels before the first texel's
+// centre and after the last one's take the edge texel.
+class StretchAxis {
+ public:
+  StretchAxis(int texels, int pixels)
+      : texels_(texels),
+        pixels_(pixels),
+        step_(int((uint32_t(texels) << 16) / uint32_t(pixels))),
+        start_(int((int64_t(step_) * 0x8000 + 0x8000) >> 16) - 0x8000) {
+    for (int i = 0, at = start_; i < pixels; ++i, at += step_)
+      if (at < 0)
+        ++before_;
+      else if (int(uint32_t(at) >> 16) > texels - 2)
+        ++after_;
+  }
+
+  struct Sample {
+    int texel = 0;   // the texel at or before the pixel's centre
+    int weight = 0;  // of the texel after it, 0-128
+  };
+
+  Sample At(int pixel) const {
+    if (pixel < before_) return {0, 0};
+    if (pixel >= pixels_ - after_) return {texels_ - 1, 0};
+    int at = start_ + pixel * step_;
+    return {int(uint32_t(at) >> 16), at >> 9 & 127};
+  }
+
+ private:
+  int texels_, pixels_, step_, start_, before_ = 0, after_ = 0;
+};
+
+// Each channel of `n` texels of two rows mixed, 16 bits a channel: the first row's times
+// 128 - weight plus the second's times weight.
+void MixRows(const uint32_t* row0, const uint32_t* row1, int weight, int n, uint16_t* mixed) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), w0 = _mm_set1_epi16(short(128 - weight)),
+                w1 = _mm_set1_epi16(short(weight));
+  for (; x + 4 <= n; x += 4) {
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row0 + x));
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row1 + x));
+    __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), w0),
+                               _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), w1));
+    __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), w0),
+                               _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), w1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(mixed + 4 * x), lo);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(mixed + 4 * x + 8), hi);
+  }
+#endif
+  for (; x < n; ++x)
+    for (int c = 0; c < 4; ++c)
+      mixed[4 * x + c] = uint16_t((row0[x] >> 8 * c & 255) * unsigned(128 - weight) +
+                                  (row1[x] >> 8 * c & 255) * unsigned(weight));
+}
+
+// Each pixel mixed from the two mixed texels at its sample, as the vertical mix was, and brought
+// back to 8 bits a channel.
+void MixColumns(const uint16_t* mixed, std::span<const StretchAxis::Sample> samples,
+                uint32_t* out) {
+  const int n = int(samples.size());
+  int x = 0;
+#if defined(__SSE2__)
+  auto pixel = [&](const StretchAxis::Sample& s) {
+    __m128i two = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mixed + 4 * s.texel));
+    __m128i pairs = _mm_unpacklo_epi16(two, _mm_srli_si128(two, 8));
+    __m128i weights = _mm_set1_epi32(s.weight << 16 | (128 - s.weight));
+    return _mm_srli_epi32(_mm_madd_epi16(pairs, weights), 14);
+  };
+  for (; x + 2 <= n; x += 2) {
+    __m128i two = _mm_packs_epi32(pixel(samples[x]), pixel(samples[x + 1]));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(two, two));
+  }
+#endif
+  for (; x < n; ++x) {
+    const uint16_t* m = mixed + 4 * samples[x].texel;
+    const unsigned w = unsigned(samples[x].weight);
+    uint32_t v = 0;
+    for (int c = 0; c < 4; ++c) v |= (m[c] * (128 - w) + m[c + 4] * w) >> 14 << 8 * c;
+    out[x] = v;
+  }
+}
+
 }  // namespace
 
 void BlendFill(const ArgbPixels& target, PixelRect rect, const PixelRect& clip, Rgba8 colour) {
@@ -191,6 +276,33 @@ void BlendCopy(const ArgbPixels& target, PixelRect to, const PixelRect& clip,
   if (fromX < 0 || fromY < 0 || to.w <= 0 || to.h <= 0) return;
   for (int y = 0; y < to.h; ++y)
     CopyOver(Row(picture, fromY + y) + fromX, Row(target, to.y + y) + to.x, to.w, modulate);
+}
+
+void BlendStretch(const ArgbPixels& target, PixelRect to, const PixelRect& clip,
+                  const ArgbPixels& picture, PixelRect from, Rgba8 modulate) {
+  if (from.w <= 0 || from.h <= 0 || from.x < 0 || from.y < 0 ||
+      int64_t(from.x) + from.w > picture.width || int64_t(from.y) + from.h > picture.height)
+    return;
+  PixelRect drawn = to;
+  if (!Cut(drawn, clip, target)) return;
+  StretchAxis across(from.w, to.w), down(from.h, to.h);
+  std::vector<StretchAxis::Sample> samples(size_t(drawn.w));
+  for (int x = 0; x < drawn.w; ++x) samples[size_t(x)] = across.At(drawn.x - to.x + x);
+  // The texels the drawn columns mix, counted from the first; one more is kept (as nothing) for
+  // a sample at the last texel, which reads it with no weight.
+  const int first = samples.front().texel, last = samples.back().texel;
+  for (StretchAxis::Sample& s : samples) s.texel -= first;
+  const int texels = std::min(last + 1, from.w - 1) - first + 1;
+  std::vector<uint16_t> mixed(size_t(4 * (last - first + 2)));
+  std::vector<uint32_t> row(size_t(drawn.w));
+  for (int y = drawn.y; y < drawn.y + drawn.h; ++y) {
+    StretchAxis::Sample s = down.At(y - to.y);
+    const uint32_t* row0 = Row(picture, from.y + s.texel) + from.x + first;
+    const uint32_t* row1 = s.weight ? Row(picture, from.y + s.texel + 1) + from.x + first : row0;
+    MixRows(row0, row1, s.weight, texels, mixed.data());
+    MixColumns(mixed.data(), samples, row.data());
+    CopyOver(row.data(), Row(target, y) + drawn.x, drawn.w, modulate);
+  }
 }
 
 void BlendMappedRows(const ArgbPixels& target, std::span<const PixelRow> rows,

@@ -5,6 +5,7 @@
 //   one pixel, far more on each call);
 // - a picture multiplied by a colour (a fade, a tint) and blended over the target pixel for
 //   pixel, which the renderer sends through its general per-pixel path at about 4 ns a pixel;
+// - a picture scaled, which the renderer stretches into a new surface each time and then blends;
 // - a picture turned or slanted (a rotated sprite), which the renderer draws as triangles into
 //   a new surface each time and then blends.
 #include <cstdint>
@@ -43,6 +44,13 @@ void BlendRows(const ArgbPixels& target, std::span<const PixelRow> rows, const P
 // blended over `to` as SDL_BLENDMODE_BLEND, only where `clip` and the pixels are.
 void BlendCopy(const ArgbPixels& target, PixelRect to, const PixelRect& clip,
                const ArgbPixels& picture, int fromX, int fromY, Rgba8 modulate);
+
+// The pixels of `picture` inside `from` stretched to `to`'s size with the bilinear arithmetic of
+// SDL_SoftStretchLinear (so the same pixels as the renderer's stretch), multiplied by `modulate`
+// and blended as BlendCopy, only where `clip` and the pixels are. Each row is stretched as it is
+// blended: no stretched copy of the whole picture is made.
+void BlendStretch(const ArgbPixels& target, PixelRect to, const PixelRect& clip,
+                  const ArgbPixels& picture, PixelRect from, Rgba8 modulate);
 
 // Where target pixels take their texels from: the point (x, y) of the target lies over the point
 // (u + dudx * x + dudy * y, v + dvdx * x + dvdy * y) of the picture, in pixels of each; a pixel
