@@ -4,6 +4,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace backends::sdl {
 
@@ -16,11 +18,20 @@ TTF_Font* TextRasteriser::Font(const std::string& file, int pixelSize, std::stri
   auto key = std::make_pair(file, pixelSize);
   auto it = fonts_.find(key);
   if (it == fonts_.end()) {
-    TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+    auto [data, fresh] = files_.try_emplace(file);
+    if (fresh) {
+      std::ifstream in(file, std::ios::binary);
+      data->second.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::vector<char>& bytes = data->second;
+    TTF_Font* font =
+        bytes.empty()
+            ? nullptr
+            : TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, pixelSize);
     // Unhinted, as phones draw text: the glyphs load about three times as fast, which counts
     // where a fitted text tries a size or two.
     if (font) TTF_SetFontHinting(font, TTF_HINTING_NONE);
-    if (!font) error = TTF_GetError();
+    if (!font) error = bytes.empty() ? "cannot read " + file : std::string(TTF_GetError());
     it = fonts_.emplace(key, font).first;
   } else if (!it->second) {
     error = "the font could not be opened";

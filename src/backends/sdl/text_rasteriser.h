@@ -1,9 +1,11 @@
 #pragma once
 // Text drawn with SDL2_ttf: fonts opened once per file and size, glyphs rendered white on
-// transparent so the device can tint them.
+// transparent so the device can tint them. A font file is read into memory once, and every size
+// opened from there: read from the file, each glyph loaded costs a seek and a read.
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf's name
@@ -26,6 +28,7 @@ class TextRasteriser {
  private:
   TTF_Font* Font(const std::string& file, int pixelSize, std::string& error);
 
+  std::map<std::string, std::vector<char>> files_;          // empty: could not be read
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // nullptr: could not be opened
 };
 
