@@ -23,6 +23,7 @@ using backends::sdl::BlendStretch;
 using backends::sdl::PixelRect;
 using backends::sdl::PixelRow;
 using backends::sdl::Rgba8;
+using backends::sdl::RowExtent;
 using backends::sdl::TexelMap;
 
 using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
@@ -250,6 +251,51 @@ TEST(Stretch, IsSdlsStretchBlended) {
     BlendCopy(View(sdl.get()), c.to, clip, View(stretched.get()), 0, 0, c.colour);
     BlendStretch(View(ours.get()), c.to, clip, View(picture.get()), c.from, c.colour);
     ExpectSame(ours.get(), sdl.get());
+  }
+}
+
+// Given each row's visible texels, copies and stretches skip the clear ends of rows and the
+// clear rows, and the picture is the same: the texels at a row's ends reach the pixels around
+// them, even those a stretch mixes from the next row.
+TEST(VisibleRows, LeaveThePictureTheSame) {
+  ASSERT_EQ(SDL_Init(0), 0);
+  const int w = 41, h = 29;
+  SurfacePtr picture = RandomSurface(w, h, 11, false);
+  std::vector<RowExtent> rows(h);
+  for (int y = 0; y < h; ++y) {
+    auto* row = static_cast<uint32_t*>(picture->pixels) + y * picture->pitch / 4;
+    RowExtent visible = y % 5 == 3 ? RowExtent{} : RowExtent{y % 7 + 1, w - y * 3 % 11};
+    for (int x = 0; x < w; ++x) {
+      bool shows = x >= visible.first && x < visible.end;
+      // Clear texels keep a colour, as decoded pictures may; visible ones are never clear.
+      row[x] = shows ? row[x] | 0x01000000 : row[x] & 0x00ffffff;
+    }
+    rows[size_t(y)] = visible;
+  }
+  struct RowsCase {
+    const char* name;
+    bool stretched;
+    PixelRect from, to;
+    Rgba8 colour;
+  } cases[] = {
+      {"copied", false, {2, 3, 37, 23}, {1, 1, 37, 23}, {}},
+      {"copied, faded", false, {0, 0, 41, 29}, {5, 2, 41, 29}, {255, 255, 255, 90}},
+      {"grown", true, {0, 0, 41, 29}, {1, 2, 57, 43}, {}},
+      {"shrunk, tinted", true, {3, 1, 30, 25}, {3, 1, 19, 13}, {90, 200, 255, 255}},
+  };
+  for (const RowsCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SurfacePtr withRows = RandomSurface(64, 48, 12, false), whole = Copy(withRows.get());
+    PixelRect clip{0, 0, 1 << 20, 1 << 20};
+    if (c.stretched) {
+      BlendStretch(View(whole.get()), c.to, clip, View(picture.get()), c.from, c.colour);
+      BlendStretch(View(withRows.get()), c.to, clip, View(picture.get()), c.from, c.colour, rows);
+    } else {
+      BlendCopy(View(whole.get()), c.to, clip, View(picture.get()), c.from.x, c.from.y, c.colour);
+      BlendCopy(View(withRows.get()), c.to, clip, View(picture.get()), c.from.x, c.from.y, c.colour,
+                rows);
+    }
+    ExpectSame(withRows.get(), whole.get());
   }
 }
 

@@ -197,33 +197,37 @@ bool SdlRenderDevice::EveryAlphaFull(const void* pixels, int pitch, int width, i
   return true;
 }
 
-// The bounds of the pixels with any alpha. Each row is first tested whole; only rows with
-// something visible are searched from their ends, and no further than the bounds found so far.
-platform::UvRect SdlRenderDevice::VisibleBounds(SDL_Surface* surface) {
+// The bounds of the pixels with any alpha, and each row's: searched from both ends of a row, so
+// that each pixel is looked at once at most.
+platform::UvRect SdlRenderDevice::FindVisible(SDL_Surface* surface, std::vector<RowExtent>& rows) {
+  rows.clear();
   const SDL_PixelFormat* f = surface->format;
   if (f->Amask == 0 || f->BytesPerPixel != 4 || SDL_MUSTLOCK(surface) || surface->w <= 0 ||
       surface->h <= 0)
     return {};
   const Uint32 alpha = f->Amask;
   const int w = surface->w;
-  int left = w, right = -1, top = -1, bottom = -1;
+  rows.resize(size_t(surface->h));
+  int left = w, right = 0, top = -1, bottom = -1;
   for (int y = 0; y < surface->h; ++y) {
     const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
                                                       y * surface->pitch);
-    Uint32 any = 0;
-    for (int x = 0; x < w; ++x) any |= row[x];
-    if ((any & alpha) == 0) continue;
+    int l = 0, r = w;
+    while (l < w && (row[l] & alpha) == 0) ++l;
+    if (l == w) continue;
+    while ((row[r - 1] & alpha) == 0) --r;
+    rows[size_t(y)] = {l, r};
     if (top < 0) top = y;
     bottom = y;
-    int l = 0, r = w - 1;
-    while (l < left && (row[l] & alpha) == 0) ++l;
-    while (r > right && (row[r] & alpha) == 0) --r;
     left = std::min(left, l);
     right = std::max(right, r);
   }
-  if (right < 0) return {};  // nothing visible: left as it is
+  if (top < 0) {  // nothing visible: left as it is
+    rows.clear();
+    return {};
+  }
   float fw = float(w), fh = float(surface->h);
-  return {float(left) / fw, float(top) / fh, float(right + 1) / fw, float(bottom + 1) / fh};
+  return {float(left) / fw, float(top) / fh, float(right) / fw, float(bottom + 1) / fh};
 }
 
 // The software renderer keeps a streaming texture's pixels in memory as they are, so locking it
@@ -251,7 +255,8 @@ Texture SdlRenderDevice::CacheSurface(const std::string& key, SDL_Surface* surfa
   SDL_Texture* texture = Upload(surface, lockable);
   int w = surface->w, h = surface->h;
   bool opaque = IsOpaque(surface);
-  platform::UvRect visible = opaque ? platform::UvRect{} : VisibleBounds(surface);
+  std::vector<RowExtent> rows;
+  platform::UvRect visible = opaque ? platform::UvRect{} : FindVisible(surface, rows);
   SDL_FreeSurface(surface);
   if (!texture) {
     platform::Log::Error(std::string("Cannot create a texture: ") + SDL_GetError());
@@ -266,6 +271,7 @@ Texture SdlRenderDevice::CacheSurface(const std::string& key, SDL_Surface* surfa
   e.bytes = size_t(w) * size_t(h) * 4;
   e.opaque = opaque;
   e.visible = visible;
+  e.rows = std::move(rows);
   e.lockable = lockable;
   cache_[key] = t.id;
   cachedBytes_ += e.bytes;
@@ -629,14 +635,15 @@ void SdlRenderDevice::DrawMapped(const Entry& texture, std::span<const Span> spa
 }
 
 // What the software renderer copies slowly, done here: a picture with a colour pixel for pixel
-// (its general per-pixel path), or scaled (it copies the picture, stretches the copy into a new
-// surface and then blends that; here each row is stretched as it is blended).
+// (its general per-pixel path), scaled (it copies the picture, stretches the copy into a new
+// surface and then blends that; here each row is stretched as it is blended), or with clear
+// parts in its rows (it blends every pixel of its rectangle).
 bool SdlRenderDevice::CopyOnScreen(const Entry& texture, const SDL_Rect& from, PixelRect to,
                                    Rgba8 colour) {
   bool scaled = from.w != to.w || from.h != to.h;
   bool modulated = colour.r != 255 || colour.g != 255 || colour.b != 255 || colour.a != 255;
   SDL_ScaleMode mode = SDL_ScaleModeNearest;
-  if (!texture.lockable || (!scaled && !modulated) ||
+  if (!texture.lockable || (!scaled && !modulated && texture.rows.empty()) ||
       (scaled && (SDL_GetTextureScaleMode(texture.texture, &mode) != 0 ||
                   mode == SDL_ScaleModeNearest || to.w <= 0 || to.h <= 0)))
     return false;
@@ -656,9 +663,10 @@ bool SdlRenderDevice::CopyOnScreen(const Entry& texture, const SDL_Rect& from, P
   if (SDL_LockTexture(texture.texture, nullptr, &pixels, &pitch) != 0) return false;
   ArgbPixels picture{static_cast<uint32_t*>(pixels), pitch, texture.width, texture.height};
   if (scaled)
-    BlendStretch(screen, to, clip_, picture, {visible.x, visible.y, visible.w, visible.h}, colour);
+    BlendStretch(screen, to, clip_, picture, {visible.x, visible.y, visible.w, visible.h}, colour,
+                 texture.rows);
   else
-    BlendCopy(screen, to, clip_, picture, visible.x, visible.y, colour);
+    BlendCopy(screen, to, clip_, picture, visible.x, visible.y, colour, texture.rows);
   SDL_UnlockTexture(texture.texture);
   return true;
 }

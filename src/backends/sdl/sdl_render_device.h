@@ -103,16 +103,17 @@ class SdlRenderDevice final : public platform::RenderDevice {
     std::string cacheKey;  // non-empty for cached pictures and texts
     size_t bytes = 0;
     long lastUsedFrame = 0;
-    bool opaque = false;       // a picture whose every pixel is opaque
-    platform::UvRect visible;  // cached pictures: the bounds of the pixels that are not clear
-    bool lockable = false;     // software renderer: ARGB8888 pixels that SDL_LockTexture gives
+    bool opaque = false;          // a picture whose every pixel is opaque
+    platform::UvRect visible;     // cached pictures: the bounds of the pixels that are not clear
+    std::vector<RowExtent> rows;  // and row by row (none for opaque ones)
+    bool lockable = false;        // software renderer: ARGB8888 pixels that SDL_LockTexture gives
   };
 
   platform::Texture Adopt(SDL_Texture* texture, platform::TextureKind kind, int w, int h,
                           uint32_t format);
   static bool IsOpaque(SDL_Surface* surface);
   static bool EveryAlphaFull(const void* pixels, int pitch, int width, int height, uint32_t alpha);
-  static platform::UvRect VisibleBounds(SDL_Surface* surface);
+  static platform::UvRect FindVisible(SDL_Surface* surface, std::vector<RowExtent>& rows);
   platform::Texture CacheSurface(const std::string& key, SDL_Surface* surface);
   platform::Texture FindCached(const std::string& key);
   Entry* Find(platform::Texture texture);
@@ -143,8 +144,8 @@ class SdlRenderDevice final : public platform::RenderDevice {
   SDL_Renderer* renderer_;
   SDL_Surface* surface_;
   SDL_Window* window_;
-  PixelRect clip_;                  // the current target's clip; the whole target when none is set
-  bool software_ = false;           // SDL's software renderer: see software_geometry.h
+  PixelRect clip_;         // the current target's clip; the whole target when none is set
+  bool software_ = false;  // SDL's software renderer: see software_geometry.h
   SoftwareGeometry softwareGeometry_;
   // Software renderer: the screen's draws of this frame, drawn when it is shown or when
   // anything else needs the screen or a texture as it is.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -217,15 +218,15 @@ void MixRows(const uint32_t* row0, const uint32_t* row1, int weight, int n, uint
                                   (row1[x] >> 8 * c & 255) * unsigned(weight));
 }
 
-// Each pixel mixed from the two mixed texels at its sample, as the vertical mix was, and brought
-// back to 8 bits a channel.
-void MixColumns(const uint16_t* mixed, std::span<const StretchAxis::Sample> samples,
+// Each pixel mixed from the two mixed texels at its sample (`mixed` starts at texel `first`), as
+// the vertical mix was, and brought back to 8 bits a channel.
+void MixColumns(const uint16_t* mixed, int first, std::span<const StretchAxis::Sample> samples,
                 uint32_t* out) {
   const int n = int(samples.size());
   int x = 0;
 #if defined(__SSE2__)
   auto pixel = [&](const StretchAxis::Sample& s) {
-    __m128i two = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mixed + 4 * s.texel));
+    __m128i two = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mixed + 4 * (s.texel - first)));
     __m128i pairs = _mm_unpacklo_epi16(two, _mm_srli_si128(two, 8));
     __m128i weights = _mm_set1_epi32(s.weight << 16 | (128 - s.weight));
     return _mm_srli_epi32(_mm_madd_epi16(pairs, weights), 14);
@@ -236,7 +237,7 @@ void MixColumns(const uint16_t* mixed, std::span<const StretchAxis::Sample> samp
   }
 #endif
   for (; x < n; ++x) {
-    const uint16_t* m = mixed + 4 * samples[x].texel;
+    const uint16_t* m = mixed + 4 * (samples[x].texel - first);
     const unsigned w = unsigned(samples[x].weight);
     uint32_t v = 0;
     for (int c = 0; c < 4; ++c) v |= (m[c] * (128 - w) + m[c + 4] * w) >> 14 << 8 * c;
@@ -265,7 +266,8 @@ void BlendRows(const ArgbPixels& target, std::span<const PixelRow> rows, const P
 }
 
 void BlendCopy(const ArgbPixels& target, PixelRect to, const PixelRect& clip,
-               const ArgbPixels& picture, int fromX, int fromY, Rgba8 modulate) {
+               const ArgbPixels& picture, int fromX, int fromY, Rgba8 modulate,
+               std::span<const RowExtent> rows) {
   PixelRect wanted = to;
   if (!Cut(to, clip, target)) return;
   fromX += to.x - wanted.x;
@@ -274,12 +276,23 @@ void BlendCopy(const ArgbPixels& target, PixelRect to, const PixelRect& clip,
   to.w = std::min(to.w, picture.width - fromX);
   to.h = std::min(to.h, picture.height - fromY);
   if (fromX < 0 || fromY < 0 || to.w <= 0 || to.h <= 0) return;
-  for (int y = 0; y < to.h; ++y)
-    CopyOver(Row(picture, fromY + y) + fromX, Row(target, to.y + y) + to.x, to.w, modulate);
+  const bool byRow = rows.size() == size_t(picture.height);
+  for (int y = 0; y < to.h; ++y) {
+    int left = 0, right = to.w;  // from the picture's column fromX
+    if (byRow) {
+      const RowExtent& r = rows[size_t(fromY + y)];
+      left = std::max(left, r.first - fromX);
+      right = std::min(right, r.end - fromX);
+      if (right <= left) continue;
+    }
+    CopyOver(Row(picture, fromY + y) + fromX + left, Row(target, to.y + y) + to.x + left,
+             right - left, modulate);
+  }
 }
 
 void BlendStretch(const ArgbPixels& target, PixelRect to, const PixelRect& clip,
-                  const ArgbPixels& picture, PixelRect from, Rgba8 modulate) {
+                  const ArgbPixels& picture, PixelRect from, Rgba8 modulate,
+                  std::span<const RowExtent> rows) {
   if (from.w <= 0 || from.h <= 0 || from.x < 0 || from.y < 0 ||
       int64_t(from.x) + from.w > picture.width || int64_t(from.y) + from.h > picture.height)
     return;
@@ -288,20 +301,38 @@ void BlendStretch(const ArgbPixels& target, PixelRect to, const PixelRect& clip,
   StretchAxis across(from.w, to.w), down(from.h, to.h);
   std::vector<StretchAxis::Sample> samples(size_t(drawn.w));
   for (int x = 0; x < drawn.w; ++x) samples[size_t(x)] = across.At(drawn.x - to.x + x);
-  // The texels the drawn columns mix, counted from the first; one more is kept (as nothing) for
-  // a sample at the last texel, which reads it with no weight.
-  const int first = samples.front().texel, last = samples.back().texel;
-  for (StretchAxis::Sample& s : samples) s.texel -= first;
-  const int texels = std::min(last + 1, from.w - 1) - first + 1;
-  std::vector<uint16_t> mixed(size_t(4 * (last - first + 2)));
+  // Room for the texels the drawn columns mix, and one more (read with no weight by a sample
+  // at the last texel).
+  std::vector<uint16_t> mixed(size_t(4 * (samples.back().texel - samples.front().texel + 2)));
   std::vector<uint32_t> row(size_t(drawn.w));
+  const bool byRow = rows.size() == size_t(picture.height);
   for (int y = drawn.y; y < drawn.y + drawn.h; ++y) {
     StretchAxis::Sample s = down.At(y - to.y);
+    size_t a = 0, b = samples.size();  // the drawn columns that may show
+    if (byRow) {
+      // The texels either row shows, and the columns whose two texels reach them.
+      int left = INT32_MAX, right = INT32_MIN;
+      for (int texel = s.texel; texel <= s.texel + (s.weight ? 1 : 0); ++texel) {
+        const RowExtent& r = rows[size_t(from.y + texel)];
+        if (r.end <= r.first) continue;
+        left = std::min(left, r.first - from.x);
+        right = std::max(right, r.end - from.x);
+      }
+      if (right <= left) continue;
+      auto before = [](const StretchAxis::Sample& sample, int texel) {
+        return sample.texel < texel;
+      };
+      a = size_t(std::lower_bound(samples.begin(), samples.end(), left - 1, before) -
+                 samples.begin());
+      b = size_t(std::lower_bound(samples.begin(), samples.end(), right, before) - samples.begin());
+      if (b <= a) continue;
+    }
+    const int first = samples[a].texel, last = std::min(samples[b - 1].texel + 1, from.w - 1);
     const uint32_t* row0 = Row(picture, from.y + s.texel) + from.x + first;
     const uint32_t* row1 = s.weight ? Row(picture, from.y + s.texel + 1) + from.x + first : row0;
-    MixRows(row0, row1, s.weight, texels, mixed.data());
-    MixColumns(mixed.data(), samples, row.data());
-    CopyOver(row.data(), Row(target, y) + drawn.x, drawn.w, modulate);
+    MixRows(row0, row1, s.weight, last - first + 1, mixed.data());
+    MixColumns(mixed.data(), first, std::span(samples).subspan(a, b - a), row.data());
+    CopyOver(row.data(), Row(target, y) + drawn.x + int(a), int(b - a), modulate);
   }
 }
 

@@ -33,6 +33,12 @@ struct Rgba8 {
   uint8_t r = 255, g = 255, b = 255, a = 255;
 };
 
+// The texels of one row of a picture that are not clear: [first, end), none when end <= first.
+// Copies given a picture's rows skip what is clear in each: it would leave the target as it is.
+struct RowExtent {
+  int first = 0, end = 0;
+};
+
 // `colour` over `rect` as SDL_BLENDMODE_BLEND, only where `clip` and the pixels are.
 void BlendFill(const ArgbPixels& target, PixelRect rect, const PixelRect& clip, Rgba8 colour);
 
@@ -41,16 +47,19 @@ void BlendRows(const ArgbPixels& target, std::span<const PixelRow> rows, const P
                Rgba8 colour);
 
 // The pixels of `picture` from (fromX, fromY), `to`'s size, multiplied by `modulate` and
-// blended over `to` as SDL_BLENDMODE_BLEND, only where `clip` and the pixels are.
+// blended over `to` as SDL_BLENDMODE_BLEND, only where `clip` and the pixels are. `rows`: the
+// picture's visible texels row by row, or none (every texel may show).
 void BlendCopy(const ArgbPixels& target, PixelRect to, const PixelRect& clip,
-               const ArgbPixels& picture, int fromX, int fromY, Rgba8 modulate);
+               const ArgbPixels& picture, int fromX, int fromY, Rgba8 modulate,
+               std::span<const RowExtent> rows = {});
 
 // The pixels of `picture` inside `from` stretched to `to`'s size with the bilinear arithmetic of
 // SDL_SoftStretchLinear (so the same pixels as the renderer's stretch), multiplied by `modulate`
 // and blended as BlendCopy, only where `clip` and the pixels are. Each row is stretched as it is
 // blended: no stretched copy of the whole picture is made.
 void BlendStretch(const ArgbPixels& target, PixelRect to, const PixelRect& clip,
-                  const ArgbPixels& picture, PixelRect from, Rgba8 modulate);
+                  const ArgbPixels& picture, PixelRect from, Rgba8 modulate,
+                  std::span<const RowExtent> rows = {});
 
 // Where target pixels take their texels from: the point (x, y) of the target lies over the point
 // (u + dudx * x + dudy * y, v + dvdx * x + dvdy * y) of the picture, in pixels of each; a pixel
