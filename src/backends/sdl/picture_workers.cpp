@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "backends/sdl/picture_disk_cache.h"
 #include "backends/sdl/picture_loader.h"
@@ -23,6 +24,20 @@ PictureWorkers::~PictureWorkers() {
   for (std::thread& t : threads_) t.join();
   for (auto& [key, job] : jobs_)
     if (job.surface) SDL_FreeSurface(job.surface);
+  for (SDL_Surface* s : disposed_) SDL_FreeSurface(s);
+}
+
+void PictureWorkers::Dispose(SDL_Surface* surface) {
+  if (!surface) return;
+  if (threads_.empty()) {
+    SDL_FreeSurface(surface);
+    return;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    disposed_.push_back(surface);
+  }
+  work_.notify_one();
 }
 
 void PictureWorkers::Request(const std::string& key, const std::string& file, int widthPx,
@@ -139,8 +154,15 @@ std::vector<PictureWorkers::Finished> PictureWorkers::TakeDone(size_t most) {
 void PictureWorkers::Run() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    work_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+    work_.wait(lock, [&] { return stopping_ || !queue_.empty() || !disposed_.empty(); });
     if (stopping_) return;
+    if (!disposed_.empty()) {
+      std::vector<SDL_Surface*> surfaces = std::exchange(disposed_, {});
+      lock.unlock();
+      for (SDL_Surface* s : surfaces) SDL_FreeSurface(s);
+      lock.lock();
+      continue;
+    }
     std::string key = std::move(queue_.front());
     queue_.pop_front();
     Job& job = jobs_.at(key);

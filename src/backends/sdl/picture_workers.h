@@ -44,6 +44,9 @@ class PictureWorkers {
   };
   // Up to `most` jobs that are done, handed over (oldest first).
   std::vector<Finished> TakeDone(size_t most);
+  // Frees a surface on a worker thread (at once with no threads): unmapping a large one's memory
+  // costs a few tenths of a millisecond.
+  void Dispose(SDL_Surface* surface);
 
  private:
   struct Job {
@@ -65,6 +68,7 @@ class PictureWorkers {
   std::map<std::string, Job> jobs_;
   std::deque<std::string> queue_;
   std::deque<std::string> done_order_;  // keys of done jobs, oldest first (some taken since)
+  std::vector<SDL_Surface*> disposed_;  // to be freed
   bool stopping_ = false;
   const PictureDiskCache* cache_;
   std::vector<std::thread> threads_;

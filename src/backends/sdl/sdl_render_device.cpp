@@ -100,6 +100,7 @@ void SdlRenderDevice::SetPictureCache(const std::string& folder) {
 SdlRenderDevice::~SdlRenderDevice() {
   workers_.reset();
   for (auto& [id, e] : textures_) SDL_DestroyTexture(e.texture);
+  spares_.Clear();
   text_.reset();
   SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -239,8 +240,10 @@ SDL_Texture* SdlRenderDevice::Upload(SDL_Surface* surface, bool& lockable) {
                           ? surface
                           : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
   if (!argb) return nullptr;
-  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h);
+  SDL_Texture* texture = spares_.Take(argb->w, argb->h);
+  if (!texture)
+    texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                argb->w, argb->h);
   if (texture && SDL_UpdateTexture(texture, nullptr, argb->pixels, argb->pitch) != 0) {
     SDL_DestroyTexture(texture);
     texture = nullptr;
@@ -257,7 +260,7 @@ Texture SdlRenderDevice::CacheSurface(const std::string& key, SDL_Surface* surfa
   bool opaque = IsOpaque(surface);
   std::vector<RowExtent> rows;
   platform::UvRect visible = opaque ? platform::UvRect{} : FindVisible(surface, rows);
-  SDL_FreeSurface(surface);
+  workers_->Dispose(surface);  // freeing a large one costs the main thread a few tenths of a ms
   if (!texture) {
     platform::Log::Error(std::string("Cannot create a texture: ") + SDL_GetError());
     failed_.insert(key);
@@ -445,7 +448,11 @@ void SdlRenderDevice::FreeEntry(uint32_t id) {
     SDL_SetRenderTarget(renderer_, nullptr);
     target_ = 0;
   }
-  SDL_DestroyTexture(it->second.texture);
+  const Entry& e = it->second;
+  if (e.lockable && e.kind == TextureKind::Static)
+    spares_.Keep(e.texture, e.width, e.height, frame_);
+  else
+    SDL_DestroyTexture(e.texture);
   textures_.erase(it);
 }
 
@@ -738,6 +745,13 @@ void SdlRenderDevice::Present() {
   SDL_RenderPresent(renderer_);
   ++frame_;
   if (!budgetSet_) FitBudgetToScreen();
+  // Two screens' worth of textures let go, for about five seconds: the pictures of a level let
+  // go take those of the level after next, a poster the next poster.
+  constexpr long kSpareFrames = 300;
+  TextureSize screen = ScreenSize();
+  spares_.SetLimits(2 * size_t(std::max(screen.width, 0)) * size_t(std::max(screen.height, 0)) * 4,
+                    kSpareFrames);
+  spares_.DropOld(frame_);
   UploadPrepared();
 }
 

@@ -19,6 +19,7 @@
 #include "backends/sdl/screen_draw_queue.h"
 #include "backends/sdl/software_blend.h"
 #include "backends/sdl/software_geometry.h"
+#include "backends/sdl/spare_textures.h"
 #include "platform/render_device.h"
 
 struct SDL_Renderer;
@@ -150,6 +151,7 @@ class SdlRenderDevice final : public platform::RenderDevice {
   // Software renderer: the screen's draws of this frame, drawn when it is shown or when
   // anything else needs the screen or a texture as it is.
   ScreenDrawQueue screenQueue_;
+  SpareTextures spares_;  // software renderer: textures of pictures let go, for the next ones
   std::unique_ptr<TextRasteriser> text_;
   std::unordered_map<uint32_t, Entry> textures_;
   std::unordered_map<std::string, uint32_t> cache_;  // key -> texture id
