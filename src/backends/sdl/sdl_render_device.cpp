@@ -45,6 +45,18 @@ std::string TextKey(const std::string& utf8, const std::string& font, int size, 
 // Narrows a copy of texels `from` onto pixels `to` to the picture's visible part, with a texel
 // of its clear margin so that a stretch still blends its edges with clear pixels. An unscaled
 // copy keeps its texels where they were. False when nothing of it is visible.
+ArgbPixels PixelsOf(const SDL_Surface& s) {
+  return {static_cast<uint32_t*>(s.pixels), s.pitch, s.w, s.h};
+}
+
+// Whether SDL would make a texture it scales smoothly now, as it reads its hint.
+bool SmoothScaling() {
+  const char* hint = SDL_GetHint(SDL_HINT_RENDER_SCALE_QUALITY);
+  if (!hint || SDL_strcasecmp(hint, "nearest") == 0) return false;
+  return SDL_strcasecmp(hint, "linear") == 0 || SDL_strcasecmp(hint, "best") == 0 ||
+         SDL_atoi(hint) != 0;
+}
+
 bool TrimToVisible(const platform::UvRect& visible, int width, int height, SDL_Rect& from,
                    PixelRect& to) {
   if (from.w <= 0 || from.h <= 0) return true;
@@ -99,8 +111,10 @@ void SdlRenderDevice::SetPictureCache(const std::string& folder) {
 
 SdlRenderDevice::~SdlRenderDevice() {
   workers_.reset();
-  for (auto& [id, e] : textures_) SDL_DestroyTexture(e.texture);
-  spares_.Clear();
+  for (auto& [id, e] : textures_) {
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    if (e.surface) SDL_FreeSurface(e.surface);
+  }
   text_.reset();
   SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -156,7 +170,7 @@ const SdlRenderDevice::Entry* SdlRenderDevice::Find(Texture texture) const {
 
 Texture SdlRenderDevice::Adopt(SDL_Texture* texture, TextureKind kind, int w, int h,
                                uint32_t format) {
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   uint32_t id = nextId_++;
   Entry& e = textures_[id];
   e.texture = texture;
@@ -231,55 +245,58 @@ platform::UvRect SdlRenderDevice::FindVisible(SDL_Surface* surface, std::vector<
   return {float(left) / fw, float(top) / fh, float(right) / fw, float(bottom + 1) / fh};
 }
 
-// The software renderer keeps a streaming texture's pixels in memory as they are, so locking it
-// costs nothing: pictures are kept that way there, for the blending in software_blend.h.
-SDL_Texture* SdlRenderDevice::Upload(SDL_Surface* surface, bool& lockable) {
-  lockable = false;
-  if (!software_) return SDL_CreateTextureFromSurface(renderer_, surface);
-  SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
-                          ? surface
-                          : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-  if (!argb) return nullptr;
-  SDL_Texture* texture = spares_.Take(argb->w, argb->h);
-  if (!texture)
-    texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                argb->w, argb->h);
-  if (texture && SDL_UpdateTexture(texture, nullptr, argb->pixels, argb->pitch) != 0) {
-    SDL_DestroyTexture(texture);
-    texture = nullptr;
-  }
-  if (argb != surface) SDL_FreeSurface(argb);
-  lockable = texture != nullptr;
-  return texture;
-}
-
 Texture SdlRenderDevice::CacheSurface(const std::string& key, SDL_Surface* surface) {
-  bool lockable = false;
-  SDL_Texture* texture = Upload(surface, lockable);
-  int w = surface->w, h = surface->h;
+  const int w = surface->w, h = surface->h;
   bool opaque = IsOpaque(surface);
   std::vector<RowExtent> rows;
   platform::UvRect visible = opaque ? platform::UvRect{} : FindVisible(surface, rows);
-  workers_->Dispose(surface);  // freeing a large one costs the main thread a few tenths of a ms
-  if (!texture) {
+  // The software renderer's pictures stay the surfaces they were made as: the device draws them
+  // itself, and a texture (a new surface, its memory touched for the first time and cleared,
+  // and a copy: 1.5 ms for a level's picture, 3-5 ms for a screen-sized one) is made only when
+  // SDL must draw one (see TextureOf).
+  SDL_Texture* texture = nullptr;
+  SDL_Surface* pixels = nullptr;
+  if (software_) {
+    pixels = surface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(surface)
+                 ? surface
+                 : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (pixels != surface) workers_->Dispose(surface);
+  } else {
+    texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    workers_->Dispose(surface);  // freeing a large one costs the main thread a few tenths of a ms
+  }
+  if (!texture && !pixels) {
     platform::Log::Error(std::string("Cannot create a texture: ") + SDL_GetError());
     failed_.insert(key);
     return {};
   }
-  Uint32 format = 0;
-  SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+  if (texture) SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
   Texture t = Adopt(texture, TextureKind::Static, w, h, format);
   Entry& e = textures_[t.id];
+  e.surface = pixels;
+  e.smooth = SmoothScaling();
   e.cacheKey = key;
   e.bytes = size_t(w) * size_t(h) * 4;
   e.opaque = opaque;
   e.visible = visible;
   e.rows = std::move(rows);
-  e.lockable = lockable;
   cache_[key] = t.id;
   cachedBytes_ += e.bytes;
   EvictOverBudget();
   return t;
+}
+
+// The texture SDL draws an entry with, made from its pixels the first time it is needed.
+SDL_Texture* SdlRenderDevice::TextureOf(Entry& e) {
+  if (!e.texture && e.surface) {
+    e.texture = SDL_CreateTextureFromSurface(renderer_, e.surface);
+    if (e.texture)
+      SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    else
+      platform::Log::Error(std::string("Cannot create a texture: ") + SDL_GetError());
+  }
+  return e.texture;
 }
 
 Texture SdlRenderDevice::LoadImage(const std::string& file, int widthPx, int heightPx) {
@@ -449,10 +466,8 @@ void SdlRenderDevice::FreeEntry(uint32_t id) {
     target_ = 0;
   }
   const Entry& e = it->second;
-  if (e.lockable && e.kind == TextureKind::Static)
-    spares_.Keep(e.texture, e.width, e.height, frame_);
-  else
-    SDL_DestroyTexture(e.texture);
+  if (e.texture) SDL_DestroyTexture(e.texture);
+  workers_->Dispose(e.surface);
   textures_.erase(it);
 }
 
@@ -551,7 +566,7 @@ void SdlRenderDevice::DrawNow(Entry* e, std::span<const platform::Vertex> vertic
   if (software_)
     DrawSoftware(e, vertices, indices);
   else
-    Geometry(e ? e->texture : nullptr, vertices,
+    Geometry(e ? TextureOf(*e) : nullptr, vertices,
              indices.first(indices.size() - indices.size() % 3));
 }
 
@@ -583,10 +598,10 @@ void SdlRenderDevice::Geometry(SDL_Texture* texture, std::span<const platform::V
     platform::Log::Error(std::string("Drawing triangles failed: ") + SDL_GetError());
 }
 
-void SdlRenderDevice::DrawSoftware(const Entry* texture, std::span<const platform::Vertex> vertices,
+void SdlRenderDevice::DrawSoftware(Entry* texture, std::span<const platform::Vertex> vertices,
                                    std::span<const int> indices) {
   TextureSize textureSize = texture ? TextureSize{texture->width, texture->height} : TextureSize{};
-  bool mapTextures = texture && texture->lockable && ScreenPixels().data;
+  bool mapTextures = texture && texture->surface && ScreenPixels().data;
   softwareGeometry_.Build(vertices, indices, textureSize, OutputSize(), mapTextures);
   const auto& g = softwareGeometry_;
   for (const SoftwareGeometry::Step& step : g.steps) {
@@ -599,7 +614,7 @@ void SdlRenderDevice::DrawSoftware(const Entry* texture, std::span<const platfor
       DrawMapped(*texture, std::span<const Span>(g.spans).subspan(step.firstSpan, step.spanCount),
                  step.map, step.rect.colour);
     else
-      Geometry(texture ? texture->texture : nullptr, g.vertices,
+      Geometry(texture ? TextureOf(*texture) : nullptr, g.vertices,
                std::span<const int>(g.indices).subspan(step.firstIndex, step.indexCount));
   }
 }
@@ -632,28 +647,19 @@ void SdlRenderDevice::FillSpans(std::span<const Span> spans, const platform::Ver
 void SdlRenderDevice::DrawMapped(const Entry& texture, std::span<const Span> spans,
                                  const TexelMap& map, const platform::Vertex& c) {
   ArgbPixels screen = ScreenPixels();
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (!screen.data || SDL_LockTexture(texture.texture, nullptr, &pixels, &pitch) != 0) return;
-  BlendMappedRows(screen, spans, clip_,
-                  {static_cast<uint32_t*>(pixels), pitch, texture.width, texture.height}, map,
+  if (!screen.data || !texture.surface) return;
+  BlendMappedRows(screen, spans, clip_, PixelsOf(*texture.surface), map,
                   {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)});
-  SDL_UnlockTexture(texture.texture);
 }
 
-// What the software renderer copies slowly, done here: a picture with a colour pixel for pixel
-// (its general per-pixel path), scaled (it copies the picture, stretches the copy into a new
-// surface and then blends that; here each row is stretched as it is blended), or with clear
-// parts in its rows (it blends every pixel of its rectangle).
+// The software renderer's pictures copied onto the screen, as it would copy them but faster: with
+// a colour (its general per-pixel path), scaled (it copies the picture, stretches the copy into
+// a new surface and blends that; here each row is stretched as it is blended), or with clear
+// parts in their rows (it blends every pixel of the rectangle). False: SDL must draw it.
 bool SdlRenderDevice::CopyOnScreen(const Entry& texture, const SDL_Rect& from, PixelRect to,
                                    Rgba8 colour) {
   bool scaled = from.w != to.w || from.h != to.h;
-  bool modulated = colour.r != 255 || colour.g != 255 || colour.b != 255 || colour.a != 255;
-  SDL_ScaleMode mode = SDL_ScaleModeNearest;
-  if (!texture.lockable || (!scaled && !modulated && texture.rows.empty()) ||
-      (scaled && (SDL_GetTextureScaleMode(texture.texture, &mode) != 0 ||
-                  mode == SDL_ScaleModeNearest || to.w <= 0 || to.h <= 0)))
-    return false;
+  if (!texture.surface || (scaled && (!texture.smooth || to.w <= 0 || to.h <= 0))) return false;
   ArgbPixels screen = ScreenPixels();
   // A stretch is made whole, so only of a picture wholly on the screen and inside the clip.
   if (!screen.data ||
@@ -665,20 +671,16 @@ bool SdlRenderDevice::CopyOnScreen(const Entry& texture, const SDL_Rect& from, P
   // Only the picture's visible part: its clear margins would cost pixels and show nothing.
   SDL_Rect visible = from;
   if (!TrimToVisible(texture.visible, texture.width, texture.height, visible, to)) return true;
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture.texture, nullptr, &pixels, &pitch) != 0) return false;
-  ArgbPixels picture{static_cast<uint32_t*>(pixels), pitch, texture.width, texture.height};
+  ArgbPixels picture = PixelsOf(*texture.surface);
   if (scaled)
     BlendStretch(screen, to, clip_, picture, {visible.x, visible.y, visible.w, visible.h}, colour,
                  texture.rows);
   else
     BlendCopy(screen, to, clip_, picture, visible.x, visible.y, colour, texture.rows);
-  SDL_UnlockTexture(texture.texture);
   return true;
 }
 
-void SdlRenderDevice::CopyRect(const Entry* texture, const QuadRect& q) {
+void SdlRenderDevice::CopyRect(Entry* texture, const QuadRect& q) {
   const platform::Vertex& c = q.colour;
   SDL_FRect dst{q.x, q.y, q.width, q.height};
   Rgba8 colour{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
@@ -710,19 +712,20 @@ void SdlRenderDevice::CopyRect(const Entry* texture, const QuadRect& q) {
     dst.h = float(visible.h);
     src = visible;
   }
-  SDL_SetTextureColorMod(texture->texture, colour.r, colour.g, colour.b);
-  SDL_SetTextureAlphaMod(texture->texture, colour.a);
+  SDL_Texture* t = TextureOf(*texture);
+  if (!t) return;
+  SDL_SetTextureColorMod(t, colour.r, colour.g, colour.b);
+  SDL_SetTextureAlphaMod(t, colour.a);
   // An opaque picture drawn opaque replaces what is below: a plain copy, no blending.
   bool replace = texture->opaque && colour.a == 255;
-  if (replace) SDL_SetTextureBlendMode(texture->texture, SDL_BLENDMODE_NONE);
+  if (replace) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
   if (flip)
-    SDL_RenderCopyExF(renderer_, texture->texture, &src, &dst, 0, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(renderer_, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
   else
-    SDL_RenderCopyF(renderer_, texture->texture, &src, &dst);
-  SDL_SetTextureColorMod(texture->texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(texture->texture, 255);
-  if (replace) SDL_SetTextureBlendMode(texture->texture, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopyF(renderer_, t, &src, &dst);
+  SDL_SetTextureColorMod(t, 255, 255, 255);
+  SDL_SetTextureAlphaMod(t, 255);
+  if (replace) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
 }
 
 bool SdlRenderDevice::ReadPixels(std::vector<uint8_t>& rgb, int& width, int& height) {
@@ -745,13 +748,6 @@ void SdlRenderDevice::Present() {
   SDL_RenderPresent(renderer_);
   ++frame_;
   if (!budgetSet_) FitBudgetToScreen();
-  // Two screens' worth of textures let go, for about five seconds: the pictures of a level let
-  // go take those of the level after next, a poster the next poster.
-  constexpr long kSpareFrames = 300;
-  TextureSize screen = ScreenSize();
-  spares_.SetLimits(2 * size_t(std::max(screen.width, 0)) * size_t(std::max(screen.height, 0)) * 4,
-                    kSpareFrames);
-  spares_.DropOld(frame_);
   UploadPrepared();
 }
 

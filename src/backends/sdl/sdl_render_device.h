@@ -19,7 +19,6 @@
 #include "backends/sdl/screen_draw_queue.h"
 #include "backends/sdl/software_blend.h"
 #include "backends/sdl/software_geometry.h"
-#include "backends/sdl/spare_textures.h"
 #include "platform/render_device.h"
 
 struct SDL_Renderer;
@@ -107,7 +106,10 @@ class SdlRenderDevice final : public platform::RenderDevice {
     bool opaque = false;          // a picture whose every pixel is opaque
     platform::UvRect visible;     // cached pictures: the bounds of the pixels that are not clear
     std::vector<RowExtent> rows;  // and row by row (none for opaque ones)
-    bool lockable = false;        // software renderer: ARGB8888 pixels that SDL_LockTexture gives
+    // Software renderer's pictures: their ARGB8888 pixels, drawn by the device itself; `texture`
+    // is made from them only when SDL draws one (into a render target, mirrored, as triangles).
+    SDL_Surface* surface = nullptr;
+    bool smooth = false;  // scaled smoothly, as SDL would scale a texture made of it
   };
 
   platform::Texture Adopt(SDL_Texture* texture, platform::TextureKind kind, int w, int h,
@@ -132,12 +134,12 @@ class SdlRenderDevice final : public platform::RenderDevice {
   void ApplyClip(const PixelRect* clip);  // nullptr: none
   void DrawMapped(const Entry& texture, std::span<const Span> spans, const TexelMap& map,
                   const platform::Vertex& colour);
-  void DrawSoftware(const Entry* texture, std::span<const platform::Vertex> vertices,
+  void DrawSoftware(Entry* texture, std::span<const platform::Vertex> vertices,
                     std::span<const int> indices);
-  void CopyRect(const Entry* texture, const QuadRect& rect);
+  void CopyRect(Entry* texture, const QuadRect& rect);
   ArgbPixels ScreenPixels();
   bool CopyOnScreen(const Entry& texture, const SDL_Rect& from, PixelRect to, Rgba8 colour);
-  SDL_Texture* Upload(SDL_Surface* surface, bool& lockable);
+  SDL_Texture* TextureOf(Entry& e);
   void FillSpans(std::span<const Span> spans, const platform::Vertex& colour);
   void Geometry(SDL_Texture* texture, std::span<const platform::Vertex> vertices,
                 std::span<const int> indices);
@@ -151,7 +153,6 @@ class SdlRenderDevice final : public platform::RenderDevice {
   // Software renderer: the screen's draws of this frame, drawn when it is shown or when
   // anything else needs the screen or a texture as it is.
   ScreenDrawQueue screenQueue_;
-  SpareTextures spares_;  // software renderer: textures of pictures let go, for the next ones
   std::unique_ptr<TextRasteriser> text_;
   std::unordered_map<uint32_t, Entry> textures_;
   std::unordered_map<std::string, uint32_t> cache_;  // key -> texture id
