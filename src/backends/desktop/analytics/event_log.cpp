@@ -123,10 +123,29 @@ std::shared_ptr<EventLog> EventLog::Open(const fs::path& file) {
 }
 
 EventLog::EventLog(fs::path path, int fd, uint64_t size)
-    : path_(std::move(path)), fd_(fd), size_(size) {}
+    : path_(std::move(path)), fd_(fd), size_(size), flusher_([this] { FlushWhenWritten(); }) {}
 
 EventLog::~EventLog() {
+  {
+    std::lock_guard lock(mutex_);
+    closing_ = true;
+  }
+  written_.notify_one();
+  flusher_.join();
   if (fd_ >= 0) ::close(fd_);
+}
+
+void EventLog::FlushWhenWritten() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    written_.wait(lock, [&] { return unflushed_ || closing_; });
+    if (!unflushed_) return;  // closing, everything flushed
+    unflushed_ = false;
+    lock.unlock();
+    if (::fdatasync(fd_) != 0)
+      platform::Log::Error("Event log flush failed: " + path_.string() + ": " + SystemError());
+    lock.lock();
+  }
 }
 
 bool EventLog::Append(const nlohmann::ordered_json& record) {
@@ -144,13 +163,16 @@ bool EventLog::Append(const nlohmann::ordered_json& record) {
     data += n;
     left -= static_cast<size_t>(n);
   }
-  if (left > 0 || ::fdatasync(fd_) != 0) {
+  if (left > 0) {
     platform::Log::Error("Event log append failed: " + path_.string() + ": " + SystemError());
     // Take back a partial line so the next record starts on a line of its own.
-    if (::ftruncate(fd_, static_cast<off_t>(size_)) == 0) ::fdatasync(fd_);
+    if (::ftruncate(fd_, static_cast<off_t>(size_)) != 0)
+      platform::Log::Error("Event log could not take back a partial line: " + path_.string());
     return false;
   }
   size_ += text.size();
+  unflushed_ = true;
+  written_.notify_one();
   return true;
 }
 

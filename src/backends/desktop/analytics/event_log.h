@@ -1,14 +1,18 @@
 #pragma once
 // EventLog: the durable local log of analytics and attribution records, one JSON object a line.
 //
-// Every Append is written and fsync'ed before it returns, so a record whose Append returned true
-// survives a crash of the process or of the machine. A crash during an append can leave a torn
-// last line; Open cuts it off (that record's Append never returned). Thread-safe.
+// Every Append is written before it returns, so a record whose Append returned true survives a
+// crash of the process; the log's own thread then flushes it to the disk (fdatasync), so that it
+// survives one of the machine moments later, and the caller (a frame of the game) never waits for
+// the disk, which can take milliseconds and, when it is busy, far more. A crash during an append
+// can leave a torn last line; Open cuts it off (that record's Append never returned). Thread-safe.
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -18,7 +22,7 @@ class EventLog {
  public:
   // Opens or creates the log (mode 0600, its folder created); nullptr after an error line.
   static std::shared_ptr<EventLog> Open(const std::filesystem::path& file);
-  ~EventLog();
+  ~EventLog();  // flushes what is not flushed yet
   EventLog(const EventLog&) = delete;
   EventLog& operator=(const EventLog&) = delete;
 
@@ -44,11 +48,15 @@ class EventLog {
 
  private:
   EventLog(std::filesystem::path path, int fd, uint64_t size);
+  void FlushWhenWritten();  // the flushing thread
 
   std::filesystem::path path_;
   int fd_ = -1;
   uint64_t size_ = 0;
   mutable std::mutex mutex_;
+  std::condition_variable written_;
+  bool unflushed_ = false, closing_ = false;
+  std::thread flusher_;
 };
 
 }  // namespace backends::desktop
