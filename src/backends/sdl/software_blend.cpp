@@ -280,7 +280,7 @@ void BlendCopy(const ArgbPixels& target, PixelRect to, const PixelRect& clip,
   for (int y = 0; y < to.h; ++y) {
     int left = 0, right = to.w;  // from the picture's column fromX
     if (byRow) {
-      const RowExtent& r = rows[size_t(fromY + y)];
+      const RowExtent& r = rows[size_t(fromY) + size_t(y)];
       left = std::max(left, r.first - fromX);
       right = std::min(right, r.end - fromX);
       if (right <= left) continue;
@@ -313,7 +313,7 @@ void BlendStretch(const ArgbPixels& target, PixelRect to, const PixelRect& clip,
       // The texels either row shows, and the columns whose two texels reach them.
       int left = INT32_MAX, right = INT32_MIN;
       for (int texel = s.texel; texel <= s.texel + (s.weight ? 1 : 0); ++texel) {
-        const RowExtent& r = rows[size_t(from.y + texel)];
+        const RowExtent& r = rows[size_t(from.y) + size_t(texel)];
         if (r.end <= r.first) continue;
         left = std::min(left, r.first - from.x);
         right = std::max(right, r.end - from.x);
