@@ -123,7 +123,11 @@ std::shared_ptr<EventLog> EventLog::Open(const fs::path& file) {
 }
 
 EventLog::EventLog(fs::path path, int fd, uint64_t size)
-    : path_(std::move(path)), fd_(fd), size_(size), flusher_([this] { FlushWhenWritten(); }) {}
+    : path_(std::move(path)), fd_(fd), size_(size) {
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+  flusher_ = std::thread([this] { FlushWhenWritten(); });
+#endif
+}
 
 EventLog::~EventLog() {
   {
@@ -131,7 +135,7 @@ EventLog::~EventLog() {
     closing_ = true;
   }
   written_.notify_one();
-  flusher_.join();
+  if (flusher_.joinable()) flusher_.join();
   if (fd_ >= 0) ::close(fd_);
 }
 
@@ -171,6 +175,11 @@ bool EventLog::Append(const nlohmann::ordered_json& record) {
     return false;
   }
   size_ += text.size();
+  if (!flusher_.joinable()) {  // a browser build without threads flushes at once
+    if (::fdatasync(fd_) != 0)
+      platform::Log::Error("Event log flush failed: " + path_.string() + ": " + SystemError());
+    return true;
+  }
   unflushed_ = true;
   written_.notify_one();
   return true;

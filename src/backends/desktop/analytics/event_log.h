@@ -4,8 +4,9 @@
 // Every Append is written before it returns, so a record whose Append returned true survives a
 // crash of the process; the log's own thread then flushes it to the disk (fdatasync), so that it
 // survives one of the machine moments later, and the caller (a frame of the game) never waits for
-// the disk, which can take milliseconds and, when it is busy, far more. A crash during an append
-// can leave a torn last line; Open cuts it off (that record's Append never returned). Thread-safe.
+// the disk, which can take milliseconds and, when it is busy, far more (a browser build without
+// threads flushes before Append returns). A crash during an append can leave a torn last line;
+// Open cuts it off (that record's Append never returned). Thread-safe.
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
