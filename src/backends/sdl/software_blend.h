@@ -13,7 +13,7 @@
 
 namespace backends::sdl {
 
-// Rows of ARGB8888 pixels: a surface's, or a streaming texture's while it is locked.
+// Rows of ARGB8888 pixels: a surface's (the screen's, a picture's).
 struct ArgbPixels {
   uint32_t* data = nullptr;
   int pitch = 0;  // bytes from one row to the next
