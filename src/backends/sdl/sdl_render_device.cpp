@@ -42,9 +42,7 @@ std::string TextKey(const std::string& utf8, const std::string& font, int size, 
   return "txt\n" + font + "\n" + std::to_string(size) + "\n" + std::to_string(wrap) + "\n" + utf8;
 }
 
-// Narrows a copy of texels `from` onto pixels `to` to the picture's visible part, with a texel
-// of its clear margin so that a stretch still blends its edges with clear pixels. An unscaled
-// copy keeps its texels where they were. False when nothing of it is visible.
+// The pixels of a 32-bit surface, for the blending in software_blend.h.
 ArgbPixels PixelsOf(const SDL_Surface& s) {
   return {static_cast<uint32_t*>(s.pixels), s.pitch, s.w, s.h};
 }
@@ -57,6 +55,9 @@ bool SmoothScaling() {
          SDL_atoi(hint) != 0;
 }
 
+// Narrows a copy of texels `from` onto pixels `to` to the picture's visible part, with a texel
+// of its clear margin so that a stretch still blends its edges with clear pixels. An unscaled
+// copy keeps its texels where they were. False when nothing of it is visible.
 bool TrimToVisible(const platform::UvRect& visible, int width, int height, SDL_Rect& from,
                    PixelRect& to) {
   if (from.w <= 0 || from.h <= 0) return true;

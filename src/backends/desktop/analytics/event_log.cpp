@@ -139,6 +139,11 @@ EventLog::~EventLog() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+void EventLog::Flush() const {
+  if (::fdatasync(fd_) != 0)
+    platform::Log::Error("Event log flush failed: " + path_.string() + ": " + SystemError());
+}
+
 void EventLog::FlushWhenWritten() {
   std::unique_lock lock(mutex_);
   for (;;) {
@@ -146,8 +151,7 @@ void EventLog::FlushWhenWritten() {
     if (!unflushed_) return;  // closing, everything flushed
     unflushed_ = false;
     lock.unlock();
-    if (::fdatasync(fd_) != 0)
-      platform::Log::Error("Event log flush failed: " + path_.string() + ": " + SystemError());
+    Flush();
     lock.lock();
   }
 }
@@ -176,8 +180,7 @@ bool EventLog::Append(const nlohmann::ordered_json& record) {
   }
   size_ += text.size();
   if (!flusher_.joinable()) {  // a browser build without threads flushes at once
-    if (::fdatasync(fd_) != 0)
-      platform::Log::Error("Event log flush failed: " + path_.string() + ": " + SystemError());
+    Flush();
     return true;
   }
   unflushed_ = true;

@@ -49,6 +49,7 @@ class EventLog {
 
  private:
   EventLog(std::filesystem::path path, int fd, uint64_t size);
+  void Flush() const;       // what is written to the disk, with an error line when it fails
   void FlushWhenWritten();  // the flushing thread
 
   std::filesystem::path path_;
