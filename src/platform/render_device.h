@@ -71,6 +71,9 @@ class RenderDevice {
   // The part of a picture outside which every pixel is fully transparent, so a quad drawn only
   // over it looks the same for fewer pixels. Devices that do not know: the whole texture.
   virtual UvRect VisibleArea(Texture) const { return {}; }
+  // Whether every pixel of a texture is opaque, so that it hides what it is drawn over. Devices
+  // that do not know: false.
+  virtual bool IsOpaque(Texture) const { return false; }
   // The natural size of a picture file, for fitting it with its aspect kept. Devices that can
   // read an SVG's size without rasterising it should override this.
   virtual TextureSize ImageSize(const std::string& file) { return SizeOf(LoadImage(file)); }

@@ -322,6 +322,44 @@ TEST_F(RendererTest, ANestedCanvasThatOverridesTheSortingDrawsAtItsOwnOrder) {
   EXPECT_EQ(order[4], (Color{1, 0, 1, 1}));
 }
 
+TEST_F(RendererTest, WhatAnOpaqueCanvasOverTheWholeScreenHidesIsNotWalked) {
+  device.SetOpaque(kCard);
+  struct Case {
+    const char* name;
+    const char* sprite;  // "": a plain colour
+    float alpha;
+    Vec2 centre, size;  // reference pixels; the screen is 720 x 1280
+    float degrees;
+    bool masked;
+    bool hides;
+  } cases[] = {
+      {"plain", "", 1, {0, 0}, {720, 1280}, 0, false, true},
+      {"opaque picture", "pictures/card", 1, {0, 0}, {720, 1280}, 0, false, true},
+      {"turned, corners beyond the screen", "", 1, {0, 0}, {1000, 1500}, 5, false, true},
+      {"translucent", "", 0.99f, {0, 0}, {720, 1280}, 0, false, false},
+      {"picture with clear pixels", "pictures/star", 1, {0, 0}, {720, 1280}, 0, false, false},
+      {"a pixel short on the right", "", 1, {-0.5f, 0}, {719, 1280}, 0, false, false},
+      {"turned, a corner inside the screen", "", 1, {0, 0}, {760, 1320}, 5, false, false},
+      {"masked", "", 1, {0, 0}, {720, 1280}, 0, true, false},
+  };
+  Element("below", canvas, {0, 0}, {200, 100})->sprite = "pictures/card";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* ad = MakeCanvas("Ad", 5);
+    Image* cover = Element("cover", ad, c.centre, c.size);
+    cover->sprite = c.sprite;
+    cover->SetColor({1, 1, 1, c.alpha});
+    cover->transform().SetLocalEulerAngles({0, 0, c.degrees});
+    if (c.masked) cover->gameObject().AddComponent<RectMask2D>();
+    Render();
+    bool belowAsked =
+        std::ranges::any_of(device.loads, [](const auto& l) { return l.width == 200; });
+    EXPECT_EQ(belowAsked, !c.hides);
+    EXPECT_EQ(device.draws.size(), c.hides ? 1u : 2u);
+    world.DestroyImmediate(ad);
+  }
+}
+
 TEST_F(RendererTest, AMissingPictureIsLoggedOnceAndNotDrawn) {
   ScopedLogCapture log;
   Image* image = Element("ghost", canvas, {0, 0}, {100, 100});

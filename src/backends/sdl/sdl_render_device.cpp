@@ -193,7 +193,7 @@ Texture SdlRenderDevice::FindCached(const std::string& key) {
 }
 
 // Every pixel has full alpha (a surface without alpha counts as opaque).
-bool SdlRenderDevice::IsOpaque(SDL_Surface* surface) {
+bool SdlRenderDevice::IsOpaqueSurface(SDL_Surface* surface) {
   const SDL_PixelFormat* f = surface->format;
   if (f->Amask == 0) return true;
   if (f->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) return false;
@@ -248,7 +248,7 @@ platform::UvRect SdlRenderDevice::FindVisible(SDL_Surface* surface, std::vector<
 
 Texture SdlRenderDevice::CacheSurface(const std::string& key, SDL_Surface* surface) {
   const int w = surface->w, h = surface->h;
-  bool opaque = IsOpaque(surface);
+  bool opaque = IsOpaqueSurface(surface);
   std::vector<RowExtent> rows;
   platform::UvRect visible = opaque ? platform::UvRect{} : FindVisible(surface, rows);
   // The software renderer's pictures stay the surfaces they were made as: the device draws them
@@ -374,6 +374,11 @@ TextureSize SdlRenderDevice::SizeOf(Texture texture) const {
 platform::UvRect SdlRenderDevice::VisibleArea(Texture texture) const {
   const Entry* e = Find(texture);
   return e ? e->visible : platform::UvRect{};
+}
+
+bool SdlRenderDevice::IsOpaque(Texture texture) const {
+  const Entry* e = Find(texture);
+  return e && e->opaque;
 }
 
 TextureSize SdlRenderDevice::ImageSize(const std::string& file) {

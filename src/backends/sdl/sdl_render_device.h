@@ -65,6 +65,7 @@ class SdlRenderDevice final : public platform::RenderDevice {
                                int wrapWidthPx = 0) override;
   platform::TextureSize SizeOf(platform::Texture texture) const override;
   platform::UvRect VisibleArea(platform::Texture texture) const override;
+  bool IsOpaque(platform::Texture texture) const override;
   // SVGs are measured once (rasterised at their natural size and let go), bitmaps loaded.
   platform::TextureSize ImageSize(const std::string& file) override;
   platform::Texture CreateTexture(platform::TextureKind kind, int width, int height) override;
@@ -114,7 +115,7 @@ class SdlRenderDevice final : public platform::RenderDevice {
 
   platform::Texture Adopt(SDL_Texture* texture, platform::TextureKind kind, int w, int h,
                           uint32_t format);
-  static bool IsOpaque(SDL_Surface* surface);
+  static bool IsOpaqueSurface(SDL_Surface* surface);
   static bool EveryAlphaFull(const void* pixels, int pitch, int width, int height, uint32_t alpha);
   static platform::UvRect FindVisible(SDL_Surface* surface, std::vector<RowExtent>& rows);
   platform::Texture CacheSurface(const std::string& key, SDL_Surface* surface);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <functional>
+#include <span>
 
 #include "engine/assets/assets.h"
 #include "engine/assets/templates.h"
@@ -93,11 +94,11 @@ PicturePlacement PlacePicture(platform::TextureSize natural, bool preserveAspect
   return placed;
 }
 
-PicturePlacement PlacePicture(platform::RenderDevice& device, const Image& image,
-                              const RectTransform& rt, Rect r, const std::string& file) {
+PicturePlacement PlacePicture(platform::RenderDevice& device, const Image& image, Vec2 pivot,
+                              Rect r, const std::string& file) {
   bool fitted = image.preserveAspect || image.coverAspect;
   return PlacePicture(fitted ? device.ImageSize(file) : platform::TextureSize{},
-                      image.preserveAspect, image.coverAspect, rt.pivot(), r);
+                      image.preserveAspect, image.coverAspect, pivot, r);
 }
 
 // A picture scaled by its transforms is drawn at its layout size while the scale changes (a
@@ -137,7 +138,14 @@ class CameraPass {
       // NOLINTNEXTLINE(clang-analyzer-core.NullDereference): items holds no null
       return static_cast<ParticleSystem*>(c)->sortingOrder;
     });
-    for (Component* c : items) {
+    // What a canvas drawn opaque over the whole target hides is not walked: its pictures are
+    // neither asked for nor waited for (a dialog's under a full-screen ad).
+    size_t first = items.size();
+    while (first > 0) {
+      auto* canvas = dynamic_cast<Canvas*>(items[--first]);
+      if (canvas && CoversTarget(*canvas)) break;
+    }
+    for (Component* c : std::span(items).subspan(first)) {
       if (auto* canvas = dynamic_cast<Canvas*>(c))
         DrawCanvas(*canvas);
       else if (auto* line = dynamic_cast<LineRenderer*>(c))
@@ -211,20 +219,68 @@ class CameraPass {
     });
   }
 
-  void DrawImage(Image& image, const RectTransform& rt, const Affine2& m, Rect r, Color c,
-                 float scale) {
-    if (image.sprite.empty()) {
-      Quad(m, r, c, {});
-      return;
+  // Whether `canvas` draws an opaque colour or picture, unclipped, over every pixel of the
+  // target.
+  bool CoversTarget(Canvas& canvas) {
+    bool covers = false;
+    float scale = canvas.scaleFactor();
+    WalkCanvas(canvas, view_, [&](GameObject& o, Graphic& g, const ElementState& s) {
+      auto* image = dynamic_cast<Image*>(&g);
+      auto* rt = g.rectTransform();
+      if (covers || !image || !rt || !Draws(o) || s.clip.limited || g.color().a * s.alpha < 1)
+        return;
+      Rect r = rt->rect();
+      const Affine2& m = o.transform().localToWorld();
+      if (r.width <= 0 || r.height <= 0 || !CoversTarget(m, r)) return;  // before any picture
+      ImageQuad quad = PlaceImage(*image, rt->pivot(), m, r, scale);
+      covers = quad.shown && (!quad.texture || device_.IsOpaque(quad.texture)) &&
+               CoversTarget(m, quad.placed.rect);
+    });
+    return covers;
+  }
+
+  // Whether `r` in the element's local space covers the centre of every pixel of the target.
+  bool CoversTarget(const Affine2& m, Rect r) const {
+    Vec2 p[4] = {Device(m, {r.x, r.y}), Device(m, {r.x + r.width, r.y}),
+                 Device(m, {r.x + r.width, r.y + r.height}), Device(m, {r.x, r.y + r.height})};
+    float right = view_.width - 0.5f, bottom = view_.height - 0.5f;
+    Vec2 centres[4] = {{0.5f, 0.5f}, {right, 0.5f}, {right, bottom}, {0.5f, bottom}};
+    float turn = 0;  // the quad's winding, from the first centre not on an edge
+    for (int i = 0; i < 4; ++i) {
+      Vec2 a = p[i], edge = p[(i + 1) % 4] - a;
+      for (Vec2 c : centres) {
+        float cross = edge.x * (c.y - a.y) - edge.y * (c.x - a.x);
+        if (cross * turn < 0) return false;
+        if (turn == 0) turn = cross;
+      }
     }
+    return turn != 0;
+  }
+
+  // The quad an Image draws this frame: its picture (none: a plain colour) and where it goes.
+  // Not shown when its picture cannot be had.
+  struct ImageQuad {
+    bool shown = false;
+    Texture texture;
+    PicturePlacement placed;
+  };
+
+  ImageQuad PlaceImage(Image& image, Vec2 pivot, const Affine2& m, Rect r, float scale) {
+    if (image.sprite.empty()) return {true, {}, {r, {0, 0}, {1, 1}, {r.width, r.height}}};
     const std::string& file = image.spriteFile();
-    if (file.empty()) return;
-    PicturePlacement placed = PlacePicture(device_, image, rt, r, file);
+    if (file.empty()) return {};
+    PicturePlacement placed = PlacePicture(device_, image, pivot, r, file);
     int width = RasterSize(placed.raster.x * scale), height = RasterSize(placed.raster.y * scale);
     // A covering picture is cut to its box, so what is drawn is not the whole picture's size.
     if (!image.coverAspect) SettledSize(image, file, m, placed.rect, width, height);
     Texture texture = device_.LoadImage(file, width, height);
-    if (texture) Quad(m, placed.rect, c, texture, placed.uv0, placed.uv1);
+    return {bool(texture), texture, placed};
+  }
+
+  void DrawImage(Image& image, const RectTransform& rt, const Affine2& m, Rect r, Color c,
+                 float scale) {
+    ImageQuad quad = PlaceImage(image, rt.pivot(), m, r, scale);
+    if (quad.shown) Quad(m, quad.placed.rect, c, quad.texture, quad.placed.uv0, quad.placed.uv1);
   }
 
   // Replaces the layout size by the size `r` covers on the device when that has settled.
@@ -426,7 +482,7 @@ bool Renderer::Prepare(const Image& image) {
   if (r.width <= 0 || r.height <= 0) return false;
   const std::string& file = image.spriteFile();
   if (file.empty()) return false;
-  PicturePlacement placed = PlacePicture(*device, image, *rt, r, file);
+  PicturePlacement placed = PlacePicture(*device, image, rt->pivot(), r, file);
   float scale = root->scaleFactor();
   device->PrepareImage(file, RasterSize(placed.raster.x * scale),
                        RasterSize(placed.raster.y * scale));

@@ -40,6 +40,7 @@ class SignatureDevice : public platform::RenderDevice {
   platform::UvRect VisibleArea(platform::Texture texture) const override {
     return device_.VisibleArea(texture);
   }
+  bool IsOpaque(platform::Texture texture) const override { return device_.IsOpaque(texture); }
   platform::TextureSize ImageSize(const std::string& file) override {
     return device_.ImageSize(file);
   }

@@ -113,6 +113,7 @@ Texture RecordingRenderDevice::LoadImage(const std::string& file, int widthPx, i
       TextureSize size =
           widthPx > 0 && heightPx > 0 ? TextureSize{widthPx, heightPx} : ImageSize(file);
       t = imageCache_[key] = Make(size.width, size.height);
+      if (opaqueFiles_.count(file)) opaque_.insert(t.id);
     }
   }
   loads.push_back({file, widthPx, heightPx, t});

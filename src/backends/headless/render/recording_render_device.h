@@ -61,6 +61,8 @@ class RecordingRenderDevice : public platform::RenderDevice {
   void SetImageSize(const std::string& file, int width, int height);
   // Loads of this file fail (empty texture and a log line).
   void SetMissing(const std::string& file);
+  // This file's pictures are opaque (others have transparent pixels).
+  void SetOpaque(const std::string& file) { opaqueFiles_.insert(file); }
 
   std::vector<RecordedLoad> loads;  // every LoadImage call
   std::vector<RecordedText> texts;  // every RenderText call
@@ -88,6 +90,7 @@ class RecordingRenderDevice : public platform::RenderDevice {
                                int wrapWidthPx) override;
   platform::TextureSize SizeOf(platform::Texture texture) const override;
   platform::TextureSize ImageSize(const std::string& file) override;
+  bool IsOpaque(platform::Texture texture) const override { return opaque_.count(texture.id); }
   platform::Texture CreateTexture(platform::TextureKind kind, int width, int height) override;
   bool UpdateTexture(platform::Texture texture, const uint8_t* rgba, int pitch) override;
   bool UpdateTextureYuv(platform::Texture texture, const uint8_t* y, int yPitch, const uint8_t* u,
@@ -113,7 +116,8 @@ class RecordingRenderDevice : public platform::RenderDevice {
   std::map<std::tuple<std::string, int, int>, platform::Texture> imageCache_;
   std::map<std::tuple<std::string, std::string, int, int>, platform::Texture> textCache_;
   std::map<std::string, platform::TextureSize> imageSizes_;
-  std::set<std::string> missing_;
+  std::set<std::string> missing_, opaqueFiles_;
+  std::set<uint32_t> opaque_;
   std::map<uint32_t, engine::Color> lastClear_;
   std::set<uint32_t> destroyed_;
 };
