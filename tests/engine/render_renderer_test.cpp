@@ -322,7 +322,7 @@ TEST_F(RendererTest, ANestedCanvasThatOverridesTheSortingDrawsAtItsOwnOrder) {
   EXPECT_EQ(order[4], (Color{1, 0, 1, 1}));
 }
 
-TEST_F(RendererTest, WhatAnOpaqueCanvasOverTheWholeScreenHidesIsNotWalked) {
+TEST_F(RendererTest, WhatAnOpaqueCanvasOverTheWholeScreenHidesIsOnlyPrepared) {
   device.SetOpaque(kCard);
   struct Case {
     const char* name;
@@ -343,6 +343,9 @@ TEST_F(RendererTest, WhatAnOpaqueCanvasOverTheWholeScreenHidesIsNotWalked) {
       {"masked", "", 1, {0, 0}, {720, 1280}, 0, true, false},
   };
   Element("below", canvas, {0, 0}, {200, 100})->sprite = "pictures/card";
+  auto* label = Element<Text>("label", canvas, {0, 200}, {300, 60});
+  label->text = "Below";
+  label->fontSize = 20;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GameObject* ad = MakeCanvas("Ad", 5);
@@ -352,10 +355,12 @@ TEST_F(RendererTest, WhatAnOpaqueCanvasOverTheWholeScreenHidesIsNotWalked) {
     cover->transform().SetLocalEulerAngles({0, 0, c.degrees});
     if (c.masked) cover->gameObject().AddComponent<RectMask2D>();
     Render();
-    bool belowAsked =
-        std::ranges::any_of(device.loads, [](const auto& l) { return l.width == 200; });
-    EXPECT_EQ(belowAsked, !c.hides);
-    EXPECT_EQ(device.draws.size(), c.hides ? 1u : 2u);
+    // Hidden, the picture below is started, not waited for, and the text rendered for later.
+    auto below = std::ranges::find_if(device.loads, [](const auto& l) { return l.width == 200; });
+    ASSERT_NE(below, device.loads.end());
+    EXPECT_EQ(below->prepared, c.hides);
+    EXPECT_EQ(device.texts.size(), 1u);
+    EXPECT_EQ(device.draws.size(), c.hides ? 1u : 3u);
     world.DestroyImmediate(ad);
   }
 }

@@ -3,6 +3,7 @@
 // sound; and one cell on its own, without pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -222,6 +223,18 @@ TEST_F(LevelListTest, PicturesOfPassedLevelsAreMadeAheadOneAFrameNearestTheHighe
   EXPECT_EQ(made(), (std::vector<int>{5}));
   Frames(9);
   EXPECT_EQ(made(), (std::vector<int>{5, 4, 3, 2, 1})) << "passed levels only, each once";
+}
+
+TEST_F(LevelListTest, TheListsArtIsMadeAheadWithACellsBackgroundInEveryLook) {
+  Launch({.biggest = 1});  // no level passed: no cell shows the passed look yet
+  Seconds(1.5f);
+  const LevelCellView& cell = Cell(1);
+  for (const std::string& sprite : {cell.spritePass, cell.spriteNotPass, cell.spritePlaying}) {
+    std::string file = world().Service<engine::Assets>().PictureFile(sprite);
+    EXPECT_TRUE(std::ranges::any_of(device().loads, [&](const auto& load) {
+      return load.file == file && load.prepared && load.width == 207 && load.height == 255;
+    })) << sprite;
+  }
 }
 
 TEST_F(LevelListTest, TheGamesBackgroundIsOffWhileAnOpaqueScreenCoversIt) {

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include <functional>
-#include <span>
 
 #include "engine/assets/assets.h"
 #include "engine/assets/templates.h"
@@ -101,6 +100,16 @@ PicturePlacement PlacePicture(platform::RenderDevice& device, const Image& image
                       image.preserveAspect, image.coverAspect, pivot, r);
 }
 
+// Starts making picture `file` at the size an Image's box `r` in a canvas of `scale` gives it.
+bool PrepareAtLayoutSize(platform::RenderDevice& device, const Image& image,
+                         const std::string& file, Vec2 pivot, Rect r, float scale) {
+  if (file.empty()) return false;
+  PicturePlacement placed = PlacePicture(device, image, pivot, r, file);
+  device.PrepareImage(file, RasterSize(placed.raster.x * scale),
+                      RasterSize(placed.raster.y * scale));
+  return true;
+}
+
 // A picture scaled by its transforms is drawn at its layout size while the scale changes (a
 // pulse, a shrink); once the scale has stayed for kSettledFrames the device starts making it at
 // the size it is drawn at (off the main thread where it can), and kMakingFrames later it is drawn
@@ -138,16 +147,22 @@ class CameraPass {
       // NOLINTNEXTLINE(clang-analyzer-core.NullDereference): items holds no null
       return static_cast<ParticleSystem*>(c)->sortingOrder;
     });
-    // What a canvas drawn opaque over the whole target hides is not walked: its pictures are
-    // neither asked for nor waited for (a dialog's under a full-screen ad).
-    size_t first = items.size();
-    while (first > 0) {
-      auto* canvas = dynamic_cast<Canvas*>(items[--first]);
+    // What a canvas drawn opaque over the whole target hides is not drawn: the pictures of the
+    // canvases below are only started and their texts rendered, so that they are ready when they
+    // show again and none is waited for now (a dialog's under a full-screen ad, the next screen's
+    // under the curtain).
+    size_t shown = items.size();
+    while (shown > 0) {
+      auto* canvas = dynamic_cast<Canvas*>(items[--shown]);
       if (canvas && CoversTarget(*canvas)) break;
     }
-    for (Component* c : std::span(items).subspan(first)) {
+    for (size_t i = 0; i < items.size(); ++i) {
+      Component* c = items[i];
+      bool hidden = i < shown;
       if (auto* canvas = dynamic_cast<Canvas*>(c))
-        DrawCanvas(*canvas);
+        hidden ? PrepareHidden(*canvas) : DrawCanvas(*canvas);
+      else if (hidden)
+        continue;  // a line or particles: nothing to get ready
       else if (auto* line = dynamic_cast<LineRenderer*>(c))
         DrawLine(*line);
       else
@@ -216,6 +231,21 @@ class CameraPass {
         DrawText(*text, m, r, c, scale);
       else if (auto* rays = dynamic_cast<RayBurst*>(&g))
         DrawRays(*rays, m, r, c);
+    });
+  }
+
+  // A canvas hidden this frame: its pictures started at their layout size, its texts rendered.
+  void PrepareHidden(Canvas& canvas) {
+    float scale = canvas.scaleFactor();
+    WalkCanvas(canvas, view_, [&](GameObject& o, Graphic& g, const ElementState& s) {
+      auto* rt = g.rectTransform();
+      if (!rt || !Draws(o) || g.color().a * s.alpha <= 0) return;
+      Rect r = rt->rect();
+      if (r.width <= 0 || r.height <= 0) return;
+      if (auto* image = dynamic_cast<Image*>(&g); image && !image->sprite.empty())
+        PrepareAtLayoutSize(device_, *image, image->spriteFile(), rt->pivot(), r, scale);
+      else if (auto* text = dynamic_cast<Text*>(&g))
+        RenderDrawnText(device_, *text, r, scale);
     });
   }
 
@@ -470,23 +500,21 @@ void Renderer::RenderCamera(Camera& camera, platform::RenderDevice& device) {
   DrawCamera(camera, device);
 }
 
-bool Renderer::Prepare(const Image& image) {
+bool Renderer::Prepare(const Image& image) { return Prepare(image, image.sprite); }
+
+bool Renderer::Prepare(const Image& image, const std::string& sprite) {
   World& world = image.world();
   platform::RenderDevice* device = world.Service<RenderContext>().device;
   const RectTransform* rt = image.rectTransform();
   Canvas* canvas = image.canvas();
-  if (!device || image.sprite.empty() || !rt || !canvas) return false;
+  if (!device || sprite.empty() || !rt || !canvas) return false;
   Canvas* root = canvas->rootCanvas();
   root->Place();
   Rect r = rt->rect();
   if (r.width <= 0 || r.height <= 0) return false;
-  const std::string& file = image.spriteFile();
-  if (file.empty()) return false;
-  PicturePlacement placed = PlacePicture(*device, image, rt->pivot(), r, file);
-  float scale = root->scaleFactor();
-  device->PrepareImage(file, RasterSize(placed.raster.x * scale),
-                       RasterSize(placed.raster.y * scale));
-  return true;
+  const std::string file =
+      sprite == image.sprite ? image.spriteFile() : world.Service<Assets>().PictureFile(sprite);
+  return PrepareAtLayoutSize(*device, image, file, rt->pivot(), r, root->scaleFactor());
 }
 
 void Renderer::PrepareAll(GameObject& root) {

@@ -34,6 +34,8 @@ class Renderer {
   // hidden), so that the frame that first shows it finds it in the device's cache. False when
   // there is nothing to make: no device, picture, layout or canvas, or a picture that fails.
   static bool Prepare(const Image& image);
+  // As Prepare, for `sprite` shown in `image`'s place (a picture it is about to show).
+  static bool Prepare(const Image& image, const std::string& sprite);
   // Prepare for every image under `root`, hidden ones too (a dialog before it opens).
   static void PrepareAll(GameObject& root);
   // Renders every text under `root`, hidden ones too, now (on the calling thread) at the size it

@@ -4,6 +4,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/core/world.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/rect_transform.h"
 #include "game/ads/bridge.h"
 #include "game/audio/sound_manager.h"
@@ -65,6 +66,12 @@ void LevelCellView::SetData(const ListData&, int idCell) {
   if (button) button->interactable = look.interactable;
   if (itemLevelIdText) itemLevelIdText->SetColor(look.number);
   if (currentItemWin) currentItemWin->SetActive(look.picture);
+}
+
+void LevelCellView::PrepareBackgrounds() const {
+  if (bgImage)
+    for (const std::string* sprite : {&spritePass, &spriteNotPass, &spritePlaying})
+      engine::Renderer::Prepare(*bgImage, *sprite);
 }
 
 void LevelCellView::MakeItemWin() {

@@ -39,6 +39,8 @@ class LevelCellView : public engine::Component {
 
   // Shows level `idCell`; `data` is not used.
   void SetData(const ListData& data, int idCell);
+  // Has the background made in each of its looks, so that a level passed since finds its own.
+  void PrepareBackgrounds() const;
   // Plays this cell's level, without a curtain.
   void OnLevelButtonClick();
 

@@ -45,9 +45,12 @@ void ListLevel::Update() { WarmUpPicture(); }
 
 void ListLevel::PrepareArt() {
   engine::Image* probe = pictureWarmUp.get();
-  if (container)
+  if (container) {
     for (engine::Image* image : container->GetComponentsInChildren<engine::Image>(true))
       if (image != probe && !image->sprite.empty()) engine::Renderer::Prepare(*image);
+    for (LevelCellView* cell : container->GetComponentsInChildren<LevelCellView>(true))
+      cell->PrepareBackgrounds();
+  }
   if (UIController* ui = UIController::instance; ui && ui->fadeScreen)
     engine::Renderer::Prepare(*ui->fadeScreen);
 }

@@ -120,6 +120,11 @@ Texture RecordingRenderDevice::LoadImage(const std::string& file, int widthPx, i
   return t;
 }
 
+void RecordingRenderDevice::PrepareImage(const std::string& file, int widthPx, int heightPx) {
+  LoadImage(file, widthPx, heightPx);
+  loads.back().prepared = true;
+}
+
 Texture RecordingRenderDevice::RenderText(const std::string& utf8, const std::string& fontFile,
                                           int pixelSize, int wrapWidthPx) {
   Texture t;

@@ -25,6 +25,7 @@ struct RecordedLoad {
   std::string file;
   int width = 0, height = 0;  // as requested
   platform::Texture texture;
+  bool prepared = false;  // asked for with PrepareImage
 };
 
 struct RecordedText {
@@ -85,6 +86,7 @@ class RecordingRenderDevice : public platform::RenderDevice {
   // platform::RenderDevice
   platform::TextureSize OutputSize() const override;
   platform::Texture LoadImage(const std::string& file, int widthPx, int heightPx) override;
+  void PrepareImage(const std::string& file, int widthPx, int heightPx) override;
   void ReleaseImage(const std::string& file) override { released.push_back(file); }
   platform::Texture RenderText(const std::string& utf8, const std::string& fontFile, int pixelSize,
                                int wrapWidthPx) override;
