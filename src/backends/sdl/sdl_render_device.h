@@ -3,7 +3,7 @@
 // renderer on a memory surface for headless runs.
 //
 // Pictures and texts are cached by all their arguments. The cache keeps at most a byte budget of
-// textures (eight screens' worth of pixels unless set); beyond it the least recently used ones
+// textures (ten screens' worth of pixels unless set); beyond it the least recently used ones
 // that were not used in the current frame are freed (asking for one again makes it anew under a
 // new id).
 #include <cstddef>
