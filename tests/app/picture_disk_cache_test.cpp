@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <thread>
 
 #include "backends/sdl/picture_disk_cache.h"
 #include "backends/sdl/picture_workers.h"
@@ -139,6 +141,25 @@ TEST_F(PictureDiskCacheTest, WorkersStoreTheirPicturesAndHandOverTheSameHoweverE
     EXPECT_TRUE(read) << entry.path();
     SDL_FreeSurface(read);
   }
+}
+
+// One worker with jobs waiting hands each picture over before storing it, and stores it once
+// nothing is queued, or as it stops: every picture it made has its entry.
+TEST_F(PictureDiskCacheTest, PicturesHandedOverWhileOthersWaitAreStoredLater) {
+  {
+    backends::sdl::PictureWorkers workers(1, &cache);
+    for (int i = 1; i <= 3; ++i) workers.Request(std::to_string(i), svg, 40 * i, 20 * i);
+    while (workers.unmade() > 0) std::this_thread::yield();  // taken early, a job is made here
+    for (int i = 1; i <= 3; ++i) {
+      bool found = false;
+      std::string error;
+      SDL_Surface* s = workers.Take(std::to_string(i), found, error);
+      ASSERT_TRUE(s) << error;
+      EXPECT_EQ(s->format->format, SDL_PIXELFORMAT_ARGB8888);
+      SDL_FreeSurface(s);
+    }
+  }
+  for (int i = 1; i <= 3; ++i) EXPECT_TRUE(fs::exists(cache.EntryFor(svg, 40 * i, 20 * i))) << i;
 }
 
 }  // namespace

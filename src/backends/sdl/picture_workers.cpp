@@ -25,6 +25,7 @@ PictureWorkers::~PictureWorkers() {
   for (auto& [key, job] : jobs_)
     if (job.surface) SDL_FreeSurface(job.surface);
   for (SDL_Surface* s : disposed_) SDL_FreeSurface(s);
+  for (Unstored& u : unstored_) SDL_FreeSurface(u.surface);
 }
 
 void PictureWorkers::Dispose(SDL_Surface* surface) {
@@ -154,13 +155,22 @@ std::vector<PictureWorkers::Finished> PictureWorkers::TakeDone(size_t most) {
 void PictureWorkers::Run() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    work_.wait(lock, [&] { return stopping_ || !queue_.empty() || !disposed_.empty(); });
-    if (stopping_) return;
+    work_.wait(lock, [&] {
+      return stopping_ || !queue_.empty() || !disposed_.empty() || !unstored_.empty();
+    });
+    if (stopping_) {
+      while (!unstored_.empty()) StoreUnstored(lock);
+      return;
+    }
     if (!disposed_.empty()) {
       std::vector<SDL_Surface*> surfaces = std::exchange(disposed_, {});
       lock.unlock();
       for (SDL_Surface* s : surfaces) SDL_FreeSurface(s);
       lock.lock();
+      continue;
+    }
+    if (queue_.empty()) {
+      StoreUnstored(lock);
       continue;
     }
     std::string key = std::move(queue_.front());
@@ -176,7 +186,18 @@ void PictureWorkers::Run() {
     // thread the ones it is storing.
     job.surface = mine.surface;
     job.error = std::move(mine.error);
-    if (store) {
+    const size_t bytes = store ? size_t(mine.surface->pitch) * size_t(mine.surface->h) : 0;
+    if (store && !queue_.empty() && unstoredBytes_ + bytes <= kMostUnstoredBytes) {
+      // Others wait: an ARGB copy is handed over now, the picture as made stored later.
+      job.state = Job::State::Making;
+      lock.unlock();
+      SDL_Surface* argb = SDL_ConvertSurfaceFormat(mine.surface, SDL_PIXELFORMAT_ARGB8888, 0);
+      lock.lock();
+      job.surface = argb;
+      if (!argb) job.error = SDL_GetError();
+      unstored_.push_back({entry, mine.surface, bytes});
+      unstoredBytes_ += bytes;
+    } else if (store) {
       job.state = Job::State::Storing;
       done_.notify_all();  // whoever waits for it takes a copy
       lock.unlock();
@@ -198,6 +219,16 @@ void PictureWorkers::Run() {
     done_order_.push_back(key);
     done_.notify_all();
   }
+}
+
+void PictureWorkers::StoreUnstored(std::unique_lock<std::mutex>& lock) {
+  Unstored u = std::move(unstored_.front());
+  unstored_.pop_front();
+  unstoredBytes_ -= u.bytes;
+  lock.unlock();
+  cache_->Store(u.entry, u.surface);
+  SDL_FreeSurface(u.surface);
+  lock.lock();
 }
 
 }  // namespace backends::sdl

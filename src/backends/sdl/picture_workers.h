@@ -3,9 +3,11 @@
 // ahead of their use, so that the main thread only uploads them as textures. Jobs are known by
 // the device's cache key; Take hands over a job's surface, waiting for it if it is being made,
 // or making it on the calling thread if no worker has started it yet. A new rasterisation is
-// written to the disk cache before it is handed over, from the one surface the rasteriser made
-// (a picture taken meanwhile is a converted copy of it). With no threads at all nothing is
-// queued, and every picture is made when it is first drawn.
+// written to the disk cache from the one surface the rasteriser made: before it is handed over
+// (a picture taken meanwhile is a converted copy of it), or, while other jobs wait, after them,
+// once nothing is queued (writing a PNG takes as long as making the picture, and the disk cache
+// only serves later launches). With no threads at all nothing is queued, and every picture is
+// made when it is first drawn.
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -24,7 +26,8 @@ class PictureWorkers {
  public:
   // Pictures come through `cache` when given (it must outlive the workers).
   PictureWorkers(int threads, const PictureDiskCache* cache);
-  ~PictureWorkers();  // waits for the jobs being made, drops the rest
+  // Waits for the jobs being made and stores what was made, drops the jobs not started.
+  ~PictureWorkers();
   PictureWorkers(const PictureWorkers&) = delete;
   PictureWorkers& operator=(const PictureWorkers&) = delete;
 
@@ -58,7 +61,19 @@ class PictureWorkers {
     std::string error;
     bool taken = false;  // taken while storing: dropped once stored
   };
+  // A rasterisation handed over before it was stored, kept as made until it is.
+  struct Unstored {
+    std::string entry;
+    SDL_Surface* surface = nullptr;
+    size_t bytes = 0;
+  };
+  // The most the rasterisations kept for storing later may hold; beyond it a job stores its own
+  // before it is handed over.
+  static constexpr size_t kMostUnstoredBytes = size_t{8} << 20;
+
   void Run();
+  // Stores one kept rasterisation (the lock is held when called and when it returns).
+  void StoreUnstored(std::unique_lock<std::mutex>& lock);
   // Makes the job's surface, reading it from the disk cache when it is there. With `store`, a
   // new rasterisation is left as made and true returned, with the cache entry to store it as.
   bool Make(Job& job, bool store, std::string& entry) const;
@@ -69,6 +84,8 @@ class PictureWorkers {
   std::deque<std::string> queue_;
   std::deque<std::string> done_order_;  // keys of done jobs, oldest first (some taken since)
   std::vector<SDL_Surface*> disposed_;  // to be freed
+  std::deque<Unstored> unstored_;
+  size_t unstoredBytes_ = 0;
   bool stopping_ = false;
   const PictureDiskCache* cache_;
   std::vector<std::thread> threads_;
