@@ -5,8 +5,8 @@
 // or making it on the calling thread if no worker has started it yet. A new rasterisation is
 // written to the disk cache from the one surface the rasteriser made: before it is handed over
 // (a picture taken meanwhile is a converted copy of it), or, while other jobs wait, after them,
-// once nothing is queued (writing a PNG takes as long as making the picture, and the disk cache
-// only serves later launches). With no threads at all nothing is queued, and every picture is
+// once nothing is queued (writing a PNG takes as long as making the picture, and only a picture
+// made again later reads it). With no threads at all nothing is queued, and every picture is
 // made when it is first drawn.
 #include <condition_variable>
 #include <deque>
