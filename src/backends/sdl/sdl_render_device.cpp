@@ -634,7 +634,7 @@ ArgbPixels SdlRenderDevice::ScreenPixels() {
       s->format->Gmask != 0xff00 || s->format->Bmask != 0xff)
     return {};
   SDL_RenderFlush(renderer_);
-  return {static_cast<uint32_t*>(s->pixels), s->pitch, s->w, s->h};
+  return PixelsOf(*s);
 }
 
 void SdlRenderDevice::FillSpans(std::span<const Span> spans, const platform::Vertex& c) {

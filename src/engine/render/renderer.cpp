@@ -209,22 +209,32 @@ class CameraPass {
     device_.DrawTriangles(texture, v, kIndices);
   }
 
-  void DrawCanvas(Canvas& canvas) {
-    float scale = canvas.scaleFactor();
+  // visit(object, graphic, state, rect transform, its box, colour with the group alpha) for each
+  // element of `canvas` this pass draws with some alpha and a box that is not empty.
+  template <class Visit>
+  void WalkDrawn(Canvas& canvas, Visit&& visit) {
     WalkCanvas(canvas, view_, [&](GameObject& o, Graphic& g, const ElementState& s) {
       if (!Draws(o)) return;
       Color c = g.color();
       c.a *= s.alpha;
       if (c.a <= 0) return;
-      if (s.clip.limited && s.clip.empty()) return;
       auto* rt = g.rectTransform();
       if (!rt) return;
       Rect r = rt->rect();
       if (r.width <= 0 || r.height <= 0) return;
+      visit(o, g, s, *rt, r, c);
+    });
+  }
+
+  void DrawCanvas(Canvas& canvas) {
+    float scale = canvas.scaleFactor();
+    WalkDrawn(canvas, [&](GameObject& o, Graphic& g, const ElementState& s, const RectTransform& rt,
+                          Rect r, Color c) {
+      if (s.clip.limited && s.clip.empty()) return;
       SetClip(s.clip);
       const Affine2& m = o.transform().localToWorld();
       if (auto* image = dynamic_cast<Image*>(&g))
-        DrawImage(*image, *rt, m, r, c, scale);
+        DrawImage(*image, rt, m, r, c, scale);
       else if (auto* raw = dynamic_cast<RawImage*>(&g))
         DrawRawImage(*raw, m, r, c);
       else if (auto* text = dynamic_cast<Text*>(&g))
@@ -237,13 +247,10 @@ class CameraPass {
   // A canvas hidden this frame: its pictures started at their layout size, its texts rendered.
   void PrepareHidden(Canvas& canvas) {
     float scale = canvas.scaleFactor();
-    WalkCanvas(canvas, view_, [&](GameObject& o, Graphic& g, const ElementState& s) {
-      auto* rt = g.rectTransform();
-      if (!rt || !Draws(o) || g.color().a * s.alpha <= 0) return;
-      Rect r = rt->rect();
-      if (r.width <= 0 || r.height <= 0) return;
+    WalkDrawn(canvas, [&](GameObject&, Graphic& g, const ElementState&, const RectTransform& rt,
+                          Rect r, Color) {
       if (auto* image = dynamic_cast<Image*>(&g); image && !image->sprite.empty())
-        PrepareAtLayoutSize(device_, *image, image->spriteFile(), rt->pivot(), r, scale);
+        PrepareAtLayoutSize(device_, *image, image->spriteFile(), rt.pivot(), r, scale);
       else if (auto* text = dynamic_cast<Text*>(&g))
         RenderDrawnText(device_, *text, r, scale);
     });
@@ -254,15 +261,13 @@ class CameraPass {
   bool CoversTarget(Canvas& canvas) {
     bool covers = false;
     float scale = canvas.scaleFactor();
-    WalkCanvas(canvas, view_, [&](GameObject& o, Graphic& g, const ElementState& s) {
+    WalkDrawn(canvas, [&](GameObject& o, Graphic& g, const ElementState& s, const RectTransform& rt,
+                          Rect r, Color c) {
       auto* image = dynamic_cast<Image*>(&g);
-      auto* rt = g.rectTransform();
-      if (covers || !image || !rt || !Draws(o) || s.clip.limited || g.color().a * s.alpha < 1)
-        return;
-      Rect r = rt->rect();
+      if (covers || !image || s.clip.limited || c.a < 1) return;
       const Affine2& m = o.transform().localToWorld();
-      if (r.width <= 0 || r.height <= 0 || !CoversTarget(m, r)) return;  // before any picture
-      ImageQuad quad = PlaceImage(*image, rt->pivot(), m, r, scale);
+      if (!CoversTarget(m, r)) return;  // before any picture is asked for
+      ImageQuad quad = PlaceImage(*image, rt.pivot(), m, r, scale);
       covers = quad.shown && (!quad.texture || device_.IsOpaque(quad.texture)) &&
                CoversTarget(m, quad.placed.rect);
     });
