@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "first_scene_fixture.h"
 #include "game/game_components.h"
+#include "support/case_name.h"
 #include "support/temp_folder.h"
 
 namespace screens_test {
@@ -70,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{R"({"type": "WinPopup", "tittleKeys": "win.title.1"})",
                   "field \"tittleKeys\" must be a list of keys"},
         FaultCase{R"({"type": "ListView", "paddingTop": -1})",
-                  "field \"paddingTop\" must not be negative"}));
+                  "field \"paddingTop\" must not be negative"}),
+    [](const auto& info) { return test::CaseName(info.param.fault); });
 
 }  // namespace
 }  // namespace screens_test
