@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -354,7 +355,7 @@ TEST_F(StoreTest, ALockedStoreIsLeftAloneAndTheRunKeepsValuesInMemory) {
             SQLITE_OK);
 
   ScopedLogCapture log;
-  auto store = PreferenceStore::Open(file);
+  auto store = PreferenceStore::Open(file, std::chrono::milliseconds(20));  // gives up soon
   EXPECT_FALSE(store->persistent());
   EXPECT_TRUE(log->Contains("could not be opened"));
   EXPECT_TRUE(log->Contains("kept in memory for this run only"));

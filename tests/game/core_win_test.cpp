@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <utility>
 
@@ -112,7 +113,8 @@ class WinStoredTest : public WinTest {
   void SetUp() override {
     WinTest::SetUp();
     file = temp_.path() / "prefs.db";
-    fileStore = engine::PreferenceStore::Open(file);
+    // A short wait for a lock: the locked-store case need not wait out the game's own.
+    fileStore = engine::PreferenceStore::Open(file, std::chrono::milliseconds(20));
     fileStore->SetInt("FirstOpenKey", 0);
     engine::Prefs::Install(fileStore);
     SectionSettings::BiggestPlayLevel(5);

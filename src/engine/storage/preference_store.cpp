@@ -153,8 +153,9 @@ std::shared_ptr<PreferenceStore> PreferenceStore::Prepare(sqlite3* db, fs::path 
       new PreferenceStore(db, std::move(file), std::move(statements)));
 }
 
-std::shared_ptr<PreferenceStore> PreferenceStore::TryOpen(const fs::path& file, std::string& fault,
-                                                          bool& unusable) {
+std::shared_ptr<PreferenceStore> PreferenceStore::TryOpen(const fs::path& file,
+                                                          std::chrono::milliseconds busyTimeout,
+                                                          std::string& fault, bool& unusable) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   auto failed = [&](int code) {
@@ -164,7 +165,7 @@ std::shared_ptr<PreferenceStore> PreferenceStore::TryOpen(const fs::path& file, 
     return nullptr;
   };
   if (rc != SQLITE_OK) return failed(rc);
-  sqlite3_busy_timeout(db, 2000);  // another instance of the game may hold it for a moment
+  sqlite3_busy_timeout(db, static_cast<int>(busyTimeout.count()));
   // Checks first, so a file that turns out not to be a store is moved aside unchanged.
   std::string check;
   if ((rc = Run(db, "PRAGMA quick_check", &check)) != SQLITE_OK) return failed(rc);
@@ -196,7 +197,8 @@ std::shared_ptr<PreferenceStore> PreferenceStore::TryOpen(const fs::path& file, 
   return store;
 }
 
-std::shared_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
+std::shared_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file,
+                                                       std::chrono::milliseconds busyTimeout) {
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
   std::string fault;
@@ -206,7 +208,7 @@ std::shared_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
     fault = "a directory is at its path";
     unusable = true;
   } else {
-    store = TryOpen(file, fault, unusable);
+    store = TryOpen(file, busyTimeout, fault, unusable);
   }
   if (store) return store;
   if (unusable) {
@@ -215,7 +217,7 @@ std::shared_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
     if (!aside.empty()) {
       Log::Error("Preference store " + file.string() + " is unusable (" + fault +
                  "); moved it aside to " + aside.string() + " and started a fresh store");
-      store = TryOpen(file, fault, unusable);
+      store = TryOpen(file, busyTimeout, fault, unusable);
       if (store) return store;
     } else {
       fault += "; " + moveFault;

@@ -6,6 +6,7 @@
 // one transaction with Transaction(). Flush() checkpoints the log into the
 // database file. A store file that is not a usable database is moved aside (never overwritten)
 // and a fresh store takes its place.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -21,9 +22,15 @@ namespace engine {
 
 class PreferenceStore {
  public:
-  // The store in `file` (created with its folders when absent). Never null: when the file cannot
-  // be used even after moving it aside, the store lives in memory for this run.
-  static std::shared_ptr<PreferenceStore> Open(const std::filesystem::path& file);
+  // How long a call waits for another connection (another instance of the game) to release the
+  // file before it fails.
+  static constexpr std::chrono::milliseconds kBusyTimeout{2000};
+
+  // The store in `file` (created with its folders when absent), whose calls wait up to
+  // `busyTimeout` for a lock. Never null: when the file cannot be used even after moving it aside,
+  // the store lives in memory for this run.
+  static std::shared_ptr<PreferenceStore> Open(
+      const std::filesystem::path& file, std::chrono::milliseconds busyTimeout = kBusyTimeout);
   // A store that keeps nothing beyond its own lifetime (tests, and the last resort of Open).
   static std::shared_ptr<PreferenceStore> InMemory();
 
@@ -59,6 +66,7 @@ class PreferenceStore {
   // Opens and checks the database; on failure sets `fault` and, if the file itself is at fault,
   // `unusable`.
   static std::shared_ptr<PreferenceStore> TryOpen(const std::filesystem::path& file,
+                                                  std::chrono::milliseconds busyTimeout,
                                                   std::string& fault, bool& unusable);
   static std::shared_ptr<PreferenceStore> Prepare(sqlite3* db, std::filesystem::path file,
                                                   std::string& fault);
