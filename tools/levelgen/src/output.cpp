@@ -24,7 +24,7 @@ std::string Credits(const std::vector<Level>& levels) {
       "./build/debug/tools/levelgen/levelgen --out assets\n"
       "```\n\n"
       "`levelgen --out assets --check` reports any file that differs from what the tool writes\n"
-      "(the test `levelgen_assets_up_to_date` runs it). The output is the same on every run.\n\n"
+      "(the test `levelgen.assets_up_to_date` runs it). The output is the same on every run.\n\n"
       "| Files | What |\n|---|---|\n"
       "| `Levels/Level_N.json` | level templates 1 to 140 |\n"
       "| `Levels/art/lv_N_before.svg`, `lv_N_after.svg` | the unsolved and solved pictures |\n"
@@ -43,25 +43,29 @@ std::string Credits(const std::vector<Level>& levels) {
 
 }  // namespace
 
-FileList GenerateAll() {
-  FileList files;
+std::vector<Level> BuildLevels() {
   std::vector<Level> levels;
-  for (const LevelPlan& plan : PlanLevels()) {
-    Level level = BuildLevel(plan);
-    std::string n = std::to_string(plan.number);
+  for (const LevelPlan& plan : PlanLevels()) levels.push_back(BuildLevel(plan));
+  return levels;
+}
+
+FileList FilesOf(const std::vector<Level>& levels) {
+  FileList files;
+  for (const Level& level : levels) {
+    std::string n = std::to_string(level.plan.number);
     files.push_back({"Levels/Level_" + n + ".json", level.templateJson});
     files.push_back({"Levels/art/lv_" + n + "_before.svg", level.beforeSvg});
     files.push_back({"Levels/art/lv_" + n + "_after.svg", level.afterSvg});
     files.push_back({"Levels/art/lv_" + n + "_win.svg", level.winSvg});
     files.push_back({"ItemWin/lv_" + n + ".svg", level.itemSvg});
-    level.templateJson.clear();  // the summary needs only the numbers
-    levels.push_back(std::move(level));
   }
   files.push_back({"Levels/common/hint_dot.svg", HintDotSvg()});
   files.push_back({"Levels/common/hand.svg", HandSvg()});
   files.push_back({"Levels/CREDITS.md", Credits(levels)});
   return files;
 }
+
+FileList GenerateAll() { return FilesOf(BuildLevels()); }
 
 FileList PreviewAll() {
   FileList files;

@@ -4,11 +4,17 @@
 #include <utility>
 #include <vector>
 
+#include "level.h"
+
 namespace levelgen {
 
 using FileList = std::vector<std::pair<std::string, std::string>>;
 
-FileList GenerateAll();
+// Every planned level, built: the slow part of generating.
+std::vector<Level> BuildLevels();
+// The files of levels built in plan order, the credits listing them.
+FileList FilesOf(const std::vector<Level>& levels);
+FileList GenerateAll();  // FilesOf(BuildLevels())
 // The solved and unsolved picture of every part of every motif, for reviewing the library.
 FileList PreviewAll();
 // Each returns the number of files that could not be written or that differ (with a line each
