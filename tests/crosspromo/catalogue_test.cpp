@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +37,9 @@ class CatalogueTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (Videos().size() < 5) GTEST_SKIP() << "ffmpeg command not installed";
-    engine::Prefs::Install(engine::PreferenceStore::Open(root / "prefs.db"));
+    // A short wait for a lock: the refused-record case need not wait out the game's own.
+    engine::Prefs::Install(
+        engine::PreferenceStore::Open(root / "prefs.db", std::chrono::milliseconds(20)));
     for (auto& [name, bytes] : Videos()) server.Serve(name, bytes);
   }
   void TearDown() override {
