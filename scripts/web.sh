@@ -16,6 +16,7 @@ JOBS=$(nproc)
 PREFIX=$(bash scripts/web-libs.sh | tail -1)
 
 # The game, with emcmake's toolchain; emcc's own caching of system libraries is frozen on Debian.
+mkdir -p build
 emcmake cmake -S . -B build/web-build -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DGAME_WEB_PREFIX="$PREFIX" >build/web-configure.log 2>&1 || {
   cat build/web-configure.log >&2
