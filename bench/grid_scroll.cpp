@@ -23,7 +23,6 @@
 #include "app/first_scene.h"
 #include "app/options.h"
 #include "app/services.h"
-#include "backends/desktop/paths/desktop_paths.h"
 #include "backends/sdl/sdl_render_device.h"
 #include "backends/sdl/sdl_system.h"
 #include "engine/core/log.h"
@@ -34,6 +33,7 @@
 #include "game/persistence/section_settings.h"
 #include "game/screens/list_level.h"
 #include "game/screens/ui_controller.h"
+#include "services/files/xdg_paths.h"
 
 namespace {
 
@@ -51,8 +51,7 @@ class GridScene {
   // `menuSeconds`: how long the player looks at the main menu before opening the grid.
   explicit GridScene(float menuSeconds = 0)
       : dir_(fs::temp_directory_path() / ("bench_grid_" + std::to_string(::getpid()))),
-        paths_(std::make_shared<backends::desktop::DesktopPaths>(
-            backends::desktop::DesktopPaths::Under(dir_))) {
+        paths_(std::make_shared<services::XdgPaths>(services::XdgPaths::Under(dir_))) {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     options_.headless = true;

@@ -15,8 +15,6 @@
 #include <thread>
 #include <vector>
 
-#include "backends/desktop/paths/desktop_files.h"
-#include "backends/desktop/paths/desktop_paths.h"
 #include "backends/sdl/sdl_render_device.h"
 #include "backends/sdl/sdl_system.h"
 #include "backends/sdl/video/ffmpeg_video_player.h"
@@ -34,6 +32,8 @@
 #include "engine/video/video_components.h"
 #include "game/crosspromo/crosspromo_components.h"
 #include "game/crosspromo/tq_crossinstall.h"
+#include "services/files/confined_files.h"
+#include "services/files/xdg_paths.h"
 
 namespace {
 
@@ -61,10 +61,9 @@ struct Scene {
     engine::RegisterVideoComponents(registry);
     game::RegisterCrossPromoComponents(registry);
     auto& devices = world.Service<engine::Devices>();
-    auto paths = std::make_shared<backends::desktop::DesktopPaths>(
-        backends::desktop::DesktopPaths::Under(root));
+    auto paths = std::make_shared<services::XdgPaths>(services::XdgPaths::Under(root));
     devices.Set<platform::Paths>(paths);
-    devices.Set<platform::Files>(std::make_shared<backends::desktop::DesktopFiles>(paths));
+    devices.Set<platform::Files>(std::make_shared<services::ConfinedFiles>(paths));
     devices.Set<platform::VideoPlayerFactory>(
         std::make_shared<backends::sdl::FfmpegVideoPlayerFactory>());
 

@@ -6,16 +6,16 @@
 #include <string_view>
 #include <vector>
 
-#include "backends/desktop/push/event_stream_parser.h"
-#include "backends/desktop/push/push_message_json.h"
+#include "services/push/event_stream_parser.h"
+#include "services/push/push_message_json.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const size_t chunk = data[0] % 64 + 1;
   std::string_view stream(reinterpret_cast<const char*>(data + 1), size - 1);
 
-  backends::desktop::EventStreamParser parser(4096);  // small, so the limit is reached too
-  std::vector<backends::desktop::StreamEvent> events;
+  services::EventStreamParser parser(4096);  // small, so the limit is reached too
+  std::vector<services::StreamEvent> events;
   for (size_t at = 0; at < stream.size(); at += chunk) {
     if (!parser.Feed(stream.substr(at, chunk), events)) {
       parser.Reset();  // as on a new connection
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& event : events) {
       platform::PushMessage message;
       std::string error;
-      backends::desktop::ParsePushMessage(event.data, message, error);
+      services::ParsePushMessage(event.data, message, error);
     }
     events.clear();
   }

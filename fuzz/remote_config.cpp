@@ -20,9 +20,6 @@
 #include <system_error>
 #include <thread>
 
-#include "backends/desktop/paths/desktop_files.h"
-#include "backends/desktop/paths/desktop_paths.h"
-#include "backends/desktop/remote_config/desktop_remote_config.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/templates.h"
 #include "engine/core/devices.h"
@@ -36,6 +33,10 @@
 #include "game/game_components.h"
 #include "game/remote/service_control.h"
 #include "platform/http.h"
+#include "services/files/confined_files.h"
+#include "services/files/xdg_paths.h"
+#include "services/remote_config/http_remote_config.h"
+#include "services/worker/worker_thread.h"
 
 namespace fs = std::filesystem;
 
@@ -106,13 +107,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::World world;
     world.Service<engine::Assets>().SetRoot(GAME_FUZZ_ASSET_DIR);
     game::RegisterGameComponents(world.Service<engine::Templates>().registry());
-    auto paths = std::make_shared<backends::desktop::DesktopPaths>(
-        backends::desktop::DesktopPaths::Under(Root()));
-    auto config = std::make_shared<backends::desktop::DesktopRemoteConfig>(
-        nullptr, backends::desktop::RemoteSettings{}, (Root() / "config.json").string());
+    auto paths = std::make_shared<services::XdgPaths>(services::XdgPaths::Under(Root()));
+    auto config = std::make_shared<services::HttpRemoteConfig>(nullptr, services::MakeWorkerThread,
+                                                               services::RemoteSettings{},
+                                                               (Root() / "config.json").string());
     auto& devices = world.Service<engine::Devices>();
     devices.Set<platform::Paths>(paths);
-    devices.Set<platform::Files>(std::make_shared<backends::desktop::DesktopFiles>(paths));
+    devices.Set<platform::Files>(std::make_shared<services::ConfinedFiles>(paths));
     devices.Set<platform::HttpClient>(std::make_shared<InstantHttpClient>());
     devices.Set<platform::RemoteConfig>(config);
 

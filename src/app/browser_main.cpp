@@ -2,7 +2,6 @@
 // parts, built the same way, run one frame per animation frame of the page through the same
 // frame runner. The page owns the event loop, so the run's objects live on the heap for the
 // page's lifetime instead of on a stack that returns to the browser.
-#ifdef __EMSCRIPTEN__
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -75,7 +74,7 @@ void BrowserRun::Frame(double now) {
 int Run(const Options& options) {
   auto* run = new BrowserRun(options);  // lives as long as the page
   if (!run->data.ok()) return 1;
-  engine::Log::Info(std::string("game ") + GAME_VERSION + " in the browser, data in " +
+  engine::Log::Info(std::string("onestroke ") + GAME_VERSION + " in the browser, data in " +
                     run->data.dataDir().string());
 
   std::filesystem::path assets =
@@ -91,4 +90,3 @@ int Run(const Options& options) {
 }
 
 }  // namespace app
-#endif

@@ -4,8 +4,8 @@
 #include <string>
 #include <system_error>
 
-#include "backends/desktop/paths/desktop_paths.h"
 #include "engine/core/log.h"
+#include "services/files/xdg_paths.h"
 
 namespace app {
 namespace {
@@ -21,7 +21,7 @@ std::filesystem::path MakeTemporaryFolder() {
 
 // The player's state folder, made; empty when it cannot be made.
 std::filesystem::path PlayerStateFolder() {
-  std::filesystem::path folder = backends::desktop::DesktopPaths::StateDir();
+  std::filesystem::path folder = services::XdgPaths::StateDir();
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) {
@@ -34,7 +34,7 @@ std::filesystem::path PlayerStateFolder() {
 }  // namespace
 
 DataFolder::DataFolder(const Options& options) {
-  using backends::desktop::DesktopPaths;
+  using services::XdgPaths;
   std::filesystem::path root = options.dataDir;
   if (root.empty() && options.headless) {
     temporary_ = MakeTemporaryFolder();
@@ -44,8 +44,7 @@ DataFolder::DataFolder(const Options& options) {
     }
     root = temporary_;
   }
-  auto paths =
-      std::make_shared<DesktopPaths>(root.empty() ? DesktopPaths() : DesktopPaths::Under(root));
+  auto paths = std::make_shared<XdgPaths>(root.empty() ? XdgPaths() : XdgPaths::Under(root));
   std::error_code ec;
   std::filesystem::create_directories(paths->dataDir(), ec);
   if (ec) {

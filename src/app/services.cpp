@@ -4,27 +4,21 @@
 #include <string>
 #include <vector>
 
-#include "backends/desktop/ads/house_ad_network.h"
-#include "backends/desktop/analytics/desktop_analytics_service.h"
-#include "backends/desktop/app/desktop_app_exit.h"
-#include "backends/desktop/http/curl_http_client.h"
-#include "backends/desktop/http/download_file.h"
-#include "backends/desktop/paths/desktop_files.h"
-#include "backends/desktop/push/desktop_push_messaging.h"
-#include "backends/desktop/reachability/desktop_reachability.h"
-#include "backends/desktop/remote_config/desktop_remote_config.h"
-#include "backends/desktop/remote_config/desktop_sdk_core.h"
-#include "backends/desktop/remote_config/remote_settings.h"
-#include "backends/desktop/share/desktop_share_sheet.h"
-#include "backends/desktop/url/desktop_url_opener.h"
 #include "backends/headless/audio/silent_audio_device.h"
 #include "backends/sdl/audio/sdl_audio_device.h"
 #include "backends/sdl/sdl_locales.h"
-#include "backends/sdl/video/ffmpeg_video_player.h"
 #ifdef __EMSCRIPTEN__
 #include "backends/web/http/fetch_http_client.h"
 #include "backends/web/http/web_sdk_core.h"
 #include "backends/web/web_devices.h"
+#include "backends/web/worker/event_loop_worker.h"
+#else
+#include "backends/desktop/http/curl_http_client.h"
+#include "backends/desktop/reachability/desktop_reachability.h"
+#include "backends/desktop/remote_config/desktop_sdk_core.h"
+#include "backends/desktop/share/desktop_share_sheet.h"
+#include "backends/desktop/url/desktop_url_opener.h"
+#include "backends/sdl/video/ffmpeg_video_player.h"
 #endif
 #include "engine/assets/assets.h"
 #include "engine/assets/templates.h"
@@ -37,6 +31,15 @@
 #include "engine/text/strings.h"
 #include "game/consent/consent.h"
 #include "game/game_components.h"
+#include "services/ads/house_ad_network.h"
+#include "services/analytics/analytics_service.h"
+#include "services/app/world_app_exit.h"
+#include "services/files/confined_files.h"
+#include "services/http/download_file.h"
+#include "services/push/stream_push_messaging.h"
+#include "services/remote_config/http_remote_config.h"
+#include "services/remote_config/remote_settings.h"
+#include "services/worker/worker_thread.h"
 
 namespace app {
 
@@ -48,6 +51,13 @@ std::vector<std::string> PreferredLanguages(const Options& options) {
   if (const char* language = std::getenv("GAME_LANG"); language && *language) return {language};
   return backends::sdl::SdlLocales().PreferredLanguages();
 }
+
+// The worker each SDK client runs on: a thread of its own, or the page's event loop.
+#ifdef __EMSCRIPTEN__
+const services::MakeWorker kMakeWorker = backends::web::MakeEventLoopWorker;
+#else
+const services::MakeWorker kMakeWorker = services::MakeWorkerThread;
+#endif
 
 }  // namespace
 
@@ -63,10 +73,10 @@ Services::Services(engine::World& world, const AppContext& context) : world_(wor
   {
     auto& devices = world.Service<engine::Devices>();
     devices.Set<platform::Paths>(context.paths);
-    devices.Set<platform::Files>(std::make_shared<backends::desktop::DesktopFiles>(context.paths));
+    devices.Set<platform::Files>(std::make_shared<services::ConfinedFiles>(context.paths));
   }
   // The partial downloads (promotion videos) of an earlier run killed in the middle of one.
-  backends::desktop::DownloadFile::RemoveAbandoned(context.paths->persistentDataPath());
+  services::DownloadFile::RemoveAbandoned(context.paths->persistentDataPath());
 
   // Drawing: the device the renderer, cameras and render textures use.
   world.Service<engine::RenderContext>().device = &context.device;
@@ -75,7 +85,7 @@ Services::Services(engine::World& world, const AppContext& context) : world_(wor
   // the program.
   world.Service<engine::AppEvents>();
   world.Service<engine::Devices>().Set<platform::AppExit>(
-      std::make_shared<backends::desktop::DesktopAppExit>(world));
+      std::make_shared<services::WorldAppExit>(world));
 
   // Audio: the SDL mixer. A headless run, or a machine without audio output, plays on the silent
   // device, on which clips still "play" for their length, so the game behaves the same.
@@ -102,15 +112,14 @@ Services::Services(engine::World& world, const AppContext& context) : world_(wor
     }
     auto files = devices.Share<platform::Files>();
     if (!files) {
-      files = std::make_shared<backends::desktop::DesktopFiles>(context.paths);
+      files = std::make_shared<services::ConfinedFiles>(context.paths);
       devices.Set<platform::Files>(files);
     }
-    backends::desktop::InstallDesktopAnalytics(
-        world, *context.paths, files, http, backends::desktop::AnalyticsSettingsFromEnvironment());
-    auto ads = backends::desktop::HouseAdSettingsFromEnvironment();
-    ads.catalogue =
-        backends::desktop::LoadHouseAdCatalogue(context.assetDir / "ads" / "house_ads.json");
-    devices.Set<platform::AdSdk>(backends::desktop::HouseAdNetwork::Create(world, std::move(ads)));
+    services::InstallAnalytics(world, *context.paths, files, http,
+                               services::AnalyticsSettingsFromEnvironment());
+    auto ads = services::HouseAdSettingsFromEnvironment();
+    ads.catalogue = services::LoadHouseAdCatalogue(context.assetDir / "ads" / "house_ads.json");
+    devices.Set<platform::AdSdk>(services::HouseAdNetwork::Create(world, std::move(ads)));
     // The player's stored choice, before anything can be recorded or requested.
     game::Consent::Apply(world);
   }
@@ -120,19 +129,19 @@ Services::Services(engine::World& world, const AppContext& context) : world_(wor
   {
     auto& devices = world.Service<engine::Devices>();
     auto http = devices.Share<platform::HttpClient>();
-    auto settings = backends::desktop::RemoteSettingsFromEnvironment();
+    auto settings = services::RemoteSettingsFromEnvironment();
     if (!context.options.remoteConfigUrl.empty())
       settings.remoteConfigUrl = context.options.remoteConfigUrl;
     if (!context.options.pushUrl.empty()) settings.pushUrl = context.options.pushUrl;
-    devices.Set<platform::RemoteConfig>(std::make_shared<backends::desktop::DesktopRemoteConfig>(
-        http, settings, (context.assetDir / "remote" / "defaults.json").string()));
+    devices.Set<platform::RemoteConfig>(std::make_shared<services::HttpRemoteConfig>(
+        http, kMakeWorker, settings, (context.assetDir / "remote" / "defaults.json").string()));
 #ifdef __EMSCRIPTEN__
     devices.Set<platform::SdkCore>(std::make_shared<backends::web::WebSdkCore>());
 #else
     devices.Set<platform::SdkCore>(std::make_shared<backends::desktop::DesktopSdkCore>());
 #endif
-    devices.Set<platform::PushMessaging>(std::make_shared<backends::desktop::DesktopPushMessaging>(
-        http, settings, context.paths->persistentDataPath()));
+    devices.Set<platform::PushMessaging>(std::make_shared<services::StreamPushMessaging>(
+        http, kMakeWorker, settings, context.paths->persistentDataPath()));
   }
 
   // Cross-promotion: promotion videos played on FFmpeg, outside pages opened with the system's

@@ -3,7 +3,6 @@
 // whole road of a reward from the hint request to the caller through ShowAds and Bridge.
 #include <gtest/gtest.h>
 
-#include "backends/desktop/ads/house_ad_network.h"
 #include "backends/headless/render/recording_render_device.h"
 #include "engine/assets/assets.h"
 #include "engine/core/devices.h"
@@ -16,14 +15,15 @@
 #include "engine/ui/image.h"
 #include "game/ads_support.h"
 #include "platform/url_opener.h"
+#include "services/ads/house_ad_network.h"
 #include "support/recording_url_opener.h"
 
 namespace ads_test {
 namespace {
 
-using backends::desktop::HouseAd;
-using backends::desktop::HouseAdNetwork;
-using backends::desktop::HouseAdSettings;
+using services::HouseAd;
+using services::HouseAdNetwork;
+using services::HouseAdSettings;
 using Showing = HouseAdNetwork::Showing;
 
 constexpr const char* kPaintPopStore =
@@ -420,8 +420,8 @@ TEST(HouseAdCatalogue, TheShippedCatalogueNamesArtThatExists) {
   engine::World world;
   auto& assets = world.Service<engine::Assets>();
   assets.SetRoot(GAME_TEST_ASSET_DIR);
-  auto ads = backends::desktop::LoadHouseAdCatalogue(std::string(GAME_TEST_ASSET_DIR) +
-                                                     "/ads/house_ads.json");
+  auto ads =
+      services::LoadHouseAdCatalogue(std::string(GAME_TEST_ASSET_DIR) + "/ads/house_ads.json");
   ASSERT_GE(ads.size(), 3u);
   for (const HouseAd& ad : ads) {
     EXPECT_FALSE(ad.title.empty()) << ad.id;
@@ -435,11 +435,11 @@ TEST(HouseAdCatalogue, TheShippedCatalogueNamesArtThatExists) {
 
 TEST(HouseAdCatalogue, ABrokenCatalogueGivesNoAdsAndAClearLine) {
   engine::ScopedLogCapture log;
-  EXPECT_TRUE(backends::desktop::LoadHouseAdCatalogue(std::string(GAME_TEST_FIXTURE_DIR) +
-                                                      "/ads/broken_catalogue.json")
+  EXPECT_TRUE(services::LoadHouseAdCatalogue(std::string(GAME_TEST_FIXTURE_DIR) +
+                                             "/ads/broken_catalogue.json")
                   .empty());
   EXPECT_TRUE(log->Contains("catalogue is not"));
-  EXPECT_TRUE(backends::desktop::LoadHouseAdCatalogue("/nonexistent/house_ads.json").empty());
+  EXPECT_TRUE(services::LoadHouseAdCatalogue("/nonexistent/house_ads.json").empty());
   EXPECT_TRUE(log->Contains("catalogue not found"));
 }
 

@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 
-#include "backends/desktop/ads/house_ad_network.h"
 #include "backends/sdl/sdl_render_device.h"
 #include "backends/sdl/sdl_system.h"
 #include "engine/assets/assets.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/ads_support.h"
+#include "services/ads/house_ad_network.h"
 #include "support/offscreen.h"
 
 namespace ads_test {
@@ -46,12 +46,12 @@ class HouseAdRenderTest : public ::testing::Test {
     engine::RectTransform::Of(*fill).Stretch();
     fill->AddComponent<engine::Image>()->SetColor({0, 1, 0, 1});
 
-    backends::desktop::HouseAdSettings settings;
+    services::HouseAdSettings settings;
     settings.loadLatency = 0;
     settings.seed = 1;
-    settings.catalogue = backends::desktop::LoadHouseAdCatalogue(std::string(GAME_TEST_ASSET_DIR) +
-                                                                 "/ads/house_ads.json");
-    network_ = backends::desktop::HouseAdNetwork::Create(world_, settings);
+    settings.catalogue =
+        services::LoadHouseAdCatalogue(std::string(GAME_TEST_ASSET_DIR) + "/ads/house_ads.json");
+    network_ = services::HouseAdNetwork::Create(world_, settings);
     network_->SetConsent(true);
   }
   void TearDown() override { world_.Service<engine::RenderContext>().device = nullptr; }
@@ -71,7 +71,7 @@ class HouseAdRenderTest : public ::testing::Test {
   backends::sdl::SdlSystem sdl_{backends::sdl::VideoMode::Offscreen};
   std::unique_ptr<backends::sdl::SdlRenderDevice> device_;
   engine::World world_;
-  std::shared_ptr<backends::desktop::HouseAdNetwork> network_;
+  std::shared_ptr<services::HouseAdNetwork> network_;
   testing_app::Picture picture_;
 };
 

@@ -18,7 +18,6 @@
 #include "app/first_scene.h"
 #include "app/options.h"
 #include "app/services.h"
-#include "backends/desktop/paths/desktop_paths.h"
 #include "engine/core/devices.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -41,6 +40,7 @@
 #include "game/screens/ui_controller.h"
 #include "game/screens/win_popup.h"
 #include "platform/ad_sdk.h"
+#include "services/files/xdg_paths.h"
 #include "support/offscreen.h"
 #include "support/temp_folder.h"
 
@@ -77,8 +77,7 @@ class ScreenShapesTest : public ::testing::TestWithParam<Shape> {
     ASSERT_TRUE(device_);
     options_.headless = true;
     options_.language = "en";
-    paths_ = std::make_shared<backends::desktop::DesktopPaths>(
-        backends::desktop::DesktopPaths::Under(temp_.path()));
+    paths_ = std::make_shared<services::XdgPaths>(services::XdgPaths::Under(temp_.path()));
   }
   void TearDown() override {
     services_.reset();

@@ -18,8 +18,6 @@
 #include <thread>
 
 #include "backends/desktop/http/curl_http_client.h"
-#include "backends/desktop/paths/desktop_files.h"
-#include "backends/desktop/paths/desktop_paths.h"
 #include "desktop/http_loopback_server.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/templates.h"
@@ -31,6 +29,8 @@
 #include "engine/ui/ui_components.h"
 #include "engine/video/video_components.h"
 #include "game/crosspromo/crosspromo_components.h"
+#include "services/files/confined_files.h"
+#include "services/files/xdg_paths.h"
 
 namespace crosstest {
 
@@ -175,10 +175,9 @@ class VideoServer {
 inline void InstallDesktopDevices(engine::World& world, const fs::path& root) {
   auto& devices = world.Service<engine::Devices>();
   devices.Set<platform::HttpClient>(std::make_shared<backends::desktop::CurlHttpClient>());
-  auto paths = std::make_shared<backends::desktop::DesktopPaths>(
-      backends::desktop::DesktopPaths::Under(root));
+  auto paths = std::make_shared<services::XdgPaths>(services::XdgPaths::Under(root));
   devices.Set<platform::Paths>(paths);
-  devices.Set<platform::Files>(std::make_shared<backends::desktop::DesktopFiles>(paths));
+  devices.Set<platform::Files>(std::make_shared<services::ConfinedFiles>(paths));
 }
 
 // The game's assets and the component types its cross-promotion templates name.

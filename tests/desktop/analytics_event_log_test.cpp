@@ -14,18 +14,18 @@
 
 #include <nlohmann/json.hpp>
 
-#include "backends/desktop/analytics/desktop_analytics.h"
-#include "backends/desktop/analytics/desktop_social.h"
-#include "backends/desktop/analytics/event_log.h"
 #include "engine/core/log.h"
+#include "services/analytics/event_log.h"
+#include "services/analytics/event_log_analytics.h"
+#include "services/analytics/event_log_social.h"
 #include "support/temp_folder.h"
 
 namespace ads_test {
 namespace {
 
 namespace fs = std::filesystem;
-using backends::desktop::EventLog;
 using nlohmann::ordered_json;
+using services::EventLog;
 
 class EventLogTest : public ::testing::Test {
  protected:
@@ -49,7 +49,7 @@ class EventLogTest : public ::testing::Test {
 TEST_F(EventLogTest, RecordsAreJsonLinesWithIdAndTimeFirstAndTheirFieldsInOrder) {
   auto log = EventLog::Open(file);
   ASSERT_TRUE(log);
-  backends::desktop::DesktopAnalytics analytics(log);
+  services::EventLogAnalytics analytics(log);
   analytics.SetCollectionEnabled(true);
   analytics.LogEvent("ad_impression", {{"ad_platform", std::string("house")},
                                        {"ad_source", std::string("house")},
@@ -154,9 +154,9 @@ TEST_F(EventLogTest, ALogThatCannotBeOpenedSaysSo) {
 TEST_F(EventLogTest, NothingIsRecordedWithoutConsent) {
   auto log = EventLog::Open(file);
   ASSERT_TRUE(log);
-  backends::desktop::DesktopAnalytics analytics(log);
-  backends::desktop::DesktopAttribution attribution(log);
-  backends::desktop::DesktopSocialSdk social(log);
+  services::EventLogAnalytics analytics(log);
+  services::EventLogAttribution attribution(log);
+  services::EventLogSocialSdk social(log);
   social.Init({}, {});
   auto everything = [&] {
     analytics.LogEvent("LevelLoaded_01", {});
@@ -182,7 +182,7 @@ TEST_F(EventLogTest, NothingIsRecordedWithoutConsent) {
 TEST_F(EventLogTest, AttributionKeepsIssuedTokensAndNeverThePushToken) {
   auto log = EventLog::Open(file);
   ASSERT_TRUE(log);
-  backends::desktop::DesktopAttribution attribution(log);
+  services::EventLogAttribution attribution(log);
   attribution.SetTrackingEnabled(true);
   engine::ScopedLogCapture lines;
   attribution.TrackEvent({"abc123"});
@@ -205,7 +205,7 @@ TEST_F(EventLogTest, AttributionKeepsIssuedTokensAndNeverThePushToken) {
 
 TEST_F(EventLogTest, TheSocialSdkInitialisesOnceAndActivatesOnlyAfterInit) {
   auto log = EventLog::Open(file);
-  backends::desktop::DesktopSocialSdk social(log);
+  services::EventLogSocialSdk social(log);
   social.SetTrackingEnabled(true);
   engine::ScopedLogCapture lines;
   social.ActivateApp();

@@ -13,22 +13,23 @@
 
 #include <nlohmann/json.hpp>
 
-#include "backends/desktop/analytics/desktop_analytics_service.h"
 #include "backends/desktop/http/curl_http_client.h"
-#include "backends/desktop/paths/desktop_files.h"
-#include "backends/desktop/paths/desktop_paths.h"
 #include "engine/core/devices.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "http_loopback_server.h"
 #include "platform/analytics.h"
+#include "services/analytics/analytics_service.h"
+#include "services/files/confined_files.h"
+#include "services/files/xdg_paths.h"
 #include "support/temp_folder.h"
 
 namespace ads_test {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace backends::desktop;
+using namespace services;
+using backends::desktop::CurlHttpClient;
 
 constexpr float kStep = 1 / 60.f;
 
@@ -76,22 +77,21 @@ struct Collector {
 class UploadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    paths = std::make_shared<DesktopPaths>(DesktopPaths::Under(root));
-    files = std::make_shared<DesktopFiles>(paths);
+    paths = std::make_shared<XdgPaths>(XdgPaths::Under(root));
+    files = std::make_shared<ConfinedFiles>(paths);
     collector.Serve(server.server);
   }
   void TearDown() override { world.reset(); }
 
   // A fresh run of the game: a new world with the analytics installed against `url`.
   // The player has agreed to analytics unless `consent` is false.
-  DesktopAnalyticsService Run(const std::string& url, UploaderSettings upload = {},
-                              bool consent = true) {
+  AnalyticsService Run(const std::string& url, UploaderSettings upload = {}, bool consent = true) {
     world.reset();
     world = std::make_unique<engine::World>();
     AnalyticsSettings settings;
     settings.collectorUrl = url;
     settings.upload = upload;
-    auto service = InstallDesktopAnalytics(*world, *paths, files, http, settings);
+    auto service = InstallAnalytics(*world, *paths, files, http, settings);
     analytics().SetCollectionEnabled(consent);
     return service;
   }
@@ -123,8 +123,8 @@ class UploadTest : public ::testing::Test {
 
   const test::TempFolder temp_{"ads_upload"};
   const fs::path root = temp_.path();
-  std::shared_ptr<DesktopPaths> paths;
-  std::shared_ptr<DesktopFiles> files;
+  std::shared_ptr<XdgPaths> paths;
+  std::shared_ptr<ConfinedFiles> files;
   std::shared_ptr<platform::HttpClient> http = std::make_shared<CurlHttpClient>();
   Collector collector;
   test::LoopbackServer server;

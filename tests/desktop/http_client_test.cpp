@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "backends/desktop/http/curl_http_client.h"
-#include "backends/desktop/http/download_file.h"
 #include "engine/core/log.h"
 #include "http_loopback_server.h"
+#include "services/http/download_file.h"
 #include "support/temp_folder.h"
 
 using backends::desktop::CurlHttpClient;
@@ -341,11 +341,11 @@ TEST_F(HttpClientTest, AbandonedPartialDownloadsAreRemoved) {
     std::ofstream(dir / name) << "bytes";
   fs::create_directory(dir / "folder.part-Zz0000");
   std::string error;
-  auto running = backends::desktop::DownloadFile::Create((dir / "cache4.mp4").string(), error);
+  auto running = services::DownloadFile::Create((dir / "cache4.mp4").string(), error);
   ASSERT_TRUE(running) << error;
   engine::ScopedLogCapture log;
 
-  backends::desktop::DownloadFile::RemoveAbandoned(dir.string());
+  services::DownloadFile::RemoveAbandoned(dir.string());
   std::vector<std::string> left = FilesInDir();
   std::sort(left.begin(), left.end());
   ASSERT_EQ(left.size(), 5u);

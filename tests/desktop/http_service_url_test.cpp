@@ -1,7 +1,7 @@
 // Which service URLs the SDK clients accept.
 #include <gtest/gtest.h>
 
-#include "backends/desktop/http/service_url.h"
+#include "services/http/service_url.h"
 
 namespace {
 
@@ -28,13 +28,13 @@ TEST(ServiceUrlTest, HttpsAnywhereAndPlainHttpOnlyToThisMachine) {
       {"https://", false},
   };
   for (const auto& [url, accepted] : cases) {
-    EXPECT_EQ(backends::desktop::IsSecureServiceUrl(url), accepted) << url;
+    EXPECT_EQ(services::IsSecureServiceUrl(url), accepted) << url;
   }
 }
 
 TEST(ServiceUrlTest, RedirectsAreJudgedWhereTheyLead) {
-  using backends::desktop::IsSecureServiceUrl;
-  using backends::desktop::RedirectTarget;
+  using services::IsSecureServiceUrl;
+  using services::RedirectTarget;
   struct Case {
     const char* from;
     const char* location;

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "backends/desktop/paths/desktop_files.h"
-#include "backends/desktop/paths/desktop_paths.h"
 #include "engine/core/log.h"
+#include "services/files/confined_files.h"
+#include "services/files/xdg_paths.h"
 #include "support/temp_folder.h"
 
-using backends::desktop::DesktopFiles;
-using backends::desktop::DesktopPaths;
+using services::ConfinedFiles;
+using services::XdgPaths;
 namespace fs = std::filesystem;
 
 namespace {
@@ -49,10 +49,10 @@ TEST_F(PathsTest, XdgVariablesChooseTheFolders) {
   ScopedEnv cache("XDG_CACHE_HOME", (root / "xcache").c_str());
   ScopedEnv state("XDG_STATE_HOME", (root / "xstate").c_str());
   ScopedEnv home("HOME", (root / "home").c_str());
-  DesktopPaths paths;
+  XdgPaths paths;
   EXPECT_EQ(paths.persistentDataPath(), (root / "xdata" / "onestroke").string());
   EXPECT_EQ(paths.temporaryCachePath(), (root / "xcache" / "onestroke").string());
-  EXPECT_EQ(DesktopPaths::StateDir(), root / "xstate" / "onestroke");
+  EXPECT_EQ(XdgPaths::StateDir(), root / "xstate" / "onestroke");
 }
 
 TEST_F(PathsTest, WithoutXdgVariablesTheHomeFoldersAreUsed) {
@@ -62,8 +62,8 @@ TEST_F(PathsTest, WithoutXdgVariablesTheHomeFoldersAreUsed) {
     ScopedEnv cache("XDG_CACHE_HOME", value);
     ScopedEnv state("XDG_STATE_HOME", value);
     ScopedEnv home("HOME", (root / "home").c_str());
-    DesktopPaths paths;
-    EXPECT_EQ(DesktopPaths::StateDir(), root / "home/.local/state/onestroke");
+    XdgPaths paths;
+    EXPECT_EQ(XdgPaths::StateDir(), root / "home/.local/state/onestroke");
     EXPECT_EQ(paths.persistentDataPath(), (root / "home/.local/share/onestroke").string())
         << (value ? value : "unset");
     EXPECT_EQ(paths.temporaryCachePath(), (root / "home/.cache/onestroke").string())
@@ -74,18 +74,18 @@ TEST_F(PathsTest, WithoutXdgVariablesTheHomeFoldersAreUsed) {
 TEST_F(PathsTest, ExplicitFoldersWinOverTheEnvironment) {
   ScopedEnv data("XDG_DATA_HOME", (root / "xdata").c_str());
   ScopedEnv cache("XDG_CACHE_HOME", (root / "xcache").c_str());
-  DesktopPaths both(root / "d/", root / "c");
+  XdgPaths both(root / "d/", root / "c");
   EXPECT_EQ(both.persistentDataPath(), (root / "d").string());  // no trailing separator
   EXPECT_EQ(both.temporaryCachePath(), (root / "c").string());
-  DesktopPaths dataOnly(root / "d");
+  XdgPaths dataOnly(root / "d");
   EXPECT_EQ(dataOnly.temporaryCachePath(), (root / "xcache" / "onestroke").string());
-  DesktopPaths under = DesktopPaths::Under(root / "run");
+  XdgPaths under = XdgPaths::Under(root / "run");
   EXPECT_EQ(under.persistentDataPath(), (root / "run").string());
   EXPECT_EQ(under.temporaryCachePath(), (root / "run" / "cache").string());
 }
 
 TEST_F(PathsTest, FoldersAreCreatedWhenAskedFor) {
-  DesktopPaths paths(root / "a" / "data", root / "b" / "cache");
+  XdgPaths paths(root / "a" / "data", root / "b" / "cache");
   EXPECT_FALSE(fs::exists(paths.dataDir()));
   EXPECT_FALSE(fs::exists(paths.cacheDir()));
   EXPECT_TRUE(fs::is_directory(paths.persistentDataPath()));
@@ -96,8 +96,8 @@ class FilesTest : public TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
-    paths = std::make_shared<DesktopPaths>(root / "data", root / "cache");
-    files = std::make_unique<DesktopFiles>(paths);
+    paths = std::make_shared<XdgPaths>(root / "data", root / "cache");
+    files = std::make_unique<ConfinedFiles>(paths);
     data = paths->persistentDataPath();
     cache = paths->temporaryCachePath();
   }
@@ -114,8 +114,8 @@ class FilesTest : public TempDirTest {
     return out;
   }
 
-  std::shared_ptr<DesktopPaths> paths;
-  std::unique_ptr<DesktopFiles> files;
+  std::shared_ptr<XdgPaths> paths;
+  std::unique_ptr<ConfinedFiles> files;
   std::string data, cache;
 };
 

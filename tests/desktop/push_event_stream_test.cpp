@@ -1,11 +1,11 @@
 // Reading the event stream and the push messages it carries.
 #include <gtest/gtest.h>
 
-#include "backends/desktop/push/event_stream_parser.h"
-#include "backends/desktop/push/push_message_json.h"
+#include "services/push/event_stream_parser.h"
+#include "services/push/push_message_json.h"
 
-using backends::desktop::EventStreamParser;
-using backends::desktop::StreamEvent;
+using services::EventStreamParser;
+using services::StreamEvent;
 
 namespace {
 
@@ -88,7 +88,7 @@ TEST(EventStreamParserTest, OversizedLinesAndEventsAreRefused) {
 TEST(PushMessageJsonTest, ReadsEveryFieldAndKeepsDataOrder) {
   platform::PushMessage message;
   std::string error;
-  ASSERT_TRUE(backends::desktop::ParsePushMessage(
+  ASSERT_TRUE(services::ParsePushMessage(
       R"({"messageId": "m1", "from": "/topics/t", "to": "device", "link": "https://x/y",
           "collapseKey": "news", "notification": {"title": "Hi", "body": "There"},
           "data": {"zeta": "1", "alpha": "2"}, "unknown": [1, 2]})",
@@ -106,7 +106,7 @@ TEST(PushMessageJsonTest, ReadsEveryFieldAndKeepsDataOrder) {
   EXPECT_EQ(message.data, (Pairs{{"zeta", "1"}, {"alpha", "2"}}));
 
   platform::PushMessage bare;
-  ASSERT_TRUE(backends::desktop::ParsePushMessage("{}", bare, error));
+  ASSERT_TRUE(services::ParsePushMessage("{}", bare, error));
   EXPECT_FALSE(bare.notification);
   EXPECT_TRUE(bare.data.empty());
 }
@@ -118,7 +118,7 @@ TEST(PushMessageJsonTest, MalformedMessagesAreRefused) {
     platform::PushMessage message;
     message.messageId = "untouched";
     std::string error;
-    EXPECT_FALSE(backends::desktop::ParsePushMessage(text, message, error)) << text;
+    EXPECT_FALSE(services::ParsePushMessage(text, message, error)) << text;
     EXPECT_FALSE(error.empty()) << text;
     EXPECT_EQ(message.messageId, "untouched");
   }

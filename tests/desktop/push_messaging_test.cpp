@@ -10,15 +10,16 @@
 #include <future>
 
 #include "backends/desktop/http/curl_http_client.h"
-#include "backends/desktop/push/desktop_push_messaging.h"
-#include "backends/desktop/push/device_token.h"
 #include "engine/core/log.h"
 #include "http_loopback_server.h"
+#include "services/push/device_token.h"
+#include "services/push/stream_push_messaging.h"
+#include "services/worker/worker_thread.h"
 #include "support/temp_folder.h"
 
-using backends::desktop::DesktopPushMessaging;
 using platform::MessagingError;
 using platform::PushMessage;
+using services::StreamPushMessaging;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
@@ -110,13 +111,14 @@ class PushMessagingTest : public ::testing::Test {
   }
   void TearDown() override { server.Stop(); }  // its handlers use the members below, which go first
 
-  std::unique_ptr<DesktopPushMessaging> Client(std::string url) {
-    backends::desktop::RemoteSettings settings;
+  std::unique_ptr<StreamPushMessaging> Client(std::string url) {
+    services::RemoteSettings settings;
     settings.pushUrl = std::move(url);
     settings.reconnectDelay = 20ms;
-    return std::make_unique<DesktopPushMessaging>(http, settings, dataDir.string());
+    return std::make_unique<StreamPushMessaging>(http, services::MakeWorkerThread, settings,
+                                                 dataDir.string());
   }
-  std::unique_ptr<DesktopPushMessaging> Client() { return Client(server.Url("/events")); }
+  std::unique_ptr<StreamPushMessaging> Client() { return Client(server.Url("/events")); }
 
   // What the stream's connections send, in order; the server's threads read it.
   void Script(std::vector<Connection> connections) {
@@ -340,7 +342,7 @@ TEST_F(PushMessagingTest, TokenIsCreatedOnceKeptPrivateAndReused) {
   EXPECT_EQ(first.size(), 64u);
   EXPECT_EQ(first.find_first_not_of("0123456789abcdef"), std::string::npos);
   struct stat info {};
-  ASSERT_EQ(::stat(backends::desktop::DeviceTokenPath(dataDir.string()).c_str(), &info), 0);
+  ASSERT_EQ(::stat(services::DeviceTokenPath(dataDir.string()).c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 
   // The next run finds it; with registration on init the token is announced at once.
@@ -363,11 +365,11 @@ TEST_F(PushMessagingTest, TokenIsCreatedOnceKeptPrivateAndReused) {
 
 TEST_F(PushMessagingTest, UnusableStoredTokenIsReplaced) {
   fs::create_directories(dataDir);
-  std::ofstream(backends::desktop::DeviceTokenPath(dataDir.string())) << "not a token";
+  std::ofstream(services::DeviceTokenPath(dataDir.string())) << "not a token";
   auto push = Client();
   std::string token = Token(*push);
   EXPECT_EQ(token.size(), 64u);
-  std::ifstream stored(backends::desktop::DeviceTokenPath(dataDir.string()));
+  std::ifstream stored(services::DeviceTokenPath(dataDir.string()));
   std::string line;
   std::getline(stored, line);
   EXPECT_EQ(line, token);
@@ -376,11 +378,11 @@ TEST_F(PushMessagingTest, UnusableStoredTokenIsReplaced) {
 
 TEST_F(PushMessagingTest, AFifoInPlaceOfTheTokenFileIsRefusedWithoutBlocking) {
   fs::create_directories(dataDir);
-  const std::string path = backends::desktop::DeviceTokenPath(dataDir.string());
+  const std::string path = services::DeviceTokenPath(dataDir.string());
   ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
   std::string error;
   auto loading = std::async(std::launch::async, [&] {
-    return backends::desktop::LoadOrCreateDeviceToken(dataDir.string(), error);
+    return services::LoadOrCreateDeviceToken(dataDir.string(), error);
   });
   if (loading.wait_for(kPatience) != std::future_status::ready) {
     // Reading a FIFO waits for a writer: let the reader go so the test can end.

@@ -7,17 +7,18 @@
 #include <future>
 
 #include "backends/desktop/http/curl_http_client.h"
-#include "backends/desktop/remote_config/desktop_remote_config.h"
 #include "backends/desktop/remote_config/desktop_sdk_core.h"
-#include "backends/desktop/remote_config/retry_after.h"
 #include "engine/core/log.h"
 #include "http_loopback_server.h"
+#include "services/remote_config/http_remote_config.h"
+#include "services/remote_config/retry_after.h"
+#include "services/worker/worker_thread.h"
 
-using backends::desktop::DesktopRemoteConfig;
-using backends::desktop::RemoteSettings;
 using platform::FetchFailureReason;
 using platform::LastFetchStatus;
 using platform::ValueSource;
+using services::HttpRemoteConfig;
+using services::RemoteSettings;
 using namespace std::chrono_literals;
 
 namespace {
@@ -42,22 +43,23 @@ class RemoteConfigTest : public ::testing::Test {
     server.Start();
   }
 
-  std::unique_ptr<DesktopRemoteConfig> Client(std::string url, std::string bundled = kBundled) {
+  std::unique_ptr<HttpRemoteConfig> Client(std::string url, std::string bundled = kBundled) {
     RemoteSettings settings;
     settings.remoteConfigUrl = std::move(url);
-    auto client = std::make_unique<DesktopRemoteConfig>(http, settings, std::move(bundled));
+    auto client = std::make_unique<HttpRemoteConfig>(http, services::MakeWorkerThread, settings,
+                                                     std::move(bundled));
     client->SetDefaultsAsync(kDefaults);
     return client;
   }
-  std::unique_ptr<DesktopRemoteConfig> Client() { return Client(server.ConfigUrl()); }
+  std::unique_ptr<HttpRemoteConfig> Client() { return Client(server.ConfigUrl()); }
 
-  static platform::Task<void> Fetch(DesktopRemoteConfig& config) {
+  static platform::Task<void> Fetch(HttpRemoteConfig& config) {
     auto task = config.FetchAsync(0s);
     EXPECT_TRUE(task.Wait(kPatience));
     return task;
   }
 
-  static bool Activate(DesktopRemoteConfig& config) {
+  static bool Activate(HttpRemoteConfig& config) {
     auto task = config.ActivateAsync();
     EXPECT_TRUE(task.Wait(kPatience));
     return task.Result();
@@ -282,19 +284,19 @@ TEST(RetryAfterTest, ReadsSecondsAndDates) {
       {"", std::nullopt},
   };
   for (const auto& [header, wait] : cases) {
-    EXPECT_EQ(backends::desktop::ParseRetryAfter(header, now), wait) << header;
+    EXPECT_EQ(services::ParseRetryAfter(header, now), wait) << header;
   }
 }
 
 TEST(RemoteSettingsTest, UrlsComeFromTheEnvironment) {
   ::setenv("GAME_REMOTE_CONFIG_URL", "https://config.example.com/c.json", 1);
   ::setenv("GAME_PUSH_URL", "https://push.example.com/events", 1);
-  auto settings = backends::desktop::RemoteSettingsFromEnvironment();
+  auto settings = services::RemoteSettingsFromEnvironment();
   EXPECT_EQ(settings.remoteConfigUrl, "https://config.example.com/c.json");
   EXPECT_EQ(settings.pushUrl, "https://push.example.com/events");
   ::unsetenv("GAME_REMOTE_CONFIG_URL");
   ::unsetenv("GAME_PUSH_URL");
-  settings = backends::desktop::RemoteSettingsFromEnvironment();
+  settings = services::RemoteSettingsFromEnvironment();
   EXPECT_EQ(settings.remoteConfigUrl, "");
   EXPECT_EQ(settings.pushUrl, "");
 }

@@ -6,9 +6,6 @@
 #include <thread>
 
 #include "backends/desktop/http/curl_http_client.h"
-#include "backends/desktop/paths/desktop_files.h"
-#include "backends/desktop/paths/desktop_paths.h"
-#include "backends/desktop/remote_config/desktop_remote_config.h"
 #include "backends/desktop/remote_config/desktop_sdk_core.h"
 #include "desktop/http_loopback_server.h"
 #include "engine/core/devices.h"
@@ -19,6 +16,10 @@
 #include "game/persistence/global_variable.h"
 #include "game/remote/service_control.h"
 #include "platform/attribution.h"
+#include "services/files/confined_files.h"
+#include "services/files/xdg_paths.h"
+#include "services/remote_config/http_remote_config.h"
+#include "services/worker/worker_thread.h"
 
 using game::GlobalVariable;
 using game::ServiceControl;
@@ -47,18 +48,18 @@ class ServiceControlTest : public ::testing::Test {
 
   // Builds the controllers with the clients pointed at `url`, then runs frames until `done`.
   void Run(const std::string& url, const std::function<bool()>& done) {
-    backends::desktop::RemoteSettings settings;
+    services::RemoteSettings settings;
     settings.remoteConfigUrl = url;
     auto& devices = world.Service<engine::Devices>();
     devices.Set<platform::HttpClient>(http);
-    devices.Set<platform::RemoteConfig>(std::make_shared<backends::desktop::DesktopRemoteConfig>(
-        http, settings, std::string(GAME_TEST_ASSET_DIR) + "/remote/defaults.json"));
+    devices.Set<platform::RemoteConfig>(std::make_shared<services::HttpRemoteConfig>(
+        http, services::MakeWorkerThread, settings,
+        std::string(GAME_TEST_ASSET_DIR) + "/remote/defaults.json"));
     devices.Set<platform::SdkCore>(std::make_shared<backends::desktop::DesktopSdkCore>());
     devices.Set<platform::Attribution>(attribution);
-    auto paths = std::make_shared<backends::desktop::DesktopPaths>(
-        backends::desktop::DesktopPaths::Under(dir.string()));
+    auto paths = std::make_shared<services::XdgPaths>(services::XdgPaths::Under(dir.string()));
     devices.Set<platform::Paths>(paths);
-    devices.Set<platform::Files>(std::make_shared<backends::desktop::DesktopFiles>(paths));
+    devices.Set<platform::Files>(std::make_shared<services::ConfinedFiles>(paths));
     cross = world.CreateObject("cross")->AddComponent<game::TQcrossinstall>();
     control = world.CreateObject("services")->AddComponent<ServiceControl>();
     for (int i = 0; i < 3000 && !done(); ++i) {

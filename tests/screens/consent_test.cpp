@@ -5,10 +5,10 @@
 
 #include <fstream>
 
-#include "backends/desktop/analytics/desktop_analytics_service.h"
 #include "engine/core/devices.h"
 #include "first_scene_fixture.h"
 #include "game/consent/consent_panel.h"
+#include "services/analytics/analytics_service.h"
 
 namespace screens_test {
 namespace {
@@ -25,7 +25,7 @@ class ConsentTest : public FirstSceneTest {
   // The records the game's event log holds.
   int Recorded() {
     auto* paths = world().Service<engine::Devices>().Get<platform::Paths>();
-    std::ifstream in(backends::desktop::EventLogFile(*paths));
+    std::ifstream in(services::EventLogFile(*paths));
     int lines = 0;
     for (std::string line; std::getline(in, line);) lines += !line.empty();
     return lines;

@@ -18,7 +18,6 @@
 #include "app/first_scene.h"
 #include "app/options.h"
 #include "app/services.h"
-#include "backends/desktop/paths/desktop_paths.h"
 #include "backends/headless/audio/recording_audio_device.h"
 #include "backends/headless/render/recording_render_device.h"
 #include "engine/audio/audio.h"
@@ -37,6 +36,7 @@
 #include "game/screens/list_level.h"
 #include "game/screens/ui_controller.h"
 #include "platform/ad_sdk.h"
+#include "services/files/xdg_paths.h"
 #include "support/counting_ad_sdk.h"
 #include "support/temp_folder.h"
 
@@ -65,8 +65,7 @@ class FirstSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     options_.headless = true;
-    paths_ = std::make_shared<backends::desktop::DesktopPaths>(
-        backends::desktop::DesktopPaths::Under(dir_));
+    paths_ = std::make_shared<services::XdgPaths>(services::XdgPaths::Under(dir_));
   }
   void TearDown() override {
     services_.reset();

@@ -1,4 +1,4 @@
-#include "backends/desktop/ads/house_ad_catalogue.h"
+#include "services/ads/house_ad_catalogue.h"
 
 #include <fstream>
 
@@ -6,7 +6,7 @@
 
 #include "platform/log.h"
 
-namespace backends::desktop {
+namespace services {
 
 std::vector<HouseAd> LoadHouseAdCatalogue(const std::filesystem::path& file) {
   std::vector<HouseAd> ads;
@@ -37,4 +37,4 @@ std::vector<HouseAd> LoadHouseAdCatalogue(const std::filesystem::path& file) {
   return ads;
 }
 
-}  // namespace backends::desktop
+}  // namespace services

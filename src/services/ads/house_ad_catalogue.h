@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace backends::desktop {
+namespace services {
 
 struct HouseAd {
   std::string id;        // the ad instance name in impression reports
@@ -21,4 +21,4 @@ struct HouseAd {
 // unreadable file gives an empty list after an error line.
 std::vector<HouseAd> LoadHouseAdCatalogue(const std::filesystem::path& file);
 
-}  // namespace backends::desktop
+}  // namespace services

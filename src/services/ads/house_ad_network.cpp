@@ -1,4 +1,4 @@
-#include "backends/desktop/ads/house_ad_network.h"
+#include "services/ads/house_ad_network.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -16,7 +16,7 @@
 #include "platform/log.h"
 #include "platform/url_opener.h"
 
-namespace backends::desktop {
+namespace services {
 
 namespace {
 
@@ -356,4 +356,4 @@ void HouseAdNetwork::StepBanner() {
   }
 }
 
-}  // namespace backends::desktop
+}  // namespace services

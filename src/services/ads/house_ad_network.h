@@ -19,15 +19,15 @@
 #include <string>
 #include <vector>
 
-#include "backends/desktop/ads/house_ad_catalogue.h"
-#include "backends/desktop/ads/house_ad_views.h"
 #include "platform/ad_sdk.h"
+#include "services/ads/house_ad_catalogue.h"
+#include "services/ads/house_ad_views.h"
 
 namespace engine {
 class World;
 }
 
-namespace backends::desktop {
+namespace services {
 
 struct HouseAdSettings {
   double fillRate = 1;                 // share of loads that fill, 0 to 1
@@ -136,4 +136,4 @@ class HouseAdNetwork : public platform::AdSdk, public std::enable_shared_from_th
   size_t next_ = 0;  // catalogue rotation
 };
 
-}  // namespace backends::desktop
+}  // namespace services

@@ -1,4 +1,4 @@
-#include "backends/desktop/ads/house_ad_views.h"
+#include "services/ads/house_ad_views.h"
 
 #include <algorithm>
 #include <string>
@@ -11,7 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 
-namespace backends::desktop {
+namespace services {
 namespace {
 
 using engine::Color;
@@ -159,4 +159,4 @@ BannerView BuildBanner(engine::World& world, const HouseAd& ad, int sortingOrder
   return view;
 }
 
-}  // namespace backends::desktop
+}  // namespace services

@@ -2,13 +2,13 @@
 // The house ads on screen, made of engine UI components on a top-most canvas: a full-screen
 // poster (interstitial or rewarded video) and a bottom banner. Both lie on the "DontDraw" layer
 // and take every pointer hit under them, so nothing of the game below reacts to a touch there.
-#include "backends/desktop/ads/house_ad_catalogue.h"
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "services/ads/house_ad_catalogue.h"
 
-namespace backends::desktop {
+namespace services {
 
 struct FullScreenAdView {
   engine::Ref<engine::GameObject> root;
@@ -38,4 +38,4 @@ void PrepareFullScreenAd(engine::World& world, const HouseAd& ad, int sortingOrd
 // The same for a banner's art, at the size BuildBanner draws it.
 void PrepareBanner(engine::World& world, const HouseAd& ad, int sortingOrder, float height);
 
-}  // namespace backends::desktop
+}  // namespace services

@@ -1,16 +1,16 @@
-#include "backends/desktop/analytics/desktop_analytics_service.h"
+#include "services/analytics/analytics_service.h"
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "backends/desktop/analytics/desktop_analytics.h"
-#include "backends/desktop/analytics/desktop_social.h"
-#include "backends/desktop/http/service_url.h"
 #include "engine/core/devices.h"
 #include "engine/core/world.h"
 #include "platform/log.h"
+#include "services/analytics/event_log_analytics.h"
+#include "services/analytics/event_log_social.h"
+#include "services/http/service_url.h"
 
-namespace backends::desktop {
+namespace services {
 
 AnalyticsSettings AnalyticsSettingsFromEnvironment() {
   AnalyticsSettings settings;
@@ -28,21 +28,21 @@ std::string UploadOffsetFile(const platform::Paths& paths) {
       .string();
 }
 
-DesktopAnalyticsService InstallDesktopAnalytics(engine::World& world, const platform::Paths& paths,
-                                                std::shared_ptr<platform::Files> files,
-                                                std::shared_ptr<platform::HttpClient> http,
-                                                AnalyticsSettings settings) {
-  DesktopAnalyticsService service;
+AnalyticsService InstallAnalytics(engine::World& world, const platform::Paths& paths,
+                                  std::shared_ptr<platform::Files> files,
+                                  std::shared_ptr<platform::HttpClient> http,
+                                  AnalyticsSettings settings) {
+  AnalyticsService service;
   auto& devices = world.Service<engine::Devices>();
   service.log = EventLog::Open(EventLogFile(paths));
-  devices.Set<platform::SocialSdk>(std::make_shared<DesktopSocialSdk>(service.log));
+  devices.Set<platform::SocialSdk>(std::make_shared<EventLogSocialSdk>(service.log));
   if (!service.log) {
     platform::Log::Error("Analytics off: the event log could not be opened");
     return service;
   }
-  auto analytics = std::make_shared<DesktopAnalytics>(service.log);
+  auto analytics = std::make_shared<EventLogAnalytics>(service.log);
   devices.Set<platform::Analytics>(analytics);
-  devices.Set<platform::Attribution>(std::make_shared<DesktopAttribution>(service.log));
+  devices.Set<platform::Attribution>(std::make_shared<EventLogAttribution>(service.log));
 
   if (settings.collectorUrl.empty()) {
     platform::Log::Info("Analytics: no collector configured; events stay in " +
@@ -74,4 +74,4 @@ DesktopAnalyticsService InstallDesktopAnalytics(engine::World& world, const plat
   return service;
 }
 
-}  // namespace backends::desktop
+}  // namespace services

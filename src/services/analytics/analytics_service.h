@@ -5,16 +5,16 @@
 #include <memory>
 #include <string>
 
-#include "backends/desktop/analytics/event_log.h"
-#include "backends/desktop/analytics/event_uploader.h"
 #include "platform/files.h"
 #include "platform/http.h"
+#include "services/analytics/event_log.h"
+#include "services/analytics/event_uploader.h"
 
 namespace engine {
 class World;
 }
 
-namespace backends::desktop {
+namespace services {
 
 struct AnalyticsSettings {
   std::string collectorUrl;  // empty: the log is kept locally only
@@ -28,7 +28,7 @@ AnalyticsSettings AnalyticsSettingsFromEnvironment();
 std::string EventLogFile(const platform::Paths& paths);
 std::string UploadOffsetFile(const platform::Paths& paths);
 
-struct DesktopAnalyticsService {
+struct AnalyticsService {
   std::shared_ptr<EventLog> log;
   std::shared_ptr<EventUploader> uploader;  // null without a collector URL; the world keeps it
 };
@@ -36,9 +36,9 @@ struct DesktopAnalyticsService {
 // Installs platform::Analytics, platform::Attribution and platform::SocialSdk in the world's
 // Devices. Without a usable event log, events are only written to the diagnostic log's error
 // lines and nothing is installed but the social SDK.
-DesktopAnalyticsService InstallDesktopAnalytics(engine::World& world, const platform::Paths& paths,
-                                                std::shared_ptr<platform::Files> files,
-                                                std::shared_ptr<platform::HttpClient> http,
-                                                AnalyticsSettings settings);
+AnalyticsService InstallAnalytics(engine::World& world, const platform::Paths& paths,
+                                  std::shared_ptr<platform::Files> files,
+                                  std::shared_ptr<platform::HttpClient> http,
+                                  AnalyticsSettings settings);
 
-}  // namespace backends::desktop
+}  // namespace services

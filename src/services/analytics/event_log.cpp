@@ -1,4 +1,4 @@
-#include "backends/desktop/analytics/event_log.h"
+#include "services/analytics/event_log.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 
 #include "platform/log.h"
 
-namespace backends::desktop {
+namespace services {
 namespace fs = std::filesystem;
 
 namespace {
@@ -243,4 +243,4 @@ bool EventLog::ClearIfSize(uint64_t expectedSize) {
   return true;
 }
 
-}  // namespace backends::desktop
+}  // namespace services

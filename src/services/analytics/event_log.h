@@ -17,7 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace backends::desktop {
+namespace services {
 
 class EventLog {
  public:
@@ -61,4 +61,4 @@ class EventLog {
   std::thread flusher_;
 };
 
-}  // namespace backends::desktop
+}  // namespace services

@@ -1,13 +1,13 @@
-#include "backends/desktop/analytics/desktop_analytics.h"
+#include "services/analytics/event_log_analytics.h"
 
 #include "platform/log.h"
 
-namespace backends::desktop {
+namespace services {
 
 using nlohmann::ordered_json;
 
-void DesktopAnalytics::LogEvent(const std::string& name,
-                                const std::vector<platform::AnalyticsParameter>& parameters) {
+void EventLogAnalytics::LogEvent(const std::string& name,
+                                 const std::vector<platform::AnalyticsParameter>& parameters) {
   if (!enabled_) return;  // no consent: nothing is kept
   if (name.empty()) {
     platform::Log::Error("Analytics event without a name not logged");
@@ -20,13 +20,13 @@ void DesktopAnalytics::LogEvent(const std::string& name,
     platform::Log::Error("Analytics event lost: " + name);
 }
 
-void DesktopAnalytics::SetUserProperty(const std::string& name, const std::string& value) {
+void EventLogAnalytics::SetUserProperty(const std::string& name, const std::string& value) {
   if (!enabled_) return;
   if (!log_->Append({{"type", "user_property"}, {"name", name}, {"value", value}}))
     platform::Log::Error("Analytics user property lost: " + name);
 }
 
-void DesktopAttribution::TrackEvent(const platform::AttributionEvent& event) {
+void EventLogAttribution::TrackEvent(const platform::AttributionEvent& event) {
   if (!enabled_) return;
   if (!platform::IsValidEventToken(event.eventToken)) {
     platform::Log::Error("Attribution event refused: the token \"" + event.eventToken +
@@ -37,7 +37,7 @@ void DesktopAttribution::TrackEvent(const platform::AttributionEvent& event) {
     platform::Log::Error("Attribution event lost: " + event.eventToken);
 }
 
-void DesktopAttribution::SetPushToken(const std::string& token) {
+void EventLogAttribution::SetPushToken(const std::string& token) {
   if (token.empty() || !enabled_) return;
   {
     std::lock_guard lock(mutex_);
@@ -48,4 +48,4 @@ void DesktopAttribution::SetPushToken(const std::string& token) {
     platform::Log::Error("Attribution push token record lost");
 }
 
-}  // namespace backends::desktop
+}  // namespace services

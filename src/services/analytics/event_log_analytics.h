@@ -6,15 +6,15 @@
 #include <mutex>
 #include <string>
 
-#include "backends/desktop/analytics/event_log.h"
 #include "platform/analytics.h"
 #include "platform/attribution.h"
+#include "services/analytics/event_log.h"
 
-namespace backends::desktop {
+namespace services {
 
-class DesktopAnalytics : public platform::Analytics {
+class EventLogAnalytics : public platform::Analytics {
  public:
-  explicit DesktopAnalytics(std::shared_ptr<EventLog> log) : log_(std::move(log)) {}
+  explicit EventLogAnalytics(std::shared_ptr<EventLog> log) : log_(std::move(log)) {}
   // {"type":"event","name":...,"params":{...}} with the parameters in the order given.
   void LogEvent(const std::string& name,
                 const std::vector<platform::AnalyticsParameter>& parameters) override;
@@ -28,9 +28,9 @@ class DesktopAnalytics : public platform::Analytics {
   std::atomic<bool> enabled_ = false;
 };
 
-class DesktopAttribution : public platform::Attribution {
+class EventLogAttribution : public platform::Attribution {
  public:
-  explicit DesktopAttribution(std::shared_ptr<EventLog> log) : log_(std::move(log)) {}
+  explicit EventLogAttribution(std::shared_ptr<EventLog> log) : log_(std::move(log)) {}
   // {"type":"attribution","event_token":...}; a token not of the issued form is refused.
   void TrackEvent(const platform::AttributionEvent& event) override;
   // Records that the device has a new push token, {"type":"push_token"}; the same token given
@@ -46,4 +46,4 @@ class DesktopAttribution : public platform::Attribution {
   std::string pushToken_;
 };
 
-}  // namespace backends::desktop
+}  // namespace services

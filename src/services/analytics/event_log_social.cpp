@@ -1,10 +1,10 @@
-#include "backends/desktop/analytics/desktop_social.h"
+#include "services/analytics/event_log_social.h"
 
 #include "platform/log.h"
 
-namespace backends::desktop {
+namespace services {
 
-void DesktopSocialSdk::Init(InitComplete onInitComplete, HideApp onHideApp) {
+void EventLogSocialSdk::Init(InitComplete onInitComplete, HideApp onHideApp) {
   if (initialized_) {
     platform::Log::Info("Social SDK already initialised");
     return;
@@ -15,7 +15,7 @@ void DesktopSocialSdk::Init(InitComplete onInitComplete, HideApp onHideApp) {
   if (onInitComplete) onInitComplete();
 }
 
-void DesktopSocialSdk::ActivateApp() {
+void EventLogSocialSdk::ActivateApp() {
   if (!initialized_) {
     platform::Log::Error("Social SDK: ActivateApp before Init");
     return;
@@ -25,4 +25,4 @@ void DesktopSocialSdk::ActivateApp() {
   if (log_) log_->Append({{"type", "social_activate_app"}});
 }
 
-}  // namespace backends::desktop
+}  // namespace services

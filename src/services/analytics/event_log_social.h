@@ -4,15 +4,15 @@
 #include <atomic>
 #include <memory>
 
-#include "backends/desktop/analytics/event_log.h"
 #include "platform/social.h"
+#include "services/analytics/event_log.h"
 
-namespace backends::desktop {
+namespace services {
 
-class DesktopSocialSdk : public platform::SocialSdk {
+class EventLogSocialSdk : public platform::SocialSdk {
  public:
   // `log` may be null: activations are then only logged.
-  explicit DesktopSocialSdk(std::shared_ptr<EventLog> log) : log_(std::move(log)) {}
+  explicit EventLogSocialSdk(std::shared_ptr<EventLog> log) : log_(std::move(log)) {}
   bool IsInitialized() const override { return initialized_; }
   // Ready at once: onInitComplete runs before Init returns, on the caller's (main) thread.
   void Init(InitComplete onInitComplete, HideApp onHideApp) override;
@@ -26,4 +26,4 @@ class DesktopSocialSdk : public platform::SocialSdk {
   bool initialized_ = false;
 };
 
-}  // namespace backends::desktop
+}  // namespace services

@@ -1,4 +1,4 @@
-#include "backends/desktop/analytics/event_uploader.h"
+#include "services/analytics/event_uploader.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <utility>
 
-#include "backends/desktop/remote_config/retry_after.h"
 #include "platform/log.h"
+#include "services/remote_config/retry_after.h"
 
-namespace backends::desktop {
+namespace services {
 
 EventUploader::EventUploader(std::shared_ptr<EventLog> log,
                              std::shared_ptr<platform::HttpClient> http,
@@ -120,4 +120,4 @@ void EventUploader::TakeAnswer(const Answer& answer, double now) {
   platform::Log::Error("Analytics upload failed: " + why + "; next try in " + seconds + " s");
 }
 
-}  // namespace backends::desktop
+}  // namespace services

@@ -13,11 +13,11 @@
 #include <optional>
 #include <string>
 
-#include "backends/desktop/analytics/event_log.h"
 #include "platform/files.h"
 #include "platform/http.h"
+#include "services/analytics/event_log.h"
 
-namespace backends::desktop {
+namespace services {
 
 struct UploaderSettings {
   std::string collectorUrl;  // http:// or https://
@@ -77,4 +77,4 @@ class EventUploader {
   double backoff_ = 0;
 };
 
-}  // namespace backends::desktop
+}  // namespace services

@@ -1,13 +1,13 @@
-#include "backends/desktop/app/desktop_app_exit.h"
+#include "services/app/world_app_exit.h"
 
 #include "engine/core/app_events.h"
 #include "platform/log.h"
 
-namespace backends::desktop {
+namespace services {
 
-void DesktopAppExit::LeaveApp() {
+void WorldAppExit::LeaveApp() {
   platform::Log::Info("Leaving the game: back on the main menu");
   world_.Service<engine::AppEvents>().RequestQuit();
 }
 
-}  // namespace backends::desktop
+}  // namespace services

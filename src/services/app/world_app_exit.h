@@ -4,15 +4,15 @@
 #include "engine/core/world.h"
 #include "platform/app_exit.h"
 
-namespace backends::desktop {
+namespace services {
 
-class DesktopAppExit : public platform::AppExit {
+class WorldAppExit : public platform::AppExit {
  public:
-  explicit DesktopAppExit(engine::World& world) : world_(world) {}
+  explicit WorldAppExit(engine::World& world) : world_(world) {}
   void LeaveApp() override;
 
  private:
   engine::World& world_;
 };
 
-}  // namespace backends::desktop
+}  // namespace services

@@ -1,4 +1,4 @@
-#include "backends/desktop/paths/desktop_files.h"
+#include "services/files/confined_files.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,7 +12,7 @@
 
 #include "platform/log.h"
 
-namespace backends::desktop {
+namespace services {
 namespace fs = std::filesystem;
 
 namespace {
@@ -44,7 +44,7 @@ void SyncFolder(const fs::path& dir) {
 
 }  // namespace
 
-fs::path DesktopFiles::Confine(const std::string& path, const char* operation) const {
+fs::path ConfinedFiles::Confine(const std::string& path, const char* operation) const {
   std::error_code ec;
   fs::path resolved = fs::weakly_canonical(fs::absolute(path), ec);
   if (!ec) {
@@ -58,13 +58,13 @@ fs::path DesktopFiles::Confine(const std::string& path, const char* operation) c
   return {};
 }
 
-bool DesktopFiles::Exists(const std::string& path) const {
+bool ConfinedFiles::Exists(const std::string& path) const {
   fs::path file = Confine(path, "check");
   std::error_code ec;
   return !file.empty() && fs::is_regular_file(file, ec);
 }
 
-bool DesktopFiles::Delete(const std::string& path) {
+bool ConfinedFiles::Delete(const std::string& path) {
   fs::path file = Confine(path, "delete");
   if (file.empty()) return false;
   std::error_code ec;
@@ -80,7 +80,7 @@ bool DesktopFiles::Delete(const std::string& path) {
   return true;
 }
 
-bool DesktopFiles::WriteAllBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
+bool ConfinedFiles::WriteAllBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
   fs::path file = Confine(path, "write");
   if (file.empty()) return false;
   std::error_code ec;
@@ -111,7 +111,8 @@ bool DesktopFiles::WriteAllBytes(const std::string& path, std::span<const std::u
   return true;
 }
 
-std::optional<std::vector<std::uint8_t>> DesktopFiles::ReadAllBytes(const std::string& path) const {
+std::optional<std::vector<std::uint8_t>> ConfinedFiles::ReadAllBytes(
+    const std::string& path) const {
   fs::path file = Confine(path, "read");
   if (file.empty()) return std::nullopt;
   std::ifstream in(file, std::ios::binary);
@@ -128,4 +129,4 @@ std::optional<std::vector<std::uint8_t>> DesktopFiles::ReadAllBytes(const std::s
   return bytes;
 }
 
-}  // namespace backends::desktop
+}  // namespace services

@@ -8,11 +8,11 @@
 
 #include "platform/files.h"
 
-namespace backends::desktop {
+namespace services {
 
-class DesktopFiles : public platform::Files {
+class ConfinedFiles : public platform::Files {
  public:
-  explicit DesktopFiles(std::shared_ptr<const platform::Paths> paths) : paths_(std::move(paths)) {}
+  explicit ConfinedFiles(std::shared_ptr<const platform::Paths> paths) : paths_(std::move(paths)) {}
 
   bool Exists(const std::string& path) const override;
   bool Delete(const std::string& path) override;
@@ -27,4 +27,4 @@ class DesktopFiles : public platform::Files {
   std::shared_ptr<const platform::Paths> paths_;
 };
 
-}  // namespace backends::desktop
+}  // namespace services

@@ -1,4 +1,4 @@
-#include "backends/desktop/paths/desktop_paths.h"
+#include "services/files/xdg_paths.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 
 #include "platform/log.h"
 
-namespace backends::desktop {
+namespace services {
 namespace fs = std::filesystem;
 
 namespace {
@@ -30,7 +30,7 @@ fs::path Clean(const fs::path& dir) {
 fs::path XdgFolder(const char* variable, const char* fallbackUnderHome) {
   fs::path base = FromEnvironment(variable);
   if (base.empty()) base = HomeFolder() / fallbackUnderHome;
-  return Clean(base / DesktopPaths::kAppFolder);
+  return Clean(base / XdgPaths::kAppFolder);
 }
 
 std::string Ensure(const fs::path& dir) {
@@ -49,17 +49,15 @@ fs::path HomeFolder() {
   return fs::temp_directory_path();
 }
 
-DesktopPaths::DesktopPaths(fs::path dataDir, fs::path cacheDir)
+XdgPaths::XdgPaths(fs::path dataDir, fs::path cacheDir)
     : dataDir_(dataDir.empty() ? XdgFolder("XDG_DATA_HOME", ".local/share") : Clean(dataDir)),
       cacheDir_(cacheDir.empty() ? XdgFolder("XDG_CACHE_HOME", ".cache") : Clean(cacheDir)) {}
 
-DesktopPaths DesktopPaths::Under(const fs::path& root) {
-  return DesktopPaths(root, root / "cache");
-}
+XdgPaths XdgPaths::Under(const fs::path& root) { return XdgPaths(root, root / "cache"); }
 
-fs::path DesktopPaths::StateDir() { return XdgFolder("XDG_STATE_HOME", ".local/state"); }
+fs::path XdgPaths::StateDir() { return XdgFolder("XDG_STATE_HOME", ".local/state"); }
 
-std::string DesktopPaths::persistentDataPath() const { return Ensure(dataDir_); }
-std::string DesktopPaths::temporaryCachePath() const { return Ensure(cacheDir_); }
+std::string XdgPaths::persistentDataPath() const { return Ensure(dataDir_); }
+std::string XdgPaths::temporaryCachePath() const { return Ensure(cacheDir_); }
 
-}  // namespace backends::desktop
+}  // namespace services

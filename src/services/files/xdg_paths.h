@@ -7,18 +7,18 @@
 
 #include "platform/files.h"
 
-namespace backends::desktop {
+namespace services {
 
 // The user's home folder: $HOME when it is absolute, else the account's, else (with an error line)
 // the temporary folder.
 std::filesystem::path HomeFolder();
 
-class DesktopPaths : public platform::Paths {
+class XdgPaths : public platform::Paths {
  public:
   // Empty arguments take the XDG folders.
-  explicit DesktopPaths(std::filesystem::path dataDir = {}, std::filesystem::path cacheDir = {});
+  explicit XdgPaths(std::filesystem::path dataDir = {}, std::filesystem::path cacheDir = {});
   // Both folders under one root: <root> for data, <root>/cache for the cache.
-  static DesktopPaths Under(const std::filesystem::path& root);
+  static XdgPaths Under(const std::filesystem::path& root);
   // ($XDG_STATE_HOME or ~/.local/state)/onestroke, not created: where a player's log goes.
   static std::filesystem::path StateDir();
 
@@ -36,4 +36,4 @@ class DesktopPaths : public platform::Paths {
   std::filesystem::path cacheDir_;
 };
 
-}  // namespace backends::desktop
+}  // namespace services

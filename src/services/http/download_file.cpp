@@ -1,4 +1,4 @@
-#include "backends/desktop/http/download_file.h"
+#include "services/http/download_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -13,7 +13,7 @@
 
 #include "platform/log.h"
 
-namespace backends::desktop {
+namespace services {
 
 namespace {
 std::string SystemError(const std::string& what, const std::string& path) {
@@ -101,4 +101,4 @@ bool DownloadFile::Commit(std::string& error) {
   return true;
 }
 
-}  // namespace backends::desktop
+}  // namespace services

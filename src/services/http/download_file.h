@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace backends::desktop {
+namespace services {
 
 class DownloadFile {
  public:
@@ -34,4 +34,4 @@ class DownloadFile {
   bool committed_ = false;
 };
 
-}  // namespace backends::desktop
+}  // namespace services

@@ -1,10 +1,10 @@
-#include "backends/desktop/http/http_outcome.h"
+#include "services/http/http_outcome.h"
 
 #include <exception>
 
 #include "platform/log.h"
 
-namespace backends::desktop {
+namespace services {
 
 bool IsSuccess(long status) { return status >= 200 && status < 300; }
 
@@ -21,4 +21,4 @@ void Deliver(platform::HttpResponse& response, const platform::HttpClient::Done&
   }
 }
 
-}  // namespace backends::desktop
+}  // namespace services

@@ -1,11 +1,11 @@
-#include "backends/desktop/http/service_url.h"
+#include "services/http/service_url.h"
 
 #include <arpa/inet.h>
 #include <curl/curl.h>
 
 #include <memory>
 
-namespace backends::desktop {
+namespace services {
 
 namespace {
 std::string Part(CURLU* url, CURLUPart part) {
@@ -46,4 +46,4 @@ std::string RedirectTarget(const std::string& from, const std::string& location)
   return Part(url.get(), CURLUPART_URL);
 }
 
-}  // namespace backends::desktop
+}  // namespace services

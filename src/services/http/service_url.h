@@ -5,7 +5,7 @@
 // same rule to every redirect.
 #include <string>
 
-namespace backends::desktop {
+namespace services {
 
 bool IsSecureServiceUrl(const std::string& url);
 
@@ -13,4 +13,4 @@ bool IsSecureServiceUrl(const std::string& url);
 // location is resolved against `from`); "" when it makes no URL.
 std::string RedirectTarget(const std::string& from, const std::string& location);
 
-}  // namespace backends::desktop
+}  // namespace services

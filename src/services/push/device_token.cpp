@@ -1,4 +1,4 @@
-#include "backends/desktop/push/device_token.h"
+#include "services/push/device_token.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 
 #include "platform/log.h"
 
-namespace backends::desktop {
+namespace services {
 
 namespace {
 
@@ -124,4 +124,4 @@ bool DeleteDeviceToken(const std::string& dataDir, std::string& error) {
   return false;
 }
 
-}  // namespace backends::desktop
+}  // namespace services

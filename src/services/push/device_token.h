@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace backends::desktop {
+namespace services {
 
 struct DeviceToken {
   std::string value;
@@ -19,4 +19,4 @@ bool DeleteDeviceToken(const std::string& dataDir, std::string& error);
 
 std::string DeviceTokenPath(const std::string& dataDir);
 
-}  // namespace backends::desktop
+}  // namespace services

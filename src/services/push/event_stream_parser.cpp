@@ -1,9 +1,9 @@
-#include "backends/desktop/push/event_stream_parser.h"
+#include "services/push/event_stream_parser.h"
 
 #include <algorithm>
 #include <charconv>
 
-namespace backends::desktop {
+namespace services {
 
 bool EventStreamParser::Feed(std::string_view bytes, std::vector<StreamEvent>& events) {
   if (!started_) {
@@ -76,4 +76,4 @@ void EventStreamParser::Reset() {
   data_.clear();
 }
 
-}  // namespace backends::desktop
+}  // namespace services

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace backends::desktop {
+namespace services {
 
 struct StreamEvent {
   std::string type;  // "message" unless the event names another
@@ -40,4 +40,4 @@ class EventStreamParser {
   std::optional<std::chrono::milliseconds> retry_;
 };
 
-}  // namespace backends::desktop
+}  // namespace services

@@ -1,8 +1,8 @@
-#include "backends/desktop/push/push_message_json.h"
+#include "services/push/push_message_json.h"
 
 #include <nlohmann/json.hpp>
 
-namespace backends::desktop {
+namespace services {
 
 namespace {
 using Json = nlohmann::ordered_json;
@@ -62,4 +62,4 @@ bool ParsePushMessage(std::string_view text, platform::PushMessage& message, std
   return true;
 }
 
-}  // namespace backends::desktop
+}  // namespace services

@@ -8,9 +8,9 @@
 
 #include "platform/push_messaging.h"
 
-namespace backends::desktop {
+namespace services {
 
 // False, with `error` telling why, when `text` is not such a message.
 bool ParsePushMessage(std::string_view text, platform::PushMessage& message, std::string& error);
 
-}  // namespace backends::desktop
+}  // namespace services

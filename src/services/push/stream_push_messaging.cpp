@@ -1,14 +1,14 @@
-#include "backends/desktop/push/desktop_push_messaging.h"
+#include "services/push/stream_push_messaging.h"
 
 #include <algorithm>
 #include <exception>
 
-#include "backends/desktop/http/service_url.h"
-#include "backends/desktop/push/device_token.h"
-#include "backends/desktop/push/push_message_json.h"
 #include "platform/log.h"
+#include "services/http/service_url.h"
+#include "services/push/device_token.h"
+#include "services/push/push_message_json.h"
 
-namespace backends::desktop {
+namespace services {
 
 using platform::MessagingError;
 using platform::MessagingException;
@@ -35,14 +35,15 @@ std::string Lower(std::string text) {
 
 }  // namespace
 
-DesktopPushMessaging::DesktopPushMessaging(std::shared_ptr<platform::HttpClient> http,
-                                           RemoteSettings settings, std::string dataDir)
+StreamPushMessaging::StreamPushMessaging(std::shared_ptr<platform::HttpClient> http,
+                                         const MakeWorker& makeWorker, RemoteSettings settings,
+                                         std::string dataDir)
     : http_(std::move(http)),
       settings_(std::move(settings)),
       dataDir_(std::move(dataDir)),
-      worker_(std::make_shared<WorkerThread>("Push messaging")) {}
+      worker_(makeWorker("Push messaging")) {}
 
-DesktopPushMessaging::~DesktopPushMessaging() {
+StreamPushMessaging::~StreamPushMessaging() {
   stopping_ = true;  // no stream opens from now on
   worker_->Post([this] {
     for (auto& [topic, subscription] : subscriptions_) {
@@ -54,12 +55,11 @@ DesktopPushMessaging::~DesktopPushMessaging() {
   worker_->Stop();
 }
 
-void DesktopPushMessaging::SetTokenRegistrationOnInitEnabled(bool enabled) {
+void StreamPushMessaging::SetTokenRegistrationOnInitEnabled(bool enabled) {
   autoRegistration_ = enabled;
 }
 
-platform::PushMessaging::HandlerId DesktopPushMessaging::AddMessageReceived(
-    MessageHandler handler) {
+platform::PushMessaging::HandlerId StreamPushMessaging::AddMessageReceived(MessageHandler handler) {
   std::lock_guard lock(dispatch_);
   HandlerId id = nextHandler_++;
   messageHandlers_.emplace(id, std::move(handler));
@@ -68,12 +68,12 @@ platform::PushMessaging::HandlerId DesktopPushMessaging::AddMessageReceived(
   return id;
 }
 
-void DesktopPushMessaging::RemoveMessageReceived(HandlerId id) {
+void StreamPushMessaging::RemoveMessageReceived(HandlerId id) {
   std::lock_guard lock(dispatch_);
   messageHandlers_.erase(id);
 }
 
-platform::PushMessaging::HandlerId DesktopPushMessaging::AddTokenReceived(TokenHandler handler) {
+platform::PushMessaging::HandlerId StreamPushMessaging::AddTokenReceived(TokenHandler handler) {
   std::lock_guard lock(dispatch_);
   HandlerId id = nextHandler_++;
   tokenHandlers_.emplace(id, std::move(handler));
@@ -82,19 +82,19 @@ platform::PushMessaging::HandlerId DesktopPushMessaging::AddTokenReceived(TokenH
   return id;
 }
 
-void DesktopPushMessaging::RemoveTokenReceived(HandlerId id) {
+void StreamPushMessaging::RemoveTokenReceived(HandlerId id) {
   std::lock_guard lock(dispatch_);
   tokenHandlers_.erase(id);
 }
 
-platform::Task<void> DesktopPushMessaging::Failed(MessagingError code, const std::string& error) {
+platform::Task<void> StreamPushMessaging::Failed(MessagingError code, const std::string& error) {
   platform::Log::Error("Push messaging: " + error);
   platform::TaskSource<void> done(worker_);
   done.SetError(MessagingException(code, error));
   return done.task();
 }
 
-platform::Task<void> DesktopPushMessaging::SubscribeAsync(const std::string& topic) {
+platform::Task<void> StreamPushMessaging::SubscribeAsync(const std::string& topic) {
   if (settings_.pushUrl.empty()) {
     return Failed(MessagingError::NotConfigured,
                   "no server URL configured, cannot subscribe to topic " + topic);
@@ -121,7 +121,7 @@ platform::Task<void> DesktopPushMessaging::SubscribeAsync(const std::string& top
   return done.task();
 }
 
-platform::Task<void> DesktopPushMessaging::UnsubscribeAsync(const std::string& topic) {
+platform::Task<void> StreamPushMessaging::UnsubscribeAsync(const std::string& topic) {
   platform::TaskSource<void> done(worker_);
   worker_->Post([this, topic, done]() mutable {
     if (auto it = subscriptions_.find(topic); it != subscriptions_.end()) {
@@ -135,7 +135,7 @@ platform::Task<void> DesktopPushMessaging::UnsubscribeAsync(const std::string& t
   return done.task();
 }
 
-platform::Task<void> DesktopPushMessaging::RequestPermissionAsync() {
+platform::Task<void> StreamPushMessaging::RequestPermissionAsync() {
   // Messages reach the game's handlers directly; the desktop has no permission to grant.
   platform::Log::Info("Push messaging: notifications need no permission on the desktop");
   platform::TaskSource<void> done(worker_);
@@ -143,7 +143,7 @@ platform::Task<void> DesktopPushMessaging::RequestPermissionAsync() {
   return done.task();
 }
 
-platform::Task<std::string> DesktopPushMessaging::GetTokenAsync() {
+platform::Task<std::string> StreamPushMessaging::GetTokenAsync() {
   platform::TaskSource<std::string> done(worker_);
   worker_->Post([this, done]() mutable {
     bool created = false;
@@ -157,7 +157,7 @@ platform::Task<std::string> DesktopPushMessaging::GetTokenAsync() {
   return done.task();
 }
 
-platform::Task<void> DesktopPushMessaging::DeleteTokenAsync() {
+platform::Task<void> StreamPushMessaging::DeleteTokenAsync() {
   platform::TaskSource<void> done(worker_);
   worker_->Post([this, done]() mutable {
     std::string error;
@@ -173,7 +173,7 @@ platform::Task<void> DesktopPushMessaging::DeleteTokenAsync() {
   return done.task();
 }
 
-void DesktopPushMessaging::Initialise() {
+void StreamPushMessaging::Initialise() {
   platform::Log::Info("Push messaging: initialised");
   if (!autoRegistration_) return;
   bool created = false;
@@ -182,7 +182,7 @@ void DesktopPushMessaging::Initialise() {
   if (token && !created) RaiseToken(*token);
 }
 
-std::optional<std::string> DesktopPushMessaging::Token(bool& created, std::string& error) {
+std::optional<std::string> StreamPushMessaging::Token(bool& created, std::string& error) {
   created = false;
   if (token_) return token_;
   if (dataDir_.empty()) {
@@ -202,7 +202,7 @@ std::optional<std::string> DesktopPushMessaging::Token(bool& created, std::strin
   return token_;
 }
 
-void DesktopPushMessaging::Connect(const std::string& topic) {
+void StreamPushMessaging::Connect(const std::string& topic) {
   auto it = subscriptions_.find(topic);
   if (stopping_ || it == subscriptions_.end() || it->second.request) return;
   auto& subscription = it->second;
@@ -264,7 +264,7 @@ void DesktopPushMessaging::Connect(const std::string& topic) {
   subscription.request = http_->Send(std::move(request), std::move(ended));
 }
 
-void DesktopPushMessaging::OnAccepted(const std::string& topic, uint64_t connection) {
+void StreamPushMessaging::OnAccepted(const std::string& topic, uint64_t connection) {
   auto it = subscriptions_.find(topic);
   if (it == subscriptions_.end() || it->second.connection != connection) return;
   auto& subscription = it->second;
@@ -274,8 +274,8 @@ void DesktopPushMessaging::OnAccepted(const std::string& topic, uint64_t connect
   subscription.waiting.clear();
 }
 
-void DesktopPushMessaging::OnData(const std::string& topic, uint64_t connection,
-                                  const std::string& bytes) {
+void StreamPushMessaging::OnData(const std::string& topic, uint64_t connection,
+                                 const std::string& bytes) {
   auto it = subscriptions_.find(topic);
   if (it == subscriptions_.end() || it->second.connection != connection) return;
   auto& subscription = it->second;
@@ -294,8 +294,8 @@ void DesktopPushMessaging::OnData(const std::string& topic, uint64_t connection,
   Reconnect(topic, subscription);
 }
 
-void DesktopPushMessaging::OnEnded(const std::string& topic, uint64_t connection,
-                                   const std::string& error, bool canceled) {
+void StreamPushMessaging::OnEnded(const std::string& topic, uint64_t connection,
+                                  const std::string& error, bool canceled) {
   auto it = subscriptions_.find(topic);
   if (it == subscriptions_.end() || it->second.connection != connection) return;
   auto& subscription = it->second;
@@ -316,7 +316,7 @@ void DesktopPushMessaging::OnEnded(const std::string& topic, uint64_t connection
   Reconnect(topic, subscription);
 }
 
-void DesktopPushMessaging::Reconnect(const std::string& topic, Subscription& subscription) {
+void StreamPushMessaging::Reconnect(const std::string& topic, Subscription& subscription) {
   auto retry = subscription.parser.retry();
   auto wait = retry ? std::max(*retry, kMinServerRetry) : settings_.reconnectDelay;
   for (int i = 1; i < subscription.failures && wait < kMaxReconnectWait; ++i) wait *= 2;
@@ -326,7 +326,7 @@ void DesktopPushMessaging::Reconnect(const std::string& topic, Subscription& sub
   worker_->PostAfter(wait, [this, topic] { Connect(topic); });
 }
 
-void DesktopPushMessaging::CloseStream(Subscription& subscription) {
+void StreamPushMessaging::CloseStream(Subscription& subscription) {
   ++subscription.connection;  // news of the closed stream is stale from now on
   subscription.connected = false;
   if (auto request = subscription.request) {
@@ -335,7 +335,7 @@ void DesktopPushMessaging::CloseStream(Subscription& subscription) {
   }
 }
 
-bool DesktopPushMessaging::Dispatch(const StreamEvent& event) {
+bool StreamPushMessaging::Dispatch(const StreamEvent& event) {
   if (event.type != "message") return true;  // other event types are not messages
   platform::PushMessage message;
   std::string error;
@@ -347,7 +347,7 @@ bool DesktopPushMessaging::Dispatch(const StreamEvent& event) {
   return true;
 }
 
-void DesktopPushMessaging::RaiseMessage(const platform::PushMessage& message) {
+void StreamPushMessaging::RaiseMessage(const platform::PushMessage& message) {
   std::lock_guard lock(dispatch_);
   std::vector<HandlerId> ids;
   for (const auto& [id, handler] : messageHandlers_) ids.push_back(id);
@@ -363,7 +363,7 @@ void DesktopPushMessaging::RaiseMessage(const platform::PushMessage& message) {
   }
 }
 
-void DesktopPushMessaging::RaiseToken(const std::string& token) {
+void StreamPushMessaging::RaiseToken(const std::string& token) {
   std::lock_guard lock(dispatch_);
   std::vector<HandlerId> ids;
   for (const auto& [id, handler] : tokenHandlers_) ids.push_back(id);
@@ -379,4 +379,4 @@ void DesktopPushMessaging::RaiseToken(const std::string& token) {
   }
 }
 
-}  // namespace backends::desktop
+}  // namespace services

@@ -12,21 +12,22 @@
 #include <memory>
 #include <mutex>
 
-#include "backends/desktop/push/event_stream_parser.h"
-#include "backends/desktop/remote_config/remote_settings.h"
-#include "backends/desktop/worker_thread.h"
 #include "platform/http.h"
 #include "platform/push_messaging.h"
+#include "services/push/event_stream_parser.h"
+#include "services/remote_config/remote_settings.h"
+#include "services/worker/worker.h"
 
-namespace backends::desktop {
+namespace services {
 
-class DesktopPushMessaging : public platform::PushMessaging {
+class StreamPushMessaging : public platform::PushMessaging {
  public:
-  // The client keeps `http` alive for as long as it needs it.
-  DesktopPushMessaging(std::shared_ptr<platform::HttpClient> http, RemoteSettings settings,
-                       std::string dataDir);
+  // The client keeps `http` alive for as long as it needs it, and runs on a worker from
+  // `makeWorker`.
+  StreamPushMessaging(std::shared_ptr<platform::HttpClient> http, const MakeWorker& makeWorker,
+                      RemoteSettings settings, std::string dataDir);
   // Closes every stream; pending subscriptions end cancelled.
-  ~DesktopPushMessaging() override;
+  ~StreamPushMessaging() override;
 
   void SetTokenRegistrationOnInitEnabled(bool enabled) override;
   HandlerId AddMessageReceived(MessageHandler handler) override;
@@ -72,7 +73,7 @@ class DesktopPushMessaging : public platform::PushMessaging {
   std::shared_ptr<platform::HttpClient> http_;
   const RemoteSettings settings_;
   const std::string dataDir_;
-  std::shared_ptr<WorkerThread> worker_;
+  std::shared_ptr<Worker> worker_;
 
   std::map<std::string, Subscription> subscriptions_;
   std::optional<std::string> token_;
@@ -89,4 +90,4 @@ class DesktopPushMessaging : public platform::PushMessaging {
   std::atomic<bool> stopping_{false};
 };
 
-}  // namespace backends::desktop
+}  // namespace services

@@ -1,8 +1,8 @@
-#include "backends/desktop/remote_config/config_document.h"
+#include "services/remote_config/config_document.h"
 
 #include <nlohmann/json.hpp>
 
-namespace backends::desktop {
+namespace services {
 
 bool ParseConfigDocument(std::string_view text, ConfigValues& values, std::string& error) {
   auto document = nlohmann::ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
@@ -26,4 +26,4 @@ bool ParseConfigDocument(std::string_view text, ConfigValues& values, std::strin
   return true;
 }
 
-}  // namespace backends::desktop
+}  // namespace services

@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-namespace backends::desktop {
+namespace services {
 
 using ConfigValues = std::vector<std::pair<std::string, std::string>>;
 
 // False, with `error` telling why, when `text` is not such a document; `values` is then untouched.
 bool ParseConfigDocument(std::string_view text, ConfigValues& values, std::string& error);
 
-}  // namespace backends::desktop
+}  // namespace services

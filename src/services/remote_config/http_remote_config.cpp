@@ -1,15 +1,15 @@
-#include "backends/desktop/remote_config/desktop_remote_config.h"
+#include "services/remote_config/http_remote_config.h"
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
-#include "backends/desktop/http/service_url.h"
-#include "backends/desktop/remote_config/retry_after.h"
 #include "platform/log.h"
+#include "services/http/service_url.h"
+#include "services/remote_config/retry_after.h"
 
-namespace backends::desktop {
+namespace services {
 
 using platform::FetchFailureReason;
 using platform::LastFetchStatus;
@@ -20,14 +20,15 @@ constexpr int64_t kMaxDocumentBytes = 1 << 20;
 constexpr std::chrono::seconds kDefaultThrottle{60};
 }  // namespace
 
-DesktopRemoteConfig::DesktopRemoteConfig(std::shared_ptr<platform::HttpClient> http,
-                                         RemoteSettings settings, std::string bundledDocument)
+HttpRemoteConfig::HttpRemoteConfig(std::shared_ptr<platform::HttpClient> http,
+                                   const MakeWorker& makeWorker, RemoteSettings settings,
+                                   std::string bundledDocument)
     : http_(std::move(http)),
       settings_(std::move(settings)),
       bundledDocument_(std::move(bundledDocument)),
-      worker_(std::make_shared<WorkerThread>("Remote config")) {}
+      worker_(makeWorker("Remote config")) {}
 
-DesktopRemoteConfig::~DesktopRemoteConfig() {
+HttpRemoteConfig::~HttpRemoteConfig() {
   std::optional<platform::HttpClient::RequestId> request;
   {
     std::lock_guard lock(mutex_);
@@ -37,7 +38,7 @@ DesktopRemoteConfig::~DesktopRemoteConfig() {
   worker_->Stop();                       // runs the continuations already due
 }
 
-platform::Task<void> DesktopRemoteConfig::SetDefaultsAsync(
+platform::Task<void> HttpRemoteConfig::SetDefaultsAsync(
     const std::map<std::string, std::string>& defaults) {
   {
     std::lock_guard lock(mutex_);
@@ -48,7 +49,7 @@ platform::Task<void> DesktopRemoteConfig::SetDefaultsAsync(
   return done.task();
 }
 
-platform::Task<void> DesktopRemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration) {
+platform::Task<void> HttpRemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration) {
   auto now = std::chrono::system_clock::now();
   platform::TaskSource<void> done(worker_);
   std::string throttled;
@@ -94,7 +95,7 @@ platform::Task<void> DesktopRemoteConfig::FetchAsync(std::chrono::seconds cacheE
   return done.task();
 }
 
-void DesktopRemoteConfig::ServeBundledDocument() {
+void HttpRemoteConfig::ServeBundledDocument() {
   platform::Log::Info("Remote config: no server URL configured, serving " + bundledDocument_);
   std::ifstream file(bundledDocument_, std::ios::binary);
   if (!file) return Fail(FetchFailureReason::Error, "cannot read " + bundledDocument_);
@@ -108,7 +109,7 @@ void DesktopRemoteConfig::ServeBundledDocument() {
   Succeed(std::move(values));
 }
 
-void DesktopRemoteConfig::OnFetchResponse(const platform::HttpResponse& response) {
+void HttpRemoteConfig::OnFetchResponse(const platform::HttpResponse& response) {
   {
     std::lock_guard lock(mutex_);
     request_.reset();
@@ -144,7 +145,7 @@ void DesktopRemoteConfig::OnFetchResponse(const platform::HttpResponse& response
   Succeed(std::move(values));
 }
 
-void DesktopRemoteConfig::Succeed(ConfigValues values) {
+void HttpRemoteConfig::Succeed(ConfigValues values) {
   platform::Log::Info("Remote config: fetched " + std::to_string(values.size()) + " values");
   std::optional<platform::TaskSource<void>> done;
   {
@@ -157,7 +158,7 @@ void DesktopRemoteConfig::Succeed(ConfigValues values) {
   if (done) done->SetResult();
 }
 
-void DesktopRemoteConfig::Fail(FetchFailureReason reason, const std::string& error) {
+void HttpRemoteConfig::Fail(FetchFailureReason reason, const std::string& error) {
   platform::Log::Error("Remote config: " + error);
   std::optional<platform::TaskSource<void>> done;
   {
@@ -169,7 +170,7 @@ void DesktopRemoteConfig::Fail(FetchFailureReason reason, const std::string& err
   if (done) done->SetError(std::runtime_error(error));
 }
 
-platform::Task<bool> DesktopRemoteConfig::ActivateAsync() {
+platform::Task<bool> HttpRemoteConfig::ActivateAsync() {
   bool activated = false;
   {
     std::lock_guard lock(mutex_);
@@ -184,7 +185,7 @@ platform::Task<bool> DesktopRemoteConfig::ActivateAsync() {
   return done.task();
 }
 
-std::vector<std::string> DesktopRemoteConfig::Keys() const {
+std::vector<std::string> HttpRemoteConfig::Keys() const {
   std::lock_guard lock(mutex_);
   std::vector<std::string> keys;
   for (const auto& [key, value] : active_) keys.push_back(key);
@@ -194,7 +195,7 @@ std::vector<std::string> DesktopRemoteConfig::Keys() const {
   return keys;
 }
 
-platform::ConfigValue DesktopRemoteConfig::GetValue(const std::string& key) const {
+platform::ConfigValue HttpRemoteConfig::GetValue(const std::string& key) const {
   std::lock_guard lock(mutex_);
   for (const auto& [name, value] : active_) {
     if (name == key) return {value, platform::ValueSource::Remote};
@@ -205,9 +206,9 @@ platform::ConfigValue DesktopRemoteConfig::GetValue(const std::string& key) cons
   return {};
 }
 
-platform::ConfigInfo DesktopRemoteConfig::Info() const {
+platform::ConfigInfo HttpRemoteConfig::Info() const {
   std::lock_guard lock(mutex_);
   return info_;
 }
 
-}  // namespace backends::desktop
+}  // namespace services

@@ -1,5 +1,5 @@
 #pragma once
-// The desktop remote-configuration client: fetches the configuration document over HTTPS from
+// The remote-configuration client: fetches the configuration document over HTTPS from
 // the configured URL (cache expiry honoured, HTTP 429 with Retry-After throttling later
 // fetches), or, with no URL configured, serves the document bundled with the game, so the game
 // runs complete offline. Values are held in memory for the run.
@@ -7,22 +7,22 @@
 #include <mutex>
 #include <optional>
 
-#include "backends/desktop/remote_config/config_document.h"
-#include "backends/desktop/remote_config/remote_settings.h"
-#include "backends/desktop/worker_thread.h"
 #include "platform/http.h"
 #include "platform/remote_config.h"
+#include "services/remote_config/config_document.h"
+#include "services/remote_config/remote_settings.h"
+#include "services/worker/worker.h"
 
-namespace backends::desktop {
+namespace services {
 
-class DesktopRemoteConfig : public platform::RemoteConfig {
+class HttpRemoteConfig : public platform::RemoteConfig {
  public:
   // `bundledDocument`: the path of the document served when no URL is configured. The client
-  // keeps `http` alive for as long as it needs it.
-  DesktopRemoteConfig(std::shared_ptr<platform::HttpClient> http, RemoteSettings settings,
-                      std::string bundledDocument);
+  // keeps `http` alive for as long as it needs it, and runs on a worker from `makeWorker`.
+  HttpRemoteConfig(std::shared_ptr<platform::HttpClient> http, const MakeWorker& makeWorker,
+                   RemoteSettings settings, std::string bundledDocument);
   // A fetch still running is cancelled; its task ends cancelled.
-  ~DesktopRemoteConfig() override;
+  ~HttpRemoteConfig() override;
 
   platform::Task<void> SetDefaultsAsync(
       const std::map<std::string, std::string>& defaults) override;
@@ -43,7 +43,7 @@ class DesktopRemoteConfig : public platform::RemoteConfig {
   std::shared_ptr<platform::HttpClient> http_;
   const RemoteSettings settings_;
   const std::string bundledDocument_;
-  std::shared_ptr<WorkerThread> worker_;
+  std::shared_ptr<Worker> worker_;
 
   mutable std::mutex mutex_;
   std::map<std::string, std::string> defaults_;
@@ -54,4 +54,4 @@ class DesktopRemoteConfig : public platform::RemoteConfig {
   std::optional<platform::HttpClient::RequestId> request_;
 };
 
-}  // namespace backends::desktop
+}  // namespace services

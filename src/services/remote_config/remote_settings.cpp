@@ -1,8 +1,8 @@
-#include "backends/desktop/remote_config/remote_settings.h"
+#include "services/remote_config/remote_settings.h"
 
 #include <cstdlib>
 
-namespace backends::desktop {
+namespace services {
 
 RemoteSettings RemoteSettingsFromEnvironment() {
   RemoteSettings settings;
@@ -11,4 +11,4 @@ RemoteSettings RemoteSettingsFromEnvironment() {
   return settings;
 }
 
-}  // namespace backends::desktop
+}  // namespace services

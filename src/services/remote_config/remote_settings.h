@@ -4,7 +4,7 @@
 #include <chrono>
 #include <string>
 
-namespace backends::desktop {
+namespace services {
 
 struct RemoteSettings {
   std::string remoteConfigUrl;  // empty: the bundled default document is served
@@ -17,4 +17,4 @@ struct RemoteSettings {
 // Defaults, with the URLs taken from GAME_REMOTE_CONFIG_URL and GAME_PUSH_URL when they are set.
 RemoteSettings RemoteSettingsFromEnvironment();
 
-}  // namespace backends::desktop
+}  // namespace services

@@ -1,4 +1,4 @@
-#include "backends/desktop/remote_config/retry_after.h"
+#include "services/remote_config/retry_after.h"
 
 #include <curl/curl.h>
 
@@ -6,7 +6,7 @@
 #include <charconv>
 #include <string>
 
-namespace backends::desktop {
+namespace services {
 
 std::optional<std::chrono::seconds> ParseRetryAfter(std::string_view value,
                                                     std::chrono::system_clock::time_point now) {
@@ -30,4 +30,4 @@ std::optional<std::chrono::seconds> ParseRetryAfter(std::string_view value,
   return std::clamp(wait, std::chrono::seconds(0), kMaxWait);
 }
 
-}  // namespace backends::desktop
+}  // namespace services

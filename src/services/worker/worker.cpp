@@ -1,20 +1,19 @@
-// The steps of the worker thread that the desktop build (worker_thread.cpp) and the browser build
-// (backends/web/worker_thread.cpp) share.
+#include "services/worker/worker.h"
+
 #include <exception>
 
-#include "backends/desktop/worker_thread.h"
 #include "platform/log.h"
 
-namespace backends::desktop {
+namespace services {
 
-void WorkerThread::TakeDueDelayed(std::chrono::steady_clock::time_point now) {
+void Worker::TakeDueDelayed(std::chrono::steady_clock::time_point now) {
   while (!delayed_.empty() && delayed_.begin()->first <= now) {
     due_.push_back(std::move(delayed_.begin()->second));
     delayed_.erase(delayed_.begin());
   }
 }
 
-void WorkerThread::RunLogged(const std::function<void()>& work) const {
+void Worker::RunLogged(const std::function<void()>& work) const {
   try {
     work();
   } catch (const std::exception& e) {
@@ -24,4 +23,4 @@ void WorkerThread::RunLogged(const std::function<void()>& work) const {
   }
 }
 
-}  // namespace backends::desktop
+}  // namespace services

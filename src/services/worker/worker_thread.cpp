@@ -1,8 +1,8 @@
-#include "backends/desktop/worker_thread.h"
+#include "services/worker/worker_thread.h"
 
-namespace backends::desktop {
+namespace services {
 
-WorkerThread::WorkerThread(std::string name) : name_(std::move(name)) {
+WorkerThread::WorkerThread(std::string name) : Worker(std::move(name)) {
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -34,6 +34,10 @@ void WorkerThread::Stop() {
   if (thread_.joinable()) thread_.join();
 }
 
+std::shared_ptr<Worker> MakeWorkerThread(std::string name) {
+  return std::make_shared<WorkerThread>(std::move(name));
+}
+
 void WorkerThread::Run() {
   std::unique_lock lock(mutex_);
   for (;;) {
@@ -59,4 +63,4 @@ void WorkerThread::Run() {
   }
 }
 
-}  // namespace backends::desktop
+}  // namespace services

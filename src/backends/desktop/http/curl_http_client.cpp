@@ -6,17 +6,22 @@
 #include <cctype>
 #include <limits>
 
-#include "backends/desktop/http/download_file.h"
-#include "backends/desktop/http/http_outcome.h"
-#include "backends/desktop/http/service_url.h"
 #include "platform/log.h"
+#include "services/http/download_file.h"
+#include "services/http/http_outcome.h"
+#include "services/http/service_url.h"
 
 namespace backends::desktop {
 
+using services::DownloadFile;
+using services::IsSecureServiceUrl;
+using services::IsSuccess;
+using services::kMaxErrorBody;
+using services::RedirectTarget;
+using services::TooLarge;
+
 namespace {
 
-// Error bodies are kept only for diagnostics; past this size the request ends.
-constexpr size_t kMaxErrorBody = 64 << 10;
 constexpr int kIdlePollMs = 1000;
 
 void InitCurlOnce() {
@@ -267,7 +272,7 @@ void CurlHttpClient::Finish(std::unique_ptr<CurlTransfer> transfer, int curlCode
   }
   if (transfer->file && response.ok()) transfer->file->Commit(response.error);
   transfer->file.reset();  // removes the temporary file of a failed download
-  Deliver(response, transfer->done);
+  services::Deliver(response, transfer->done);
 }
 
 void CurlHttpClient::Run() {

@@ -24,7 +24,7 @@ platform::DependencyStatus CheckNetworkLibrary() {
   return platform::DependencyStatus::Available;
 }
 
-DesktopSdkCore::DesktopSdkCore() : worker_(std::make_shared<WorkerThread>("SDK core")) {}
+DesktopSdkCore::DesktopSdkCore() : worker_(std::make_shared<services::WorkerThread>("SDK core")) {}
 
 platform::Task<platform::DependencyStatus> DesktopSdkCore::CheckAndFixDependenciesAsync() {
   platform::TaskSource<platform::DependencyStatus> done(worker_);

@@ -3,8 +3,8 @@
 // serve the clients (TLS, http and https, the protocol restrictions they rely on).
 #include <memory>
 
-#include "backends/desktop/worker_thread.h"
 #include "platform/remote_config.h"
+#include "services/worker/worker_thread.h"
 
 namespace backends::desktop {
 
@@ -14,7 +14,7 @@ class DesktopSdkCore : public platform::SdkCore {
   platform::Task<platform::DependencyStatus> CheckAndFixDependenciesAsync() override;
 
  private:
-  std::shared_ptr<WorkerThread> worker_;
+  std::shared_ptr<services::WorkerThread> worker_;
 };
 
 // The check itself, on the network library found at run time.

@@ -13,9 +13,9 @@
 #include <system_error>
 #include <vector>
 
-#include "backends/desktop/paths/desktop_paths.h"
 #include "engine/storage/atomic_file.h"
 #include "platform/log.h"
+#include "services/files/xdg_paths.h"
 
 extern char** environ;
 
@@ -41,7 +41,7 @@ fs::path PicturesEntry(std::string line) {
     std::string rest = value.substr(kHome.size());
     if (!rest.empty() && rest.front() != '/') return {};
     while (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
-    return rest.empty() ? fs::path() : HomeFolder() / rest;
+    return rest.empty() ? fs::path() : services::HomeFolder() / rest;
   }
   return value.starts_with('/') ? fs::path(value) : fs::path();
 }
@@ -63,12 +63,12 @@ fs::path UserPicturesFolder() {
   if (const char* value = std::getenv("XDG_CONFIG_HOME"); value && *value == '/')
     config = value;
   else
-    config = HomeFolder() / ".config";
+    config = services::HomeFolder() / ".config";
   std::ifstream dirs(config / "user-dirs.dirs");
   fs::path found;
   for (std::string line; std::getline(dirs, line);)
     if (fs::path entry = PicturesEntry(line); !entry.empty()) found = entry;
-  return found.empty() ? HomeFolder() / "Pictures" : found.lexically_normal();
+  return found.empty() ? services::HomeFolder() / "Pictures" : found.lexically_normal();
 }
 
 DesktopShareSheet::~DesktopShareSheet() { ReapViewers(); }

@@ -5,18 +5,16 @@
 #include <cstdlib>
 #include <map>
 
-#include "backends/desktop/http/download_file.h"
-#include "backends/desktop/http/http_outcome.h"
+#include "services/http/download_file.h"
+#include "services/http/http_outcome.h"
 
 namespace backends::web {
 
-using desktop::IsSuccess;
-using desktop::TooLarge;
+using services::IsSuccess;
+using services::kMaxErrorBody;
+using services::TooLarge;
 
 namespace {
-
-// Error bodies are kept only for diagnostics; past this size the request ends.
-constexpr size_t kMaxErrorBody = 64 << 10;
 
 // The clients alive on the page, by number: the page's answers to a client that is gone are
 // dropped.
@@ -144,7 +142,7 @@ struct FetchTransfer {
   platform::HttpRequest request;
   platform::HttpClient::Done done;
   platform::HttpResponse response;
-  std::unique_ptr<desktop::DownloadFile> file;
+  std::unique_ptr<services::DownloadFile> file;
   int64_t received = 0;
   bool passBody = false;     // a 2xx body: to the file, onData or body
   bool inCallback = false;   // onResponse or onData is running
@@ -204,7 +202,7 @@ bool FetchHttpClient::OnResponse(RequestId id, long status, const platform::Http
   int64_t limit = t.request.limits.maxBodyBytes;
   if (t.passBody && limit > 0 && announcedLength > double(limit)) error = TooLarge(limit);
   if (error.empty() && t.passBody && !t.request.downloadPath.empty())
-    t.file = desktop::DownloadFile::Create(t.request.downloadPath, error);
+    t.file = services::DownloadFile::Create(t.request.downloadPath, error);
   if (error.empty() && t.request.onResponse) {
     t.inCallback = true;
     bool accepted = t.request.onResponse(status, headers);
@@ -266,7 +264,7 @@ void FetchHttpClient::Finish(RequestId id, std::string error, bool canceled) {
   response.canceled = canceled;
   response.error = std::move(error);
   transfer->file.reset();  // removes the temporary file of a failed download
-  desktop::Deliver(response, transfer->done);
+  services::Deliver(response, transfer->done);
 }
 
 }  // namespace backends::web

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include "backends/web/worker/event_loop_worker.h"
 #include "platform/log.h"
 
 namespace backends::web {
@@ -17,7 +18,7 @@ EM_JS(int, web_has_fetch, (), {
 
 }  // namespace
 
-WebSdkCore::WebSdkCore() : worker_(std::make_shared<desktop::WorkerThread>("SDK core")) {}
+WebSdkCore::WebSdkCore() : worker_(MakeEventLoopWorker("SDK core")) {}
 
 platform::Task<platform::DependencyStatus> WebSdkCore::CheckAndFixDependenciesAsync() {
   platform::TaskSource<platform::DependencyStatus> done(worker_);

@@ -3,8 +3,8 @@
 // Fetch API with streamed bodies and aborts, and a secure page for the service worker).
 #include <memory>
 
-#include "backends/desktop/worker_thread.h"
 #include "platform/remote_config.h"
+#include "services/worker/worker.h"
 
 namespace backends::web {
 
@@ -14,7 +14,7 @@ class WebSdkCore : public platform::SdkCore {
   platform::Task<platform::DependencyStatus> CheckAndFixDependenciesAsync() override;
 
  private:
-  std::shared_ptr<desktop::WorkerThread> worker_;
+  std::shared_ptr<services::Worker> worker_;
 };
 
 }  // namespace backends::web

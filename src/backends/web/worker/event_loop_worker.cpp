@@ -1,28 +1,25 @@
-// The browser build's worker of the desktop SDK clients. The page has one thread, so posted work
-// runs on the browser's event loop instead (a timeout of the delay, zero for Post), in the order
-// posted and never inside the call that posts it, which is what the clients rely on.
+#include "backends/web/worker/event_loop_worker.h"
+
 #include <emscripten.h>
 
 #include <algorithm>
 #include <map>
 #include <set>
 
-#include "backends/desktop/worker_thread.h"
-
-namespace backends::desktop {
+namespace backends::web {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 // Timeouts may fire after their worker is gone; they only run work of workers still alive.
-std::set<WorkerThread*>& LiveWorkers() {
-  static std::set<WorkerThread*> live;
+std::set<EventLoopWorker*>& LiveWorkers() {
+  static std::set<EventLoopWorker*> live;
   return live;
 }
 
 // The earliest timeout waiting for each worker's delayed work.
-std::map<WorkerThread*, Clock::time_point>& Wakes() {
-  static std::map<WorkerThread*, Clock::time_point> wakes;
+std::map<EventLoopWorker*, Clock::time_point>& Wakes() {
+  static std::map<EventLoopWorker*, Clock::time_point> wakes;
   return wakes;
 }
 
@@ -34,7 +31,7 @@ em_arg_callback_func wakeStep = nullptr;
 
 // Asks for a wake step at `when` unless one comes by then. The wait is a millisecond longer than
 // the steady clock says, and a step that still finds work not yet due asks again.
-void WakeAt(WorkerThread* worker, Clock::time_point when) {
+void WakeAt(EventLoopWorker* worker, Clock::time_point when) {
   auto now = Clock::now();
   auto [it, fresh] = Wakes().try_emplace(worker, when);
   if (!fresh && it->second <= when) return;
@@ -45,40 +42,40 @@ void WakeAt(WorkerThread* worker, Clock::time_point when) {
 
 }  // namespace
 
-WorkerThread::WorkerThread(std::string name) : name_(std::move(name)) {
+EventLoopWorker::EventLoopWorker(std::string name) : Worker(std::move(name)) {
   LiveWorkers().insert(this);
   postStep = [](void* worker) {
-    auto* self = static_cast<WorkerThread*>(worker);
+    auto* self = static_cast<EventLoopWorker*>(worker);
     if (LiveWorkers().count(self)) self->Run();
   };
   wakeStep = [](void* worker) {
-    auto* self = static_cast<WorkerThread*>(worker);
+    auto* self = static_cast<EventLoopWorker*>(worker);
     if (!LiveWorkers().count(self)) return;
     Wakes().erase(self);
     self->Run();
   };
 }
 
-WorkerThread::~WorkerThread() {
+EventLoopWorker::~EventLoopWorker() {
   Stop();
   LiveWorkers().erase(this);
   Wakes().erase(this);
 }
 
-void WorkerThread::Post(std::function<void()> work) {
+void EventLoopWorker::Post(std::function<void()> work) {
   if (exited_) return;
   due_.push_back(std::move(work));
   emscripten_async_call(postStep, this, 0);
 }
 
-void WorkerThread::PostAfter(std::chrono::milliseconds delay, std::function<void()> work) {
+void EventLoopWorker::PostAfter(std::chrono::milliseconds delay, std::function<void()> work) {
   if (stopping_) return;
   auto when = Clock::now() + delay;
   delayed_.emplace(when, std::move(work));
   WakeAt(this, when);
 }
 
-void WorkerThread::Stop() {
+void EventLoopWorker::Stop() {
   if (exited_) return;
   stopping_ = true;
   delayed_.clear();
@@ -86,7 +83,11 @@ void WorkerThread::Stop() {
   exited_ = true;
 }
 
-void WorkerThread::Run() {
+std::shared_ptr<services::Worker> MakeEventLoopWorker(std::string name) {
+  return std::make_shared<EventLoopWorker>(std::move(name));
+}
+
+void EventLoopWorker::Run() {
   TakeDueDelayed(Clock::now());
   while (!due_.empty()) {
     auto work = std::move(due_.front());
@@ -96,4 +97,4 @@ void WorkerThread::Run() {
   if (!delayed_.empty()) WakeAt(this, delayed_.begin()->first);
 }
 
-}  // namespace backends::desktop
+}  // namespace backends::web
