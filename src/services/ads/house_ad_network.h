@@ -1,5 +1,5 @@
 #pragma once
-// The house-ad network: the desktop's ad mediation SDK. It "serves" the studio's own promotions
+// The house-ad network: the game's ad mediation SDK. It "serves" the studio's own promotions
 // from a catalogue shipped with the game:
 //   - loads take a short latency and then fill or not, by the fill rate;
 //   - an interstitial is a full-screen poster whose close control appears after a few seconds;

@@ -1,5 +1,5 @@
 #pragma once
-// The desktop's analytics, attribution and social SDK for one world: the event log in the data
+// The analytics, attribution and social SDK for one world: the event log in the data
 // folder, the clients that append to it, and, with a collector URL, the uploader that the world
 // steps once per frame.
 #include <memory>

@@ -1,5 +1,5 @@
 #pragma once
-// Analytics and attribution on the desktop: every event, user property and attribution event is
+// Analytics and attribution on the event log: every event, user property and attribution event is
 // appended durably to the event log, from where the uploader sends it to the collector.
 #include <atomic>
 #include <memory>

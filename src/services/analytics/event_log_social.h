@@ -1,5 +1,5 @@
 #pragma once
-// The social SDK on the desktop: there is no social network to reach, so initialising and
+// The social SDK: there is no social network to reach, so initialising and
 // activating only write their log lines (and activation goes to the event log).
 #include <atomic>
 #include <memory>

@@ -1,6 +1,5 @@
 #pragma once
-// Leaving the game on the desktop: the program ends after this frame, as when its window is
-// closed.
+// Leaving the game: the run ends after this frame, as when its window is closed.
 #include "engine/core/world.h"
 #include "platform/app_exit.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// File operations on the desktop, confined to the game's two folders: a path outside them (after
+// File operations confined to the game's two folders: a path outside them (after
 // resolving "..", and symbolic links of existing folders) is refused with an error line, so a
 // name that arrives from outside cannot reach other files. Writes go to a temporary file in the
 // same folder, are synced, and then renamed over the target.

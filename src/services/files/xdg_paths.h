@@ -1,5 +1,5 @@
 #pragma once
-// The desktop's folders: ($XDG_DATA_HOME or ~/.local/share)/onestroke for lasting data and
+// The game's folders: ($XDG_DATA_HOME or ~/.local/share)/onestroke for lasting data and
 // ($XDG_CACHE_HOME or ~/.cache)/onestroke for the cache, each replaceable by an explicit folder
 // (the --data-dir option, tests). Folders are created when asked for.
 #include <filesystem>

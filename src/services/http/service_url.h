@@ -1,5 +1,5 @@
 #pragma once
-// Which service URLs the desktop SDK clients accept: https, or plain http only to this machine (a
+// Which service URLs the SDK clients accept: https, or plain http only to this machine (a
 // local development or test server). Anything else would let the network between the game and
 // the studio read or rewrite configuration, messages and uploads. The HTTP client applies the
 // same rule to every redirect.

@@ -1,5 +1,5 @@
 #pragma once
-// The desktop push-messaging client: each subscribed topic is a long-lived GET of the configured
+// The push-messaging client: each subscribed topic is a long-lived GET of the configured
 // URL answered as a text/event-stream, whose "message" events carry one push message each (the
 // wire format is in docs/remote.md). A lost stream is reopened after a growing wait, resuming
 // from the last event id; the wait starts again from its first value only once a stream has

@@ -1,5 +1,5 @@
 #pragma once
-// Where the desktop SDK clients find the studio's services, and their time limits. The app fills
+// Where the SDK clients find the studio's services, and their time limits. The app fills
 // this from the environment, then from its command-line options.
 #include <chrono>
 #include <string>
