@@ -34,3 +34,23 @@ function(game_layer name dir)
     target_link_libraries(${name} INTERFACE ${arg_PUBLIC})
   endif()
 endfunction()
+
+# game_layer_probes(<list variable> "<layer> <header>"...)
+# For each pair, an object library (built only when asked for) whose one source includes the
+# header, compiled against the layer that must not see it. Sets <list variable> to the probes in
+# the <probe>=<header> form tests/layer_boundaries.cmake takes: it expects every one to fail.
+function(game_layer_probes out)
+  set(probes "")
+  foreach(entry ${ARGN})
+    separate_arguments(entry)
+    list(GET entry 0 layer)
+    list(GET entry 1 header)
+    string(MAKE_C_IDENTIFIER "probe_${layer}_${header}" probe)
+    file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/layer_probes/${probe}.cpp"
+      CONTENT "#include \"${header}\"\n")
+    add_library(${probe} OBJECT EXCLUDE_FROM_ALL "${CMAKE_BINARY_DIR}/layer_probes/${probe}.cpp")
+    target_link_libraries(${probe} PRIVATE ${layer})
+    list(APPEND probes "${probe}=${header}")
+  endforeach()
+  set(${out} "${probes}" PARENT_SCOPE)
+endfunction()

@@ -23,6 +23,8 @@ emcmake cmake -S . -B build/web-build -G Ninja -DCMAKE_BUILD_TYPE=Release \
   exit 1
 }
 cmake --build build/web-build -j "$JOBS"
+# An include across a forbidden layer boundary fails in this build too.
+cmake -P build/web-build/layer_boundaries.cmake
 
 # The page: the game's files beside the page's own.
 rm -rf build/web && mkdir -p build/web
