@@ -36,6 +36,11 @@ size_t Utf8Sequence(std::string_view text, uint32_t& codePoint) {
   return codePoint < least || codePoint > 0x10FFFF || surrogate ? 0 : length;
 }
 
+// The embeddings, overrides and isolates, which reorder the text after them on the screen.
+bool IsBidiControl(uint32_t c) {
+  return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
 std::mutex& SinkMutex() {
   static std::mutex m;
   return m;
@@ -71,7 +76,7 @@ std::string EscapeControlCharacters(std::string_view text) {
     } else if (c < 0x20 || c == 0x7F) {
       std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned>(c));
       out += escape;
-    } else if (c >= 0x80 && c <= 0x9F) {
+    } else if ((c >= 0x80 && c <= 0x9F) || IsBidiControl(c)) {
       std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
       out += escape;
     } else {

@@ -12,8 +12,10 @@ namespace platform {
 
 enum class LogLevel { Info, Error };
 
-// The text with every control character (C0, DEL, C1) and every byte that is not UTF-8 written
-// as a visible escape: a backslash and "n", "r", "t", "x1b" or "u0085". Other text is unchanged.
+// The text with every control character (C0, DEL, C1, and the bidirectional embeddings,
+// overrides and isolates that would reorder the line on screen) and every byte that is not UTF-8
+// written as a visible escape: a backslash and "n", "r", "t", "x1b", "u0085" or "u202e". Other
+// text is unchanged.
 std::string EscapeControlCharacters(std::string_view text);
 
 class LogSink {

@@ -38,6 +38,8 @@ TEST(LogEscapeTest, ControlCharactersBecomeVisibleEscapes) {
        "raw 8-bit CSI \\x9b2J"},
       {"cut sequence \xe2\x82", "cut sequence \\xe2\\x82"},
       {"overlong \xc0\x8a", "overlong \\xc0\\x8a"},
+      {"bidi \u202a\u202e\u2066\u2069 end", "bidi \\u202a\\u202e\\u2066\\u2069 end"},
+      {"beside them \u202f\u2065\u206a kept", "beside them \u202f\u2065\u206a kept"},
       {"kept: é € 😀 ¡", "kept: é € 😀 ¡"},
   };
   for (const Case& c : cases) EXPECT_EQ(EscapeControlCharacters(c.text), c.logged) << c.logged;
