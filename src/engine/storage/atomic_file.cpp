@@ -1,15 +1,23 @@
 #include "engine/storage/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
+#include <string_view>
+
+#include "engine/core/log.h"
+#include "engine/storage/regular_file.h"
 
 namespace engine {
 
 namespace {
+
+constexpr std::string_view kTemporaryMarker = ".tmp-";
+constexpr size_t kTemporarySuffix = 6;  // mkostemp's characters
 
 std::error_code LastError() { return {errno, std::generic_category()}; }
 
@@ -24,19 +32,39 @@ std::error_code WriteFully(int fd, std::span<const std::uint8_t> bytes) {
   return {};
 }
 
+// ".<name>.tmp-XXXXXX": hidden, beside the target.
+bool IsTemporaryName(const std::string& name) {
+  return name.size() > 1 + kTemporaryMarker.size() + kTemporarySuffix && name[0] == '.' &&
+         name.compare(name.size() - kTemporarySuffix - kTemporaryMarker.size(),
+                      kTemporaryMarker.size(), kTemporaryMarker) == 0;
+}
+
 }  // namespace
+
+std::error_code CheckReplaceable(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT ? std::error_code{} : LastError();
+  return S_ISREG(info.st_mode) ? std::error_code{} : NotRegularFileError();
+}
 
 std::error_code WriteFileAtomically(const std::filesystem::path& path,
                                     std::span<const std::uint8_t> bytes, AtomicWrite mode) {
+  if (mode == AtomicWrite::Replace) {
+    if (std::error_code refused = CheckReplaceable(path)) return refused;
+  }
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
   // A hidden name beside the target, so the rename stays within one file system.
-  std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  std::string temporary =
+      (folder / ("." + path.filename().string() + std::string(kTemporaryMarker) + "XXXXXX"))
+          .string();
   int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return LastError();
-  ::fchmod(fd, 0644);  // as an ordinary new file, not mkostemp's private 0600
+  ::flock(fd, LOCK_EX | LOCK_NB);  // held while it is written: not a killed run's leftover
+  ::fchmod(fd, 0644);              // as an ordinary new file, not mkostemp's private 0600
   std::error_code error = WriteFully(fd, bytes);
   if (!error && ::fsync(fd) != 0) error = LastError();
-  if (::close(fd) != 0 && !error) error = LastError();
+  // Checked again just before the rename, for what appeared at the path meanwhile.
+  if (!error && mode == AtomicWrite::Replace) error = CheckReplaceable(path);
   if (!error) {
     // link() never replaces an existing file; rename() does, in one step.
     const bool placed = mode == AtomicWrite::Replace
@@ -45,6 +73,7 @@ std::error_code WriteFileAtomically(const std::filesystem::path& path,
     if (!placed) error = LastError();
   }
   if (error || mode == AtomicWrite::KeepExisting) ::unlink(temporary.c_str());
+  if (::close(fd) != 0 && !error) error = LastError();
   if (error) return error;
   // Makes the new name itself durable.
   int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -53,6 +82,24 @@ std::error_code WriteFileAtomically(const std::filesystem::path& path,
     ::close(dir);
   }
   return {};
+}
+
+void RemoveStaleTemporaryFiles(const std::filesystem::path& folder,
+                               bool (*alsoStale)(const std::string& name)) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!IsTemporaryName(name) && !(alsoStale && alsoStale(name))) continue;
+    const std::string path = entry.path().string();
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat info {};
+    // Unlocked: the run that wrote it ended before renaming it into place.
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::unlink(path.c_str()) == 0)
+      Log::Info("Removed an unfinished file a stopped run left: " + path);
+    ::close(fd);
+  }
 }
 
 }  // namespace engine

@@ -2,7 +2,8 @@
 // Whole files written so that the final name only ever holds a complete one: the bytes go to a
 // temporary file in the same folder, every write, the flush to disk and the close are checked,
 // and only then is the file renamed into place. On any failure the temporary file is removed and
-// whatever was at the path before is left as it was.
+// whatever was at the path before is left as it was. Only a regular file is ever replaced: a
+// folder, a link, a device or a FIFO at the path is refused and left alone.
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -19,5 +20,15 @@ enum class AtomicWrite {
 std::error_code WriteFileAtomically(const std::filesystem::path& path,
                                     std::span<const std::uint8_t> bytes,
                                     AtomicWrite mode = AtomicWrite::Replace);
+
+// Empty when nothing is at `path` or a regular file (not a link to one) is; otherwise the error
+// that WriteFileAtomically refuses such a path with, NotRegularFileError().
+std::error_code CheckReplaceable(const std::filesystem::path& path);
+
+// Removes the temporary files of writes to `folder` that a killed run left behind (an info line
+// each): those of WriteFileAtomically that no running write holds, and those whose names match
+// `alsoStale` (older forms of the same files; may be null). Called at start.
+void RemoveStaleTemporaryFiles(const std::filesystem::path& folder,
+                               bool (*alsoStale)(const std::string& name) = nullptr);
 
 }  // namespace engine
