@@ -1,6 +1,7 @@
 // The preference store: values by key, durability, and recovery from a file that is not a store.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -264,6 +265,10 @@ void DirectoryAtPath(const fs::path& file) {
   WriteFile(file / "inside" / "note.txt", "keep me");
 }
 
+void LinkToDevNull(const fs::path& file) { fs::create_symlink("/dev/null", file); }
+
+void Fifo(const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }
+
 void ForeignDatabase(const fs::path& file) {
   sqlite3* db = nullptr;
   sqlite3_open(file.c_str(), &db);
@@ -276,8 +281,9 @@ class DamagedStoreTest : public StoreFileTest, public ::testing::WithParamInterf
 
 TEST_P(DamagedStoreTest, IsMovedAsideAndAFreshStoreStarts) {
   GetParam().make(file);
-  bool wasDirectory = fs::is_directory(file);
-  std::string original = wasDirectory ? "" : ReadFile(file);
+  const fs::file_type type = fs::symlink_status(file).type();
+  bool wasDirectory = type == fs::file_type::directory;
+  std::string original = type == fs::file_type::regular ? ReadFile(file) : "";
 
   ScopedLogCapture log;
   auto store = PreferenceStore::Open(file);
@@ -292,10 +298,13 @@ TEST_P(DamagedStoreTest, IsMovedAsideAndAFreshStoreStarts) {
   // The damaged file is kept as it was, under a new name.
   auto aside = MovedAside(file);
   ASSERT_EQ(aside.size(), 1u);
-  if (wasDirectory)
+  EXPECT_EQ(fs::symlink_status(aside[0]).type(), type);
+  if (wasDirectory) {
     EXPECT_EQ(ReadFile(aside[0] / "inside" / "note.txt"), "keep me");
-  else
+  } else if (type == fs::file_type::regular) {
     EXPECT_TRUE(ReadFile(aside[0]) == original) << "the moved file differs from the damaged one";
+  }
+  EXPECT_FALSE(fs::exists("/dev/null-journal"));
 
   // A fresh, durable store is in its place.
   EXPECT_TRUE(store->persistent());
@@ -314,7 +323,8 @@ TEST_P(DamagedStoreTest, ASecondDamagedFileNeverOverwritesTheFirst) {
   }
   auto first = MovedAside(file);
   ASSERT_EQ(first.size(), 1u);
-  std::string firstBytes = fs::is_directory(first[0]) ? "" : ReadFile(first[0]);
+  std::string firstBytes =
+      fs::is_regular_file(fs::symlink_status(first[0])) ? ReadFile(first[0]) : "";
 
   fs::remove_all(file);
   fs::remove(file.string() + "-wal");
@@ -333,14 +343,15 @@ TEST_P(DamagedStoreTest, ASecondDamagedFileNeverOverwritesTheFirst) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Damage, DamagedStoreTest,
-                         ::testing::Values(Damage{"GarbageBytes", GarbageBytes},
-                                           Damage{"TruncatedDatabase", TruncatedDatabase},
-                                           Damage{"TruncatedInsideTheFirstPage",
-                                                  TruncatedInsideTheFirstPage},
-                                           Damage{"DirectoryAtPath", DirectoryAtPath},
-                                           Damage{"ForeignDatabase", ForeignDatabase}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Damage, DamagedStoreTest,
+    ::testing::Values(Damage{"GarbageBytes", GarbageBytes},
+                      Damage{"TruncatedDatabase", TruncatedDatabase},
+                      Damage{"TruncatedInsideTheFirstPage", TruncatedInsideTheFirstPage},
+                      Damage{"DirectoryAtPath", DirectoryAtPath},
+                      Damage{"LinkToDevNull", LinkToDevNull}, Damage{"Fifo", Fifo},
+                      Damage{"ForeignDatabase", ForeignDatabase}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StoreTest, ALockedStoreIsLeftAloneAndTheRunKeepsValuesInMemory) {
   {

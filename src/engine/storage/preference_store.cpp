@@ -204,8 +204,11 @@ std::shared_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file,
   std::string fault;
   bool unusable = false;
   std::shared_ptr<PreferenceStore> store;
-  if (fs::is_directory(file, ec)) {
-    fault = "a directory is at its path";
+  // SQLite would open a device or a FIFO too (and make its journal beside the device), so
+  // anything but a regular file (a link followed) is moved aside like a damaged store.
+  const fs::file_status status = fs::status(file, ec);
+  if (fs::exists(status) && !fs::is_regular_file(status)) {
+    fault = fs::is_directory(status) ? "a directory is at its path" : "it is not a regular file";
     unusable = true;
   } else {
     store = TryOpen(file, busyTimeout, fault, unusable);
