@@ -287,12 +287,64 @@ TEST_F(GameRunTest, AScreenshotCutShortByAFullDiskFailsTheRun) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 1) << "only the data folder";
 }
 
-TEST_F(GameRunTest, APromotionDownloadCutOffByAKillIsRemovedAtStart) {
+TEST_F(GameRunTest, WhatWritesCutOffByAKillLeftIsRemovedAtStart) {
   const fs::path data = dir_ / "data";
-  fs::create_directories(data);
-  std::ofstream(data / "cache2.mp4.part-Q7xk2a") << "the first half of a video";
+  const fs::path leftovers[] = {
+      data / "cache2.mp4.part-Q7xk2a",                                 // a promotion download
+      data / ".window.json.tmp-Ab3dE6",                                // an atomic write
+      data / "window.json.new",                                        // as older versions wrote it
+      data / "cache" / ".shared.png.tmp-k2L9mN",                       // a file of the cache folder
+      data / "cache" / "pictures" / "9f2c-2048-64x64.png.tmp-140243",  // an older picture entry
+      data / "cache" / "pictures" / ".9f2c-2048-64x64.png.tmp-p0O9i8",
+      data / "pictures" / ".onestroke-20270101-120000.png.Xy12Zw",  // a shared picture, older
+  };
+  for (const fs::path& file : leftovers) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << "cut short";
+  }
+  std::ofstream(data / "pictures" / "onestroke-20270101-120000.png") << "a kept picture";
   ASSERT_EQ(RunGame({"--headless", "--frames", "1", "--data-dir", data.string()}), 0);
-  EXPECT_FALSE(fs::exists(data / "cache2.mp4.part-Q7xk2a"));
+  for (const fs::path& file : leftovers) EXPECT_FALSE(fs::exists(file)) << file;
+  EXPECT_TRUE(fs::exists(data / "pictures" / "onestroke-20270101-120000.png"));
+}
+
+// Only a regular file is replaced by a screenshot: anything else at the path fails the run and
+// stays as it was.
+TEST_F(GameRunTest, AScreenshotOverAnythingButAFileIsRefused) {
+  std::ofstream(dir_ / "elsewhere.png") << "keep";
+  struct Case {
+    const char* name;
+    void (*make)(const fs::path& at, const fs::path& dir);
+    fs::file_type type;
+  } cases[] = {
+      {"FIFO",
+       [](const fs::path& at, const fs::path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); },
+       fs::file_type::fifo},
+      {"folder", [](const fs::path& at, const fs::path&) { fs::create_directory(at); },
+       fs::file_type::directory},
+      {"link to a device",
+       [](const fs::path& at, const fs::path&) { fs::create_symlink("/dev/full", at); },
+       fs::file_type::symlink},
+      {"link to a file",
+       [](const fs::path& at, const fs::path& dir) {
+         fs::create_symlink(dir / "elsewhere.png", at);
+       },
+       fs::file_type::symlink},
+  };
+  const fs::path shot = dir_ / "shot.png";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(shot);
+    c.make(shot, dir_);
+    engine::ScopedLogCapture log;
+    EXPECT_EQ(RunGame({"--headless", "--frames", "2", "--screenshot", "t=0:" + shot.string(),
+                       "--data-dir", (dir_ / "data").string()}),
+              1);
+    EXPECT_TRUE(log->Contains("Cannot write PNG " + shot.string() + ": is not a regular file"));
+    EXPECT_TRUE(log->Contains("Screenshot failed: " + shot.string()));
+    EXPECT_EQ(fs::symlink_status(shot).type(), c.type);
+  }
+  EXPECT_EQ(ReadText(dir_ / "elsewhere.png"), "keep");
 }
 
 // Opening a FIFO waits for its other end: the run must neither wait nor use them. The program

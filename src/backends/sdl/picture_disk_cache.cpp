@@ -7,10 +7,12 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <sstream>
-#include <thread>
+#include <optional>
 
 #include "backends/sdl/picture_loader.h"
+#include "backends/sdl/png_file.h"
+#include "engine/storage/atomic_file.h"
+#include "engine/storage/regular_file.h"
 #include "platform/log.h"
 
 namespace backends::sdl {
@@ -28,9 +30,17 @@ fs::path PictureDiskCache::EntryFor(const std::string& file, int widthPx, int he
 }
 
 SDL_Surface* PictureDiskCache::Read(const fs::path& entry) const {
-  std::error_code ec;
-  if (entry.empty() || !fs::exists(entry, ec)) return nullptr;
-  if (SDL_Surface* cached = AsArgb(IMG_Load(entry.string().c_str()))) return cached;
+  if (entry.empty()) return nullptr;
+  std::error_code error;
+  std::optional<std::string> png = engine::ReadRegularFile(entry, error);
+  if (!png) {
+    if (error != std::errc::no_such_file_or_directory)
+      platform::Log::Error("Picture cache entry is unreadable, made again: " + entry.string() +
+                           ": " + error.message());
+    return nullptr;
+  }
+  SDL_RWops* in = SDL_RWFromConstMem(png->data(), static_cast<int>(png->size()));
+  if (SDL_Surface* cached = AsArgb(IMG_Load_RW(in, 1))) return cached;
   platform::Log::Error("Picture cache entry is unreadable, made again: " + entry.string());
   return nullptr;
 }
@@ -38,15 +48,14 @@ SDL_Surface* PictureDiskCache::Read(const fs::path& entry) const {
 void PictureDiskCache::Store(const fs::path& entry, SDL_Surface* surface) const {
   std::error_code ec;
   fs::create_directories(folder_, ec);
-  std::ostringstream suffix;
-  suffix << ".tmp-" << std::this_thread::get_id();
-  fs::path temporary = entry;
-  temporary += suffix.str();
-  if (IMG_SavePNG(surface, temporary.string().c_str()) == 0) {
-    fs::rename(temporary, entry, ec);
-    if (ec) platform::Log::Error("Picture cache entry not stored: " + entry.string());
-  }
-  fs::remove(temporary, ec);
+  if (std::string error = WritePngFile(entry.string(), surface); !error.empty())
+    platform::Log::Error("Picture cache entry not stored: " + entry.string() + ": " + error);
+}
+
+void PictureDiskCache::RemoveStaleTemporaryFiles() const {
+  // Besides the atomic write's own, the "<entry>.tmp-<thread>" files of earlier versions.
+  engine::RemoveStaleTemporaryFiles(
+      folder_, [](const std::string& name) { return name.find(".png.tmp-") != std::string::npos; });
 }
 
 SDL_Surface* PictureDiskCache::Load(const std::string& file, int widthPx, int heightPx,

@@ -1,8 +1,9 @@
 #pragma once
 // PictureDiskCache: rasterised SVG pictures kept as PNG files in the cache folder, named by a
 // hash of the SVG file's content and the pixel size asked for, so that a picture is rasterised
-// once per install and size, not once per launch. Entries are written to a temporary file and
-// renamed into place; an entry that cannot be read is made again (with a log line).
+// once per install and size, not once per launch. Entries are written by the checked atomic write
+// and read only when they are regular files; an entry that cannot be read is made again (with a
+// log line).
 #include <filesystem>
 #include <string>
 
@@ -25,8 +26,10 @@ class PictureDiskCache {
   // The picture of an entry (the caller frees it), nullptr when there is none or it is
   // unreadable (logged).
   SDL_Surface* Read(const std::filesystem::path& entry) const;
-  // Writes the picture as the entry: to a temporary file, then renamed into place.
+  // Writes the picture as the entry by the checked atomic write (a failure is logged).
   void Store(const std::filesystem::path& entry, SDL_Surface* surface) const;
+  // Removes what writes cut off by a killed run left in the folder; called at start.
+  void RemoveStaleTemporaryFiles() const;
 
  private:
   std::filesystem::path folder_;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "backends/sdl/picture_loader.h"
+#include "backends/sdl/png_file.h"
 #include "backends/sdl/text_rasteriser.h"
-#include "engine/storage/atomic_file.h"
 #include "platform/log.h"
 
 namespace backends::sdl {
@@ -107,6 +107,7 @@ int SdlRenderDevice::WorkerThreads() {
 void SdlRenderDevice::SetPictureCache(const std::string& folder) {
   workers_.reset();  // the jobs under way finish first
   diskCache_ = std::make_unique<PictureDiskCache>(folder);
+  diskCache_->RemoveStaleTemporaryFiles();
   workers_ = std::make_unique<PictureWorkers>(WorkerThreads(), diskCache_.get());
 }
 
@@ -802,45 +803,6 @@ void SdlRenderDevice::FitBudgetToScreen() {
   EvictOverBudget();
 }
 
-namespace {
-
-// The PNG encoding of a surface, made in memory so that writing the file stays in checked hands
-// (SDL's own file writer ignores a failure of the final flush). Empty when encoding fails.
-std::vector<uint8_t> EncodePng(SDL_Surface* surface) {
-  std::vector<uint8_t> bytes;
-  SDL_RWops* out = SDL_AllocRW();
-  if (!out) return bytes;
-  out->type = SDL_RWOPS_UNKNOWN;
-  out->hidden.unknown.data1 = &bytes;
-  out->size = [](SDL_RWops* rw) -> Sint64 {
-    return Sint64(static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1)->size());
-  };
-  out->seek = [](SDL_RWops* rw, Sint64 offset, int whence) -> Sint64 {
-    // Appending only: the position is always the end.
-    auto size = Sint64(static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1)->size());
-    return offset == 0 && whence != RW_SEEK_SET ? size : SDL_SetError("memory PNG: no seeking");
-  };
-  out->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-  out->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
-    auto* sink = static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1);
-    const auto* from = static_cast<const uint8_t*>(data);
-    try {
-      sink->insert(sink->end(), from, from + size * count);
-    } catch (const std::bad_alloc&) {
-      return 0;
-    }
-    return count;
-  };
-  out->close = [](SDL_RWops* rw) {
-    SDL_FreeRW(rw);
-    return 0;
-  };
-  if (IMG_SavePNG_RW(surface, out, 1) != 0) bytes.clear();
-  return bytes;
-}
-
-}  // namespace
-
 bool SdlRenderDevice::WritePng(const std::string& path, const uint8_t* rgb, int width, int height) {
   if (!rgb || width <= 0 || height <= 0) return false;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -849,17 +811,11 @@ bool SdlRenderDevice::WritePng(const std::string& path, const uint8_t* rgb, int 
     platform::Log::Error(std::string("Cannot make a picture to save: ") + SDL_GetError());
     return false;
   }
-  std::vector<uint8_t> png = EncodePng(surface);
+  std::string error = WritePngFile(path, surface);
   SDL_FreeSurface(surface);
-  if (png.empty()) {
-    platform::Log::Error("Cannot write PNG " + path + ": " + IMG_GetError());
-    return false;
-  }
-  if (std::error_code error = engine::WriteFileAtomically(path, png)) {
-    platform::Log::Error("Cannot write PNG " + path + ": " + error.message());
-    return false;
-  }
-  return true;
+  if (error.empty()) return true;
+  platform::Log::Error("Cannot write PNG " + path + ": " + error);
+  return false;
 }
 
 }  // namespace backends::sdl
