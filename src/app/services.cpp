@@ -27,6 +27,7 @@
 #include "engine/core/devices.h"
 #include "engine/core/log.h"
 #include "engine/render/render_context.h"
+#include "engine/storage/atomic_file.h"
 #include "engine/storage/prefs.h"
 #include "engine/text/strings.h"
 #include "game/consent/consent.h"
@@ -44,6 +45,9 @@
 namespace app {
 
 namespace {
+
+// Files of the data folder that earlier versions wrote before renaming them into place.
+bool IsOlderTemporaryFile(const std::string& name) { return name == "window.json.new"; }
 
 // The languages to show the texts in, best first: --lang, then GAME_LANG, then the system's.
 std::vector<std::string> PreferredLanguages(const Options& options) {
@@ -75,8 +79,11 @@ Services::Services(engine::World& world, const AppContext& context) : world_(wor
     devices.Set<platform::Paths>(context.paths);
     devices.Set<platform::Files>(std::make_shared<services::ConfinedFiles>(context.paths));
   }
-  // The partial downloads (promotion videos) of an earlier run killed in the middle of one.
+  // The partial downloads (promotion videos) and unfinished files of an earlier run killed in the
+  // middle of writing them.
   services::DownloadFile::RemoveAbandoned(context.paths->persistentDataPath());
+  engine::RemoveStaleTemporaryFiles(context.paths->persistentDataPath(), IsOlderTemporaryFile);
+  engine::RemoveStaleTemporaryFiles(context.paths->temporaryCachePath());
 
   // Drawing: the device the renderer, cameras and render textures use.
   world.Service<engine::RenderContext>().device = &context.device;
@@ -167,8 +174,9 @@ Services::Services(engine::World& world, const AppContext& context) : world_(wor
     else
       share.picturesDir = backends::desktop::UserPicturesFolder();
     if (context.headless) share.viewer.clear();
-    world.Service<engine::Devices>().Set<platform::ShareSheet>(
-        std::make_shared<backends::desktop::DesktopShareSheet>(std::move(share)));
+    auto sheet = std::make_shared<backends::desktop::DesktopShareSheet>(std::move(share));
+    sheet->RemoveUnfinishedPictures();
+    world.Service<engine::Devices>().Set<platform::ShareSheet>(std::move(sheet));
   }
 #endif
 }

@@ -1,10 +1,11 @@
 #include "app/window_settings.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/storage/atomic_file.h"
+#include "engine/storage/regular_file.h"
 
 namespace app {
 namespace {
@@ -17,11 +18,17 @@ bool Plausible(int side) { return side >= kMinSide && side <= kMaxSide; }
 }  // namespace
 
 WindowSettings LoadWindowSettings(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) return {};
+  std::error_code error;
+  std::optional<std::string> text = engine::ReadRegularFile(file, error);
+  if (!text) {
+    if (error != std::errc::no_such_file_or_directory)
+      engine::Log::Error("Window settings " + file.string() +
+                         " unreadable, using the defaults: " + error.message());
+    return {};
+  }
   WindowSettings settings;
   try {
-    nlohmann::json json = nlohmann::json::parse(in);
+    nlohmann::json json = nlohmann::json::parse(*text);
     int width = json.at("width").get<int>(), height = json.at("height").get<int>();
     if (Plausible(width) && Plausible(height)) {
       settings.width = width;
@@ -39,20 +46,10 @@ WindowSettings LoadWindowSettings(const std::filesystem::path& file) {
 void SaveWindowSettings(const std::filesystem::path& file, const WindowSettings& settings) {
   nlohmann::json json = {
       {"width", settings.width}, {"height", settings.height}, {"fullscreen", settings.fullscreen}};
-  std::filesystem::path temporary = file;
-  temporary += ".new";
-  std::error_code ec;
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    out << json.dump() << "\n";
-    out.flush();
-    if (!out) ec = std::make_error_code(std::errc::io_error);
-  }
-  if (!ec) std::filesystem::rename(temporary, file, ec);
-  if (ec) {
+  const std::string text = json.dump() + "\n";
+  if (std::error_code ec = engine::WriteFileAtomically(
+          file, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}))
     engine::Log::Error("Cannot save the window settings " + file.string() + ": " + ec.message());
-    std::filesystem::remove(temporary, ec);
-  }
 }
 
 }  // namespace app

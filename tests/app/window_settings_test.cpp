@@ -3,6 +3,7 @@
 #include "app/window_settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -27,7 +28,7 @@ TEST_F(WindowSettingsTest, SavedSettingsComeBack) {
   EXPECT_EQ(app::LoadWindowSettings(file()), (app::WindowSettings{540, 960, true}));
   app::SaveWindowSettings(file(), {600, 1000, false});
   EXPECT_EQ(app::LoadWindowSettings(file()), (app::WindowSettings{600, 1000, false}));
-  EXPECT_FALSE(fs::exists(dir_ / "window.json.new"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 1) << "a temporary file stayed";
 }
 
 TEST_F(WindowSettingsTest, BadFilesGiveTheDefaults) {
@@ -49,6 +50,33 @@ TEST_F(WindowSettingsTest, BadFilesGiveTheDefaults) {
     engine::ScopedLogCapture log;
     EXPECT_EQ(app::LoadWindowSettings(file()), c.expected);
     EXPECT_EQ(log->Contains("Window settings " + file().string() + " unreadable"), c.logged);
+  }
+}
+
+// Something other than a file at the path: no hang, no abort; the defaults, and the thing is
+// left as it is.
+TEST_F(WindowSettingsTest, AFifoOrAFolderInItsPlaceIsLoggedAndLeftAlone) {
+  struct Case {
+    const char* name;
+    void (*make)(const fs::path&);
+    fs::file_type type;
+  } cases[] = {
+      {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+       fs::file_type::fifo},
+      {"folder", [](const fs::path& p) { fs::create_directory(p); }, fs::file_type::directory},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(file());
+    c.make(file());
+    engine::ScopedLogCapture log;
+    EXPECT_EQ(app::LoadWindowSettings(file()), app::WindowSettings{});
+    EXPECT_TRUE(log->Contains("Window settings " + file().string() +
+                              " unreadable, using the defaults: is not a regular file"));
+    app::SaveWindowSettings(file(), {540, 960, false});
+    EXPECT_TRUE(log->Contains("Cannot save the window settings " + file().string() +
+                              ": is not a regular file"));
+    EXPECT_EQ(fs::symlink_status(file()).type(), c.type);
   }
 }
 

@@ -1,5 +1,6 @@
 // Desktop folders (XDG variables and overrides) and the confined, atomic file helpers.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -164,13 +165,23 @@ TEST_F(FilesTest, AFailedWriteKeepsTheOldContentAndCleansUp) {
   EXPECT_EQ(Names(data), std::vector<std::string>{"taken"});
 }
 
-TEST_F(FilesTest, FoldersAreNotFiles) {
+TEST_F(FilesTest, FoldersAndFifosAreNotFiles) {
   fs::create_directories(data + "/dir");
-  engine::ScopedLogCapture log;
-  EXPECT_FALSE(files->Exists(data + "/dir"));
+  ASSERT_EQ(::mkfifo((data + "/fifo").c_str(), 0644), 0);
+  for (const std::string name : {"dir", "fifo"}) {
+    SCOPED_TRACE(name);
+    const std::string path = data + "/" + name;
+    const fs::file_type type = fs::symlink_status(path).type();
+    engine::ScopedLogCapture log;
+    EXPECT_FALSE(files->Exists(path));
+    EXPECT_EQ(files->ReadAllBytes(path), std::nullopt);  // not blocked by the FIFO
+    EXPECT_TRUE(log->Contains("File read failed: " + path + ": is not a regular file"));
+    EXPECT_FALSE(files->WriteAllBytes(path, Bytes("x")));
+    EXPECT_TRUE(log->Contains("File write failed: " + path + ": is not a regular file"));
+    EXPECT_EQ(fs::symlink_status(path).type(), type);
+  }
   EXPECT_FALSE(files->Delete(data + "/dir"));
   EXPECT_TRUE(fs::is_directory(data + "/dir"));
-  EXPECT_EQ(files->ReadAllBytes(data + "/dir"), std::nullopt);
 }
 
 TEST_F(FilesTest, ReadingAMissingFileGivesNothingAndAnErrorLine) {

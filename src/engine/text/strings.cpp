@@ -1,7 +1,6 @@
 #include "engine/text/strings.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <set>
@@ -9,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/storage/regular_file.h"
 
 namespace engine {
 
@@ -40,12 +40,13 @@ std::string Normalised(std::string tag) {
 
 Catalogue Read(const std::filesystem::path& file) {
   Catalogue texts;
-  std::ifstream in(file);
-  if (!in) {
-    Log::Error("Strings: no catalogue " + file.string());
+  std::error_code error;
+  const std::optional<std::string> text = ReadRegularFile(file, error);
+  if (!text) {
+    Log::Error("Strings: no catalogue " + file.string() + ": " + error.message());
     return texts;
   }
-  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     Log::Error("Strings: the catalogue is not a JSON object of texts: " + file.string());
     return texts;

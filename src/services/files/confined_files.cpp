@@ -1,15 +1,10 @@
 #include "services/files/confined_files.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
+#include "engine/storage/atomic_file.h"
+#include "engine/storage/regular_file.h"
 #include "platform/log.h"
 
 namespace services {
@@ -20,26 +15,6 @@ namespace {
 bool Inside(const fs::path& path, const fs::path& root) {
   auto [r, p] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
   return r == root.end() && p != path.end();  // strictly below the root
-}
-
-std::string SystemError() { return std::strerror(errno); }
-
-bool WriteFully(int fd, std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes = bytes.subspan(static_cast<size_t>(n));
-  }
-  return true;
-}
-
-// Makes a rename in `dir` durable.
-void SyncFolder(const fs::path& dir) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 }  // namespace
@@ -85,29 +60,10 @@ bool ConfinedFiles::WriteAllBytes(const std::string& path, std::span<const std::
   if (file.empty()) return false;
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
-  // A hidden name beside the target, so the rename stays within one file system.
-  std::string temp = file.parent_path().string();
-  temp += "/.";
-  temp += file.filename().string();
-  temp += ".XXXXXX";
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) {
-    platform::Log::Error("File write failed: " + path + ": " + SystemError());
+  if ((ec = engine::WriteFileAtomically(file, bytes))) {
+    platform::Log::Error("File write failed: " + path + ": " + ec.message());
     return false;
   }
-  bool ok = WriteFully(fd, bytes) && ::fsync(fd) == 0;
-  std::string fault = ok ? "" : SystemError();
-  ok = ::close(fd) == 0 && ok;
-  if (ok && ::rename(temp.c_str(), file.c_str()) != 0) {
-    ok = false;
-    fault = SystemError();
-  }
-  if (!ok) {
-    ::unlink(temp.c_str());
-    platform::Log::Error("File write failed: " + path + ": " + fault);
-    return false;
-  }
-  SyncFolder(file.parent_path());
   return true;
 }
 
@@ -115,18 +71,13 @@ std::optional<std::vector<std::uint8_t>> ConfinedFiles::ReadAllBytes(
     const std::string& path) const {
   fs::path file = Confine(path, "read");
   if (file.empty()) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
   std::error_code ec;
-  if (!in || !fs::is_regular_file(file, ec)) {
-    platform::Log::Error("File read failed: " + path + ": no such file");
+  std::optional<std::string> bytes = engine::ReadRegularFile(file, ec);
+  if (!bytes) {
+    platform::Log::Error("File read failed: " + path + ": " + ec.message());
     return std::nullopt;
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-  if (in.bad()) {
-    platform::Log::Error("File read failed: " + path);
-    return std::nullopt;
-  }
-  return bytes;
+  return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
 }
 
 }  // namespace services

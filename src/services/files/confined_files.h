@@ -1,8 +1,8 @@
 #pragma once
 // File operations confined to the game's two folders: a path outside them (after
 // resolving "..", and symbolic links of existing folders) is refused with an error line, so a
-// name that arrives from outside cannot reach other files. Writes go to a temporary file in the
-// same folder, are synced, and then renamed over the target.
+// name that arrives from outside cannot reach other files. Writes go through the checked atomic
+// write, and only regular files are read or replaced.
 #include <filesystem>
 #include <memory>
 

@@ -89,6 +89,13 @@ void DesktopShareSheet::Share(const platform::ShareContent& content) {
   OpenViewer(lastKept_);
 }
 
+void DesktopShareSheet::RemoveUnfinishedPictures() const {
+  // Besides the atomic write's own, the hidden ".onestroke-<time>.png.XXXXXX" of earlier versions.
+  engine::RemoveStaleTemporaryFiles(settings_.picturesDir, [](const std::string& name) {
+    return name.starts_with(std::string(".") + kNamePrefix);
+  });
+}
+
 fs::path DesktopShareSheet::Keep(const fs::path& file) const {
   std::error_code ec;
   const fs::path folder = fs::absolute(settings_.picturesDir, ec);

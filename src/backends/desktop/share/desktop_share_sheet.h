@@ -32,6 +32,8 @@ class DesktopShareSheet : public platform::ShareSheet {
 
   void Share(const platform::ShareContent& content) override;
 
+  // Removes the unfinished copies a killed run left in the pictures folder; called at start.
+  void RemoveUnfinishedPictures() const;
   // The copy that the last Share kept; empty when it kept none.
   const std::filesystem::path& lastKept() const { return lastKept_; }
   // Collects the viewers that have ended (with `wait`, waits for every one to end), logging
