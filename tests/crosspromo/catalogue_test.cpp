@@ -197,6 +197,30 @@ TEST_F(CatalogueTest, NameWithAHyphenKeepsThePartBeforeIt) {
   EXPECT_NE(Slot(0).find(R"("NameGame":"Cats"})"), std::string::npos);
 }
 
+// The catalogue comes from outside: a name of half a million characters (inside the remote
+// configuration's size limit) is cut where it is read, in this run's list, in the record stored
+// and in a record read back, and a malformed entry of that length is logged cut short.
+TEST_F(CatalogueTest, AHugeNameIsCutWhereTheCatalogueIsRead) {
+  const std::string huge(500'000, 'N');
+  const size_t bound = game::AdsInfor::kMaxNameBytes + std::string("…").size();
+  TQcrossinstall& cross = NewRun();
+  cross.InitCrossAds("1-" + server.Url("red.mp4") + "-" + StoreUrl("cats") + "-é" + huge);
+  ASSERT_TRUE(RunUntil(world(), [&] { return !Slot(0).empty(); }));
+  ASSERT_EQ(cross.listCrossInfo.size(), 1u);
+  EXPECT_EQ(cross.listCrossInfo[0].NameGame,
+            "é" + std::string(game::AdsInfor::kMaxNameBytes - 2, 'N') + "…");
+  EXPECT_LE(Slot(0).size(), 1000u);
+  engine::Prefs::SetString("adsInfor1", R"({"ID":2,"NameGame":")" + huge + R"("})");
+  ASSERT_TRUE(cross.AdsInfo_Load(1));
+  EXPECT_EQ(cross.AdsInfo_Load(1)->NameGame.size(), bound);
+
+  log->Clear();
+  NewRun().InitCrossAds("x-" + huge);
+  world().Frame(1 / 60.f);
+  ASSERT_EQ(log->Count("catalogue entry is malformed"), 1u);
+  for (const std::string& line : log->texts()) EXPECT_LT(line.size(), 1000u);
+}
+
 TEST_F(CatalogueTest, ShrinkingFromFiveToThreeLeavesTheLaterSlotsAndFiles) {
   std::vector<std::string> five = {Entry(1, "red.mp4", "A"), Entry(2, "green.mp4", "B"),
                                    Entry(3, "blue.mp4", "C"), Entry(4, "yellow.mp4", "D"),
@@ -359,7 +383,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadText{"EmptyEntryBetween", {"$", "", "$"}, 1, true},
                       BadText{"IdNotANumber", {"x-http://h/v.mp4-http://s/a-Name"}, 0, true},
                       BadText{"IdWithAFraction", {"$", "3.5-http://h/v.mp4-http://s/a-N"}, 1, true},
-                      BadText{"ThreeFields", {"$", "4-http://h/v.mp4-http://s/a"}, 1, true}),
+                      BadText{"ThreeFields", {"$", "4-http://h/v.mp4-http://s/a"}, 1, true},
+                      BadText{"UrlTooLong",
+                              {"$", "4-https://h/" + std::string(3000, 'v') + ".mp4-https://s/a-N"},
+                              1,
+                              true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

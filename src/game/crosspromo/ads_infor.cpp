@@ -3,6 +3,8 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "engine/text/bounded_text.h"
+
 namespace game {
 
 std::string AdsInfor::ToJson() const {
@@ -31,7 +33,14 @@ std::optional<AdsInfor> AdsInfor::FromJson(const std::string& text) {
     if (!it->is_string()) return std::nullopt;
     *field = it->get<std::string>();
   }
-  return out;
+  return Bounded(out.ID, std::move(out.videoUrl), std::move(out.GameUrl), std::move(out.NameGame));
+}
+
+std::optional<AdsInfor> AdsInfor::Bounded(int32_t id, std::string videoUrl, std::string gameUrl,
+                                          std::string name) {
+  if (videoUrl.size() > kMaxUrlBytes || gameUrl.size() > kMaxUrlBytes) return std::nullopt;
+  return AdsInfor(id, std::move(videoUrl), std::move(gameUrl),
+                  engine::BoundedText(name, kMaxNameBytes));
 }
 
 std::optional<int32_t> ParseWholeNumber(const std::string& text) {

@@ -9,6 +9,7 @@
 #include "engine/core/devices.h"
 #include "engine/core/log.h"
 #include "engine/storage/prefs.h"
+#include "engine/text/bounded_text.h"
 #include "platform/files.h"
 #include "platform/http.h"
 
@@ -16,6 +17,7 @@ namespace game {
 namespace {
 
 constexpr const char* kTotalKey = "CROSS_TOTAL";
+constexpr size_t kMaxLoggedEntryBytes = 300;
 
 std::vector<std::string> Split(const std::string& text, char separator) {
   std::vector<std::string> pieces;
@@ -75,11 +77,14 @@ void TQcrossinstall::BuildCatalogue(const std::string& text) {
   for (const std::string& piece : pieces) {
     std::vector<std::string> fields = Split(piece, '-');
     std::optional<int32_t> id = fields.empty() ? std::nullopt : ParseWholeNumber(fields[0]);
-    if (!id || fields.size() < 4) {
-      engine::Log::Error("Cross-promotion catalogue entry is malformed: \"" + piece + "\"");
+    std::optional<AdsInfor> entry;
+    if (id && fields.size() >= 4) entry = AdsInfor::Bounded(*id, fields[1], fields[2], fields[3]);
+    if (!entry) {
+      engine::Log::Error("Cross-promotion catalogue entry is malformed: \"" +
+                         engine::BoundedText(piece, kMaxLoggedEntryBytes) + "\"");
       return;  // the entries read so far stay, nothing stored changes
     }
-    listCrossInfo.emplace_back(*id, fields[1], fields[2], fields[3]);
+    listCrossInfo.push_back(std::move(*entry));
   }
   if (listCrossInfo.empty()) return;
   int count = static_cast<int>(listCrossInfo.size());
