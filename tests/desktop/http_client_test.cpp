@@ -245,6 +245,35 @@ TEST_F(HttpClientTest, ARedirectToPlainHttpOnAnotherHostIsRefusedBeforeItIsFollo
   EXPECT_EQ(secure.error.find("redirect refused"), std::string::npos) << secure.error;
 }
 
+// The first URL is held to the rule of the redirects: a catalogue that names a plain http video
+// on another host gets nothing sent there, nor a file made. Names no resolver answers, and an
+// address no one routes, so only the rule can stop them before the lookup or the connection.
+TEST_F(HttpClientTest, APlainHttpUrlToAnotherHostIsRefusedBeforeAnythingIsSent) {
+  server.server.Get("/video.mp4", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("video", "video/mp4");
+  });
+  server.Start();
+  engine::ScopedLogCapture log;
+  for (const std::string url : {"http://studio.invalid/video.mp4", "HTTP://studio.invalid/v.mp4",
+                                "studio.invalid/video.mp4", "http://192.0.2.1/video.mp4"}) {
+    SCOPED_TRACE(url);
+    HttpResponse refused = Fetch(Download(url, dir / "video.mp4"));
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error, "refused, plain http is allowed only to this machine: " + url);
+    EXPECT_TRUE(log->Contains("HTTP: refused, plain http is allowed only to this machine: " + url));
+  }
+  EXPECT_TRUE(FilesInDir().empty());
+  // This machine by address and by name.
+  const std::string port = std::to_string(server.port());
+  for (const std::string& url :
+       {server.Url("/video.mp4"), "http://localhost:" + port + "/video.mp4"}) {
+    SCOPED_TRACE(url);
+    HttpResponse local = Fetch(url);
+    EXPECT_TRUE(local.ok()) << local.error;
+    EXPECT_EQ(local.body, "video");
+  }
+}
+
 TEST_F(HttpClientTest, ServerThatNeverAnswersTimesOut) {
   server.server.Get("/silent", [this](const httplib::Request&, httplib::Response& res) {
     while (server.Held()) {

@@ -36,6 +36,16 @@ bool IsSecureServiceUrl(const std::string& url) {
   return scheme == "http" && IsLoopback(Part(parsed.get(), CURLUPART_HOST));
 }
 
+bool IsPlainHttpElsewhere(const std::string& url) {
+  Url parsed(curl_url(), curl_url_cleanup);
+  // As curl reads a URL it is given: without a scheme, it guesses one (http for most names).
+  const unsigned flags = CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME;
+  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), flags) != CURLUE_OK)
+    return false;
+  return Part(parsed.get(), CURLUPART_SCHEME) == "http" &&
+         !IsLoopback(Part(parsed.get(), CURLUPART_HOST));
+}
+
 std::string RedirectTarget(const std::string& from, const std::string& location) {
   Url url(curl_url(), curl_url_cleanup);
   // The same flags curl follows a redirect with, plus other schemes, so that they can be judged.

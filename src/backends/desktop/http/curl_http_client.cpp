@@ -157,6 +157,13 @@ std::string Configure(CurlTransfer& t) {
     if (header.find_first_of("\r\n") != std::string::npos) return "invalid request header";
     t.headerList = curl_slist_append(t.headerList, header.c_str());
   }
+  // The first URL keeps to the rule of the redirects, whoever named it (a remote catalogue's
+  // video, too).
+  if (IsPlainHttpElsewhere(request.url)) {
+    platform::Log::Error("HTTP: refused, plain http is allowed only to this machine: " +
+                         request.url);
+    return "refused, plain http is allowed only to this machine: " + request.url;
+  }
   curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");

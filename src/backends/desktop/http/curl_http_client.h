@@ -1,8 +1,9 @@
 #pragma once
 // The HTTP client on libcurl: one worker thread drives every transfer through a curl multi
 // handle, so requests never block their callers. Certificate validation stays on, only http and
-// https are allowed, a redirect is followed only to https or to plain http on this machine (the
-// rule of the service URLs), and the limits of each request are enforced while receiving.
+// https are allowed, a request is sent and a redirect followed only over https or over plain http
+// on this machine (the rule of the service URLs), and the limits of each request are enforced while
+// receiving.
 #include <condition_variable>
 #include <deque>
 #include <memory>
