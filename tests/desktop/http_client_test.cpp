@@ -1,6 +1,7 @@
 // The libcurl HTTP client against loopback servers: success and failure, limits, redirects,
 // time-outs, refused schemes, downloads into files, streams, cancellation.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -360,6 +361,36 @@ TEST_F(HttpClientTest, DownloadCompleteIsRenamedIntoPlace) {
   EXPECT_TRUE(response.body.empty());
   EXPECT_EQ(ReadFile(target), video);
   EXPECT_EQ(FilesInDir(), std::vector<std::string>{"cache7.mp4"});  // no temporary file left
+}
+
+// A download is renamed only over a regular file: a FIFO, a folder or a link in its place fails
+// it, and stays as it was.
+TEST_F(HttpClientTest, ADownloadNeverReplacesAnythingButAFile) {
+  server.server.Get("/video.mp4", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("video", "video/mp4");
+  });
+  server.Start();
+  const fs::path target = dir / "cache7.mp4";
+  struct Case {
+    const char* name;
+    void (*make)(const fs::path&);
+  } cases[] = {
+      {"FIFO", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
+      {"folder", [](const fs::path& at) { fs::create_directory(at); }},
+      {"link", [](const fs::path& at) { fs::create_symlink("/dev/null", at); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make(target);
+    const fs::file_type type = fs::symlink_status(target).type();
+    HttpResponse response = Fetch(Download(server.Url("/video.mp4"), target));
+    EXPECT_FALSE(response.ok());
+    EXPECT_EQ(response.error,
+              "cannot rename the download to " + target.string() + ": is not a regular file");
+    EXPECT_EQ(fs::symlink_status(target).type(), type);
+    EXPECT_EQ(FilesInDir(), std::vector<std::string>{"cache7.mp4"});  // no temporary file left
+    fs::remove_all(target);
+  }
 }
 
 // What a run killed during downloads left goes at the next start; a download still running, and

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/storage/atomic_file.h"
 #include "platform/log.h"
 
 namespace services {
@@ -86,6 +87,11 @@ bool DownloadFile::Commit(std::string& error) {
     return false;
   }
   Close();
+  // Only a regular file is replaced: a folder, link, device or FIFO there stays as it is.
+  if (std::error_code refused = engine::CheckReplaceable(path_)) {
+    error = "cannot rename the download to " + path_ + ": " + refused.message();
+    return false;
+  }
   if (::rename(tempPath_.c_str(), path_.c_str()) != 0) {
     error = SystemError("cannot rename the download to", path_);
     return false;

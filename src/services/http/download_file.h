@@ -22,7 +22,8 @@ class DownloadFile {
   DownloadFile& operator=(const DownloadFile&) = delete;
 
   bool Write(std::string_view data, std::string& error);
-  // Flushes the data to disk and renames the file into place, replacing an older one.
+  // Flushes the data to disk and renames the file into place, replacing an older one (only a
+  // regular file: anything else at the path fails the download and is left as it is).
   bool Commit(std::string& error);
 
  private:
