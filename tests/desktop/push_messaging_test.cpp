@@ -376,7 +376,7 @@ TEST_F(PushMessagingTest, UnusableStoredTokenIsReplaced) {
   EXPECT_TRUE(log->Contains("Push messaging: the stored push token is unusable, making a new one"));
 }
 
-TEST_F(PushMessagingTest, AFifoInPlaceOfTheTokenFileIsRefusedWithoutBlocking) {
+TEST_F(PushMessagingTest, AFifoInPlaceOfTheTokenFileIsRefusedWithoutBlockingAndLeftAlone) {
   fs::create_directories(dataDir);
   const std::string path = services::DeviceTokenPath(dataDir.string());
   ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
@@ -389,11 +389,10 @@ TEST_F(PushMessagingTest, AFifoInPlaceOfTheTokenFileIsRefusedWithoutBlocking) {
     ::close(::open(path.c_str(), O_WRONLY | O_NONBLOCK));
     FAIL() << "reading the token waited on a FIFO";
   }
-  auto token = loading.get();
-  ASSERT_TRUE(token) << error;
-  EXPECT_TRUE(token->created);
+  EXPECT_FALSE(loading.get());
+  EXPECT_EQ(error, "cannot store the push token in " + path + ": is not a regular file");
   EXPECT_TRUE(log->Contains("Push messaging: the push token file is not a regular file: " + path));
-  EXPECT_TRUE(fs::is_regular_file(path));  // the new token took the FIFO's place
+  EXPECT_EQ(fs::symlink_status(path).type(), fs::file_type::fifo);  // left as it was
 }
 
 TEST_F(PushMessagingTest, RemovedHandlerHearsNothingMore) {

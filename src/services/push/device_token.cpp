@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/storage/atomic_file.h"
 #include "platform/log.h"
 
 namespace services {
@@ -93,6 +94,12 @@ std::optional<DeviceToken> LoadOrCreateDeviceToken(const std::string& dataDir, s
   if (!stored)
     platform::Log::Error("Push messaging: the stored push token is unusable, making a new one");
 
+  // Only a regular file is replaced: anything else in its place stays, and so does push
+  // messaging without a token.
+  if (std::error_code refused = engine::CheckReplaceable(path)) {
+    error = "cannot store the push token in " + path + ": " + refused.message();
+    return std::nullopt;
+  }
   std::error_code ignored;
   std::filesystem::create_directories(dataDir, ignored);
   std::string token = NewToken();
