@@ -96,6 +96,21 @@ TEST_F(LogFileTest, ALongFileOfAnEarlierRunIsMovedAsideAtOpen) {
   EXPECT_EQ(fs::file_size(dir_ / "game.log.1"), 2001u);
 }
 
+// The older log's name holds something else: the full log is not moved over it, and stops.
+TEST_F(LogFileTest, AFullFileIsNeverMovedOverAnythingButAFile) {
+  const fs::path path = dir_ / "game.log", older = dir_ / "game.log.1";
+  fs::create_symlink("/dev/null", older);
+  std::ofstream(path) << std::string(900, 'o') << "\n";
+  {
+    engine::FileSink sink(path.string(), 1000);
+    ASSERT_TRUE(sink.isOpen());
+    sink.Write(engine::LogLevel::Info, std::string(200, 'n'));
+  }
+  EXPECT_TRUE(fs::is_symlink(older));
+  EXPECT_TRUE(Read(path).ends_with("cannot be moved to " + older.string() +
+                                   " (is not a regular file); nothing more is written to it\n"));
+}
+
 TEST_F(LogFileTest, AFifoInPlaceOfTheFileIsRefusedWithoutBlocking) {
   const fs::path path = dir_ / "game.log";
   ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);

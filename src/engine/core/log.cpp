@@ -11,6 +11,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "engine/storage/atomic_file.h"
+
 namespace engine {
 namespace {
 
@@ -74,11 +76,13 @@ bool FileSink::Open() {
 
 void FileSink::Rotate() {
   const std::string older = path_ + ".1";
-  if (std::rename(path_.c_str(), older.c_str()) != 0) {
+  // Only a regular file is replaced: anything else at the older log's name stays.
+  const std::error_code refused = CheckReplaceable(older);
+  if (refused || std::rename(path_.c_str(), older.c_str()) != 0) {
     std::fprintf(file_,
                  "[error] The log file is full and cannot be moved to %s (%s); nothing more "
                  "is written to it\n",
-                 older.c_str(), std::strerror(errno));
+                 older.c_str(), refused ? refused.message().c_str() : std::strerror(errno));
     error_ = "full";
   } else {
     std::fclose(file_);
