@@ -2,6 +2,7 @@
 // same slots; the scene shows the chosen language's texts; and every text of every screen fits
 // its box when measured with the real font.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -88,6 +89,23 @@ TEST(StringCatalogue, AMissingKeyFallsBackToEnglishThenToTheKeyWithOneErrorLine)
   EXPECT_EQ(Strings::Get("missing"), "missing");
   EXPECT_EQ(log->Count("Strings: no text for missing"), 1u);
   EXPECT_TRUE(log->Contains("\"c\" is not a text"));
+  Strings::Load(kStrings, {"en"});
+}
+
+// A folder or a FIFO in place of a catalogue: a log line and the keys shown, never an abort or a
+// wait; such a language is not offered.
+TEST(StringCatalogue, ACatalogueThatIsNoFileIsLoggedAndPassedOver) {
+  const test::TempFolder temp("strings_test");
+  const fs::path& dir = temp.path();
+  fs::create_directory(dir / "en.json");
+  ASSERT_EQ(::mkfifo((dir / "de.json").c_str(), 0644), 0);
+  engine::ScopedLogCapture log;
+  EXPECT_EQ(Strings::Available(dir), std::vector<std::string>{});
+  Strings::Load(dir, {"de"});
+  EXPECT_EQ(Strings::language(), "en");
+  EXPECT_TRUE(log->Contains("Strings: no catalogue " + (dir / "en.json").string() +
+                            ": is not a regular file"));
+  EXPECT_EQ(Strings::Get("a"), "a");
   Strings::Load(kStrings, {"en"});
 }
 

@@ -66,7 +66,8 @@ std::vector<std::string> Strings::Available(const std::filesystem::path& folder)
   std::vector<std::string> languages;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-    if (entry.path().extension() == ".json") languages.push_back(entry.path().stem().string());
+    if (entry.path().extension() == ".json" && entry.is_regular_file(error))
+      languages.push_back(entry.path().stem().string());
   std::sort(languages.begin(), languages.end());
   return languages;
 }
