@@ -39,8 +39,9 @@ SDL_Surface* PictureDiskCache::Read(const fs::path& entry) const {
                            ": " + error.message());
     return nullptr;
   }
-  SDL_RWops* in = SDL_RWFromConstMem(png->data(), static_cast<int>(png->size()));
-  if (SDL_Surface* cached = AsArgb(IMG_Load_RW(in, 1))) return cached;
+  const std::string& bytes = *png;
+  SDL_Surface* cached = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+  if ((cached = AsArgb(cached))) return cached;
   platform::Log::Error("Picture cache entry is unreadable, made again: " + entry.string());
   return nullptr;
 }
