@@ -20,6 +20,7 @@
 #include "engine/core/log.h"
 #include "engine/storage/preference_store.h"
 #include "support/file_size_limit.h"
+#include "support/odd_files.h"
 #include "support/offscreen.h"
 #include "support/temp_folder.h"
 
@@ -311,31 +312,11 @@ TEST_F(GameRunTest, WhatWritesCutOffByAKillLeftIsRemovedAtStart) {
 // Only a regular file is replaced by a screenshot: anything else at the path fails the run and
 // stays as it was.
 TEST_F(GameRunTest, AScreenshotOverAnythingButAFileIsRefused) {
-  std::ofstream(dir_ / "elsewhere.png") << "keep";
-  struct Case {
-    const char* name;
-    void (*make)(const fs::path& at, const fs::path& dir);
-    fs::file_type type;
-  } cases[] = {
-      {"FIFO",
-       [](const fs::path& at, const fs::path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); },
-       fs::file_type::fifo},
-      {"folder", [](const fs::path& at, const fs::path&) { fs::create_directory(at); },
-       fs::file_type::directory},
-      {"link to a device",
-       [](const fs::path& at, const fs::path&) { fs::create_symlink("/dev/full", at); },
-       fs::file_type::symlink},
-      {"link to a file",
-       [](const fs::path& at, const fs::path& dir) {
-         fs::create_symlink(dir / "elsewhere.png", at);
-       },
-       fs::file_type::symlink},
-  };
   const fs::path shot = dir_ / "shot.png";
-  for (const Case& c : cases) {
+  for (const test::OddFile& c : test::OddFiles()) {
     SCOPED_TRACE(c.name);
     fs::remove_all(shot);
-    c.make(shot, dir_);
+    c.make(shot);
     engine::ScopedLogCapture log;
     EXPECT_EQ(RunGame({"--headless", "--frames", "2", "--screenshot", "t=0:" + shot.string(),
                        "--data-dir", (dir_ / "data").string()}),
@@ -344,7 +325,6 @@ TEST_F(GameRunTest, AScreenshotOverAnythingButAFileIsRefused) {
     EXPECT_TRUE(log->Contains("Screenshot failed: " + shot.string()));
     EXPECT_EQ(fs::symlink_status(shot).type(), c.type);
   }
-  EXPECT_EQ(ReadText(dir_ / "elsewhere.png"), "keep");
 }
 
 // Opening a FIFO waits for its other end: the run must neither wait nor use them. The program

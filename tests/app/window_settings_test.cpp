@@ -3,12 +3,12 @@
 #include "app/window_settings.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "engine/core/log.h"
+#include "support/odd_files.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -53,19 +53,10 @@ TEST_F(WindowSettingsTest, BadFilesGiveTheDefaults) {
   }
 }
 
-// Something other than a file at the path: no hang, no abort; the defaults, and the thing is
-// left as it is.
-TEST_F(WindowSettingsTest, AFifoOrAFolderInItsPlaceIsLoggedAndLeftAlone) {
-  struct Case {
-    const char* name;
-    void (*make)(const fs::path&);
-    fs::file_type type;
-  } cases[] = {
-      {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
-       fs::file_type::fifo},
-      {"folder", [](const fs::path& p) { fs::create_directory(p); }, fs::file_type::directory},
-  };
-  for (const Case& c : cases) {
+// Something other than a file at the path (a FIFO, a folder, a link to a device): no hang, no
+// abort; the defaults, and the thing is left as it is.
+TEST_F(WindowSettingsTest, AnythingButAFileInItsPlaceIsLoggedAndLeftAlone) {
+  for (const test::OddFile& c : test::OddFiles()) {
     SCOPED_TRACE(c.name);
     fs::remove_all(file());
     c.make(file());

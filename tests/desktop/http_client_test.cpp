@@ -1,7 +1,6 @@
 // The libcurl HTTP client against loopback servers: success and failure, limits, redirects,
 // time-outs, refused schemes, downloads into files, streams, cancellation.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "engine/core/log.h"
 #include "http_loopback_server.h"
 #include "services/http/download_file.h"
+#include "support/odd_files.h"
 #include "support/temp_folder.h"
 
 using backends::desktop::CurlHttpClient;
@@ -371,15 +371,7 @@ TEST_F(HttpClientTest, ADownloadNeverReplacesAnythingButAFile) {
   });
   server.Start();
   const fs::path target = dir / "cache7.mp4";
-  struct Case {
-    const char* name;
-    void (*make)(const fs::path&);
-  } cases[] = {
-      {"FIFO", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
-      {"folder", [](const fs::path& at) { fs::create_directory(at); }},
-      {"link", [](const fs::path& at) { fs::create_symlink("/dev/null", at); }},
-  };
-  for (const Case& c : cases) {
+  for (const test::OddFile& c : test::OddFiles()) {
     SCOPED_TRACE(c.name);
     c.make(target);
     const fs::file_type type = fs::symlink_status(target).type();

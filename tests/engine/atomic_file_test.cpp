@@ -17,6 +17,7 @@
 
 #include "engine/core/log.h"
 #include "engine/storage/regular_file.h"
+#include "support/odd_files.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -50,28 +51,15 @@ TEST_F(AtomicFileTest, ARegularFileIsReplacedAndNothingStaysBeside) {
 // A FIFO, a folder, a link (to a device or to a file): refused, and left exactly as it was.
 TEST_F(AtomicFileTest, AnythingButARegularFileAtThePathIsRefusedAndLeftAlone) {
   std::ofstream(dir_ / "elsewhere") << "keep";
-  struct Case {
-    const char* name;
-    void (*make)(const fs::path& at, const fs::path& dir);
-    fs::file_type type;
-  } cases[] = {
-      {"FIFO",
-       [](const fs::path& at, const fs::path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); },
-       fs::file_type::fifo},
-      {"folder", [](const fs::path& at, const fs::path&) { fs::create_directory(at); },
-       fs::file_type::directory},
-      {"link to a device",
-       [](const fs::path& at, const fs::path&) { fs::create_symlink("/dev/null", at); },
-       fs::file_type::symlink},
-      {"link to a file",
-       [](const fs::path& at, const fs::path& dir) { fs::create_symlink(dir / "elsewhere", at); },
-       fs::file_type::symlink},
-  };
-  for (const Case& c : cases) {
+  std::vector<test::OddFile> cases = test::OddFiles();
+  cases.push_back({"link to a file", fs::file_type::symlink, [](const fs::path& at) {
+                     fs::create_symlink(at.parent_path() / "elsewhere", at);
+                   }});
+  for (const test::OddFile& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path target = dir_ / "target";
     fs::remove_all(target);
-    c.make(target, dir_);
+    c.make(target);
     EXPECT_EQ(engine::CheckReplaceable(target), engine::NotRegularFileError());
     std::error_code error = engine::WriteFileAtomically(target, kBytes);
     EXPECT_EQ(error, engine::NotRegularFileError());
@@ -84,20 +72,17 @@ TEST_F(AtomicFileTest, AnythingButARegularFileAtThePathIsRefusedAndLeftAlone) {
 }
 
 TEST_F(AtomicFileTest, ReadingTakesOnlyRegularFiles) {
-  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0644), 0);
-  fs::create_directory(dir_ / "folder");
-  fs::create_symlink("/dev/zero", dir_ / "device");
-  for (const char* name : {"fifo", "folder", "device"}) {
-    SCOPED_TRACE(name);
+  for (const test::OddFile& c : test::OddFiles()) {
+    SCOPED_TRACE(c.name);
+    c.make(dir_ / c.name);
     std::error_code error;
-    EXPECT_EQ(engine::ReadRegularFile(dir_ / name, error), std::nullopt);  // and no hang
+    EXPECT_EQ(engine::ReadRegularFile(dir_ / c.name, error), std::nullopt);  // and no hang
     EXPECT_EQ(error, engine::NotRegularFileError());
   }
   std::error_code error;
   EXPECT_EQ(engine::ReadRegularFile(dir_ / "missing", error), std::nullopt);
   EXPECT_EQ(error, std::errc::no_such_file_or_directory);
 }
-
 TEST_F(AtomicFileTest, AtStartTheLeftoversOfKilledWritesGoAndWritesUnderWayStay) {
   auto make = [&](const std::string& name) { std::ofstream(dir_ / name) << "part"; };
   make(".prefs.json.tmp-a1B2c3");  // a killed run's: no one holds it
