@@ -208,6 +208,30 @@ TEST_F(ServiceControlTest, PushMessageGivesItsEightLines) {
                                       "data:", "  level: 12", "  gift: coins"}));
 }
 
+// Pushed texts of any length are logged cut short (after 300 bytes and "…").
+TEST_F(ServiceControlTest, HugePushedTextsAreLoggedCutShort) {
+  RunUntilSettled();
+  log->Clear();
+  const std::string huge(100'000, 'h');
+  platform::PushMessage message;
+  message.notification = platform::PushNotification{huge, huge};
+  message.link = huge;
+  message.data = {{huge, huge}};
+  control->OnMessageReceived(huge, message);
+  const std::string cut = std::string(300, 'h') + "…";
+  EXPECT_EQ(log->texts(), (std::vector<std::string>{"Received a new message", "title: " + cut,
+                                                    "body: " + cut, "from: " + cut, "link: " + cut,
+                                                    "data:", "  " + cut + ": " + cut}));
+}
+
+TEST_F(ServiceControlTest, AHugeConfigurationKeyIsLoggedCutShort) {
+  const std::string huge(300'000, 'k');
+  server.Serve(200, R"({")" + huge + R"(": "1", "adduration": ")" + huge + R"("})");
+  Run(server.ConfigUrl(), [&] { return Logged("is not a whole number"); });
+  EXPECT_TRUE(Logged("key: " + std::string(300, 'k') + "…"));
+  for (const std::string& line : log->texts()) EXPECT_LT(line.size(), 1000u);
+}
+
 TEST_F(ServiceControlTest, TokenRefreshReachesAttributionInTheNextFrameUnlogged) {
   RunUntilSettled();
   std::thread sdk([&] { control->OnTokenReceived("", "secret-token-123"); });

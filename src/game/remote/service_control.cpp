@@ -6,6 +6,7 @@
 #include "engine/core/devices.h"
 #include "engine/core/main_thread.h"
 #include "engine/core/world.h"
+#include "engine/text/bounded_text.h"
 #include "game/crosspromo/ads_infor.h"
 #include "game/crosspromo/tq_crossinstall.h"
 #include "game/persistence/global_variable.h"
@@ -16,6 +17,10 @@ namespace {
 
 // The longest sane interval between two interstitials: a day.
 constexpr int32_t kMaxAdIntervalSeconds = 24 * 60 * 60;
+
+// Remote texts (configuration keys and values, pushed messages) as the log shows them: cut, so
+// that a huge one cannot flood it.
+std::string Shown(const std::string& text) { return engine::BoundedText(text, 300); }
 
 }  // namespace
 
@@ -132,14 +137,15 @@ void ServiceControl::SetUpMessaging(const std::shared_ptr<Shared>& shared) {
 void ServiceControl::OnMessageReceived(const std::string& sender, const platform::PushMessage& e) {
   engine::Log::Info("Received a new message");
   if (e.notification) {
-    engine::Log::Info("title: " + e.notification->title);
-    engine::Log::Info("body: " + e.notification->body);
+    engine::Log::Info("title: " + Shown(e.notification->title));
+    engine::Log::Info("body: " + Shown(e.notification->body));
   }
-  if (!sender.empty()) engine::Log::Info("from: " + sender);
-  if (!e.link.empty()) engine::Log::Info("link: " + e.link);
+  if (!sender.empty()) engine::Log::Info("from: " + Shown(sender));
+  if (!e.link.empty()) engine::Log::Info("link: " + Shown(e.link));
   if (!e.data.empty()) {
     engine::Log::Info("data:");
-    for (const auto& [key, value] : e.data) engine::Log::Info("  " + key + ": " + value);
+    for (const auto& [key, value] : e.data)
+      engine::Log::Info("  " + Shown(key) + ": " + Shown(value));
   }
 }
 
@@ -223,13 +229,14 @@ void ServiceControl::WalkKeys() {
   auto* config = world().Service<engine::Devices>().Get<platform::RemoteConfig>();
   config->ActivateAsync();  // not waited for
   for (const std::string& key : config->Keys()) {
-    engine::Log::Info("key: " + key);
+    engine::Log::Info("key: " + Shown(key));
     if (key == "adduration") {
       std::string text = config->GetValue(key).stringValue;
       std::optional<int32_t> seconds = ParseWholeNumber(text);
       // A value that is not a whole number ends the walk here, as an error of this action.
       if (!seconds)
-        throw std::invalid_argument("\"adduration\" is not a whole number: \"" + text + "\"");
+        throw std::invalid_argument("\"adduration\" is not a whole number: \"" + Shown(text) +
+                                    "\"");
       // A negative interval would switch the pacing off, a huge one the interstitials.
       if (*seconds < 0 || *seconds > kMaxAdIntervalSeconds) {
         engine::Log::Error("\"adduration\" " + std::to_string(*seconds) + " is outside 0 to " +
