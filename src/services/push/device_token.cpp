@@ -1,6 +1,7 @@
 #include "services/push/device_token.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,26 +62,41 @@ std::optional<std::string> ReadToken(const std::string& path) {
   return text;
 }
 
-// Writes a new token to a private temporary file in `dir`; returns its path, or "".
-std::string WriteTemporary(const std::string& dir, const std::string& token, std::string& error) {
-  std::string pattern = dir + "/.push_token-XXXXXX";
+// A private temporary file in `dir` holding a new token, locked until it is closed so that it is
+// not taken for a killed run's leftover (the atomic write's naming and lock).
+struct Temporary {
+  std::string path;
+  int fd = -1;
+  Temporary() = default;
+  Temporary(const Temporary&) = delete;
+  Temporary& operator=(const Temporary&) = delete;
+  ~Temporary() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// Writes a new token to a temporary file; false (with `error`) on failure.
+bool WriteTemporary(const std::string& dir, const std::string& token, Temporary& temporary,
+                    std::string& error) {
+  std::string pattern = dir + "/.push_token.tmp-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   int fd = mkostemp(name.data(), O_CLOEXEC);  // mode 0600
   if (fd < 0) {
     error = SystemError("cannot create the push token file in " + dir);
-    return {};
+    return false;
   }
+  temporary.path = name.data();
+  temporary.fd = fd;
+  ::flock(fd, LOCK_EX | LOCK_NB);  // a new file: no one else holds it
   std::string line = token + "\n";
   bool written = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 &&
                  ::write(fd, line.data(), line.size()) == ssize_t(line.size()) && ::fsync(fd) == 0;
-  if (!written) error = SystemError("cannot write the push token file in " + dir);
-  ::close(fd);
   if (!written) {
+    error = SystemError("cannot write the push token file in " + dir);
     ::unlink(name.data());
-    return {};
   }
-  return name.data();
+  return written;
 }
 
 }  // namespace
@@ -103,8 +119,9 @@ std::optional<DeviceToken> LoadOrCreateDeviceToken(const std::string& dataDir, s
   std::error_code ignored;
   std::filesystem::create_directories(dataDir, ignored);
   std::string token = NewToken();
-  std::string temporary = WriteTemporary(dataDir, token, error);
-  if (temporary.empty()) return std::nullopt;
+  Temporary written;
+  if (!WriteTemporary(dataDir, token, written, error)) return std::nullopt;
+  const std::string& temporary = written.path;
   // link() never replaces: if another run stored a token meanwhile, that one is kept.
   // An unusable file is replaced.
   bool placed = stored ? ::link(temporary.c_str(), path.c_str()) == 0
