@@ -1,5 +1,7 @@
 #include "app/services.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -46,8 +48,16 @@ namespace app {
 
 namespace {
 
-// Files of the data folder that earlier versions wrote before renaming them into place.
-bool IsOlderTemporaryFile(const std::string& name) { return name == "window.json.new"; }
+// The temporary files of the game's folders as earlier versions named them: "window.json.new",
+// ".push_token-XXXXXX", and ".<name>.XXXXXX" of the game's files.
+bool IsOlderTemporaryFile(const std::string& name) {
+  constexpr size_t kSuffix = 7;  // "." and mkstemp's six characters
+  const bool hiddenWithSuffix = name.size() > kSuffix + 1 && name[0] == '.' &&
+                                name[name.size() - kSuffix] == '.' &&
+                                std::all_of(name.end() - kSuffix + 1, name.end(),
+                                            [](unsigned char c) { return std::isalnum(c); });
+  return name == "window.json.new" || name.starts_with(".push_token-") || hiddenWithSuffix;
+}
 
 // The languages to show the texts in, best first: --lang, then GAME_LANG, then the system's.
 std::vector<std::string> PreferredLanguages(const Options& options) {
@@ -83,7 +93,7 @@ Services::Services(engine::World& world, const AppContext& context) : world_(wor
   // middle of writing them.
   services::DownloadFile::RemoveAbandoned(context.paths->persistentDataPath());
   engine::RemoveStaleTemporaryFiles(context.paths->persistentDataPath(), IsOlderTemporaryFile);
-  engine::RemoveStaleTemporaryFiles(context.paths->temporaryCachePath());
+  engine::RemoveStaleTemporaryFiles(context.paths->temporaryCachePath(), IsOlderTemporaryFile);
 
   // Drawing: the device the renderer, cameras and render textures use.
   world.Service<engine::RenderContext>().device = &context.device;

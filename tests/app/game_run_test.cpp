@@ -291,9 +291,12 @@ TEST_F(GameRunTest, AScreenshotCutShortByAFullDiskFailsTheRun) {
 TEST_F(GameRunTest, WhatWritesCutOffByAKillLeftIsRemovedAtStart) {
   const fs::path data = dir_ / "data";
   const fs::path leftovers[] = {
-      data / "cache2.mp4.part-Q7xk2a",                                 // a promotion download
-      data / ".window.json.tmp-Ab3dE6",                                // an atomic write
-      data / "window.json.new",                                        // as older versions wrote it
+      data / "cache2.mp4.part-Q7xk2a",   // a promotion download
+      data / ".window.json.tmp-Ab3dE6",  // an atomic write
+      data / "window.json.new",          // as older versions wrote it
+      data / ".push_token-Qw3rTy",
+      data / ".push_token.tmp-Qw3rTy",                                 // the push token's
+      data / "cache" / ".shared.png.a1B2c3",                           // a game file's, older
       data / "cache" / ".shared.png.tmp-k2L9mN",                       // a file of the cache folder
       data / "cache" / "pictures" / "9f2c-2048-64x64.png.tmp-140243",  // an older picture entry
       data / "cache" / "pictures" / ".9f2c-2048-64x64.png.tmp-p0O9i8",
@@ -304,9 +307,11 @@ TEST_F(GameRunTest, WhatWritesCutOffByAKillLeftIsRemovedAtStart) {
     std::ofstream(file) << "cut short";
   }
   std::ofstream(data / "pictures" / "onestroke-20270101-120000.png") << "a kept picture";
+  std::ofstream(data / ".hidden.notes") << "not the game's";
   ASSERT_EQ(RunGame({"--headless", "--frames", "1", "--data-dir", data.string()}), 0);
   for (const fs::path& file : leftovers) EXPECT_FALSE(fs::exists(file)) << file;
   EXPECT_TRUE(fs::exists(data / "pictures" / "onestroke-20270101-120000.png"));
+  EXPECT_TRUE(fs::exists(data / ".hidden.notes"));
 }
 
 // Only a regular file is replaced by a screenshot: anything else at the path fails the run and
