@@ -18,6 +18,7 @@
 #include "services/analytics/event_log.h"
 #include "services/analytics/event_log_analytics.h"
 #include "services/analytics/event_log_social.h"
+#include "support/odd_files.h"
 #include "support/temp_folder.h"
 
 namespace ads_test {
@@ -148,6 +149,21 @@ TEST_F(EventLogTest, ALogThatCannotBeOpenedSaysSo) {
   engine::ScopedLogCapture lines;
   EXPECT_EQ(EventLog::Open(dir / "plain_file" / "events.jsonl"), nullptr);
   EXPECT_TRUE(lines->Contains("Event log folder could not be made"));
+}
+
+// A FIFO would take records until full and then hold up every write, a device swallow them: the
+// log is not opened, and what is there stays.
+TEST_F(EventLogTest, ALogThatIsNoRegularFileIsNotOpened) {
+  for (const test::OddFile& c : test::OddFiles()) {
+    SCOPED_TRACE(c.name);
+    fs::create_directories(file.parent_path());
+    c.make(file);
+    engine::ScopedLogCapture lines;
+    EXPECT_EQ(EventLog::Open(file), nullptr);
+    EXPECT_TRUE(lines->Contains("Event log could not be opened: " + file.string()));
+    EXPECT_EQ(fs::symlink_status(file).type(), c.type);
+    fs::remove_all(file);
+  }
 }
 
 // Until the player agrees, and again after a refusal, nothing reaches the log.

@@ -108,6 +108,14 @@ std::shared_ptr<EventLog> EventLog::Open(const fs::path& file) {
     ::close(fd);
     return nullptr;
   }
+  // A FIFO would take the records until it fills and then hold up every write; a device would
+  // swallow them.
+  if (!S_ISREG(info.st_mode)) {
+    platform::Log::Error("Event log could not be opened: " + file.string() +
+                         ": is not a regular file");
+    ::close(fd);
+    return nullptr;
+  }
   uint64_t size = static_cast<uint64_t>(info.st_size);
   uint64_t complete = CompleteLength(fd, size);
   if (complete != size) {
