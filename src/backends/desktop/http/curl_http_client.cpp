@@ -14,6 +14,7 @@
 namespace backends::desktop {
 
 using services::DownloadFile;
+using services::IsPlainHttpElsewhere;
 using services::IsSecureServiceUrl;
 using services::IsSuccess;
 using services::kMaxErrorBody;
