@@ -99,6 +99,20 @@ TEST_F(FlowTest, ReplayAndNextAroundTheLastLevels) {
   }
 }
 
+// With a device to make pictures, the last levels ask for none of a level past the last.
+TEST_F(FlowTest, TheLastLevelsPrepareNoLevelPastTheLast) {
+  scene->world.Service<engine::RenderContext>().device = &device;
+  scene->Play(139);
+  DrawWin();
+  gc().NextLevel();
+  scene->Idle();
+  DrawWin();
+  gc().ReplayLevel();
+  scene->Idle();
+  EXPECT_EQ(scene->LoadedLevelName(), "Level_140");
+  EXPECT_FALSE(log->Contains("Template load failed"));
+}
+
 TEST_F(FlowTest, ReloadSavesAndLoadsTheCurrentLevelAgain) {
   SectionSettings::BiggestPlayLevel(7);
   scene->Play(7);

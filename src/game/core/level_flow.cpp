@@ -96,9 +96,11 @@ void GameController::LoadLevel(int32_t id) {
   if (Bridge* ads = bridge()) ads->SendEventLoadLevel(currentLevelID);
   // This level's pictures are made on the device's workers (those not made ahead) while the
   // first frame is prepared, and the next level's while this one is played.
+  // The last level has no next one.
+  const int32_t next = id < SectionSettings::TotalLevel() ? id + 1 : id;
   PrepareLevelArt(id);
-  if (id < SectionSettings::TotalLevel()) PrepareLevelArt(id + 1);
-  if (previous && previous != id && previous != id + 1) ReleaseLevelArt(previous, {id, id + 1});
+  if (next != id) PrepareLevelArt(next);
+  if (previous && previous != id && previous != next) ReleaseLevelArt(previous, {id, next});
 }
 
 void GameController::ReleaseLevelArt(int32_t id, std::initializer_list<int32_t> kept) {
