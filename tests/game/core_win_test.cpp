@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <utility>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/storage/preference_store.h"
@@ -165,6 +167,43 @@ TEST_F(WinStoredTest, AFullDiskStoresBothValuesOrNeither) {
     }
     EXPECT_EQ(Stored(), stored);
     EXPECT_TRUE(log->Contains("Complete 05"));
+  }
+}
+
+// A win the full disk refused: the running game goes on from it, and it reaches the store at the
+// first chance once there is room: the next level's load, a setting change, or the retry timer.
+TEST_F(WinStoredTest, AWinTheFullDiskRefusedIsStoredAtTheNextChance) {
+  constexpr std::uintmax_t kFrame = 24 + 4096;
+  const std::vector<std::pair<const char*, std::function<void()>>> chances = {
+      {"the next level", [&] { scene->controller->NextLevel(); }},
+      {"a setting", [&] { scene->sound->MusicEnable(false); }},
+      {"the timer",
+       [&] {
+         scene->Seconds(9.5f);
+         EXPECT_EQ(Stored(), std::pair(5, 5)) << "not before 10 s";
+         scene->Seconds(0.5f);
+       }},
+  };
+  for (const auto& [chance, take] : chances) {
+    SCOPED_TRACE(chance);
+    SectionSettings::CurrentLevel(5);
+    scene->Play(5);
+    ASSERT_EQ(Stored(), std::pair(5, 5));
+    log->Clear();
+    {
+      testing_support::ScopedFileSizeLimit full(std::filesystem::file_size(file.string() + "-wal") +
+                                                kFrame / 2);
+      DrawWin();
+      scene->Idle();
+    }
+    EXPECT_EQ(Stored(), std::pair(5, 5));
+    EXPECT_TRUE(log->Contains("kept for this run"));
+    EXPECT_EQ(SectionSettings::BiggestPlayLevel(), 6) << "the running game has the win";
+    EXPECT_EQ(SectionSettings::CurrentLevel(), 6);
+    take();
+    EXPECT_EQ(Stored(), std::pair(6, 6));
+    EXPECT_FALSE(SectionSettings::HasUnsaved());
+    SectionSettings::BiggestPlayLevel(5);
   }
 }
 

@@ -23,6 +23,7 @@ namespace {
 constexpr float kSampleSpacingSquared = 0.0009f;  // 0.03 world units between samples
 constexpr float kStrokeDepth = 80;
 constexpr float kWinRatio = 0.85f;
+constexpr double kStoreRetrySeconds = 10;  // between tries to store progress kept unsaved
 }  // namespace
 
 void GameController::Awake() {
@@ -57,6 +58,15 @@ void GameController::OnDestroy() {
 }
 
 void GameController::Update() {
+  // Progress a failed commit kept is stored again every few seconds until the store takes it.
+  const double now = world().clock().unscaledTime;
+  if (!SectionSettings::HasUnsaved()) {
+    storeRetryAt = now + kStoreRetrySeconds;
+  } else if (now >= storeRetryAt) {
+    storeRetryAt = now + kStoreRetrySeconds;
+    SectionSettings::StoreUnsaved();
+  }
+
   // Without a level (none loaded yet, or its template failed) there is nothing to draw on.
   if (currentState != State::Play || !currentLevel || !line) return;
   engine::InputState& input = world().input();

@@ -89,7 +89,8 @@ class GameController : public engine::Component {
   void ApplyScreenShapeRule();
   // Starts making a level's pictures on the device's workers (its template is only read).
   void PrepareLevelArt(int32_t id);
-  int32_t artLevelID = 0;  // the level last loaded, whose pictures the device may hold
+  int32_t artLevelID = 0;   // the level last loaded, whose pictures the device may hold
+  double storeRetryAt = 0;  // when unsaved progress is next tried (unscaled seconds)
   // Lets the pictures of level `id` go but those the `kept` levels show too.
   void ReleaseLevelArt(int32_t id, std::initializer_list<int32_t> kept);
   // The scene's bridge, or nullptr after an error line: without one nothing is reported.

@@ -1,6 +1,7 @@
 // GameController: loading, reloading and leaving levels, progress, skip and hint requests, and
 // the share screenshot.
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine/assets/templates.h"
@@ -8,7 +9,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_context.h"
 #include "engine/render/renderer.h"
-#include "engine/storage/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
@@ -55,6 +55,7 @@ void GameController::ApplyScreenShapeRule() {
 }
 
 void GameController::LoadLevel(int32_t id) {
+  SectionSettings::StoreUnsaved();  // progress an earlier commit could not store
   currentState = State::Play;
   if (PlayScreens* screens = PlayScreens::current) screens->ShowLevelName(id);
   const std::string path = std::string(LevelPath) + std::to_string(id);
@@ -137,11 +138,10 @@ void GameController::NextLevelData() {
   const int32_t biggest = SectionSettings::BiggestPlayLevel();
   const bool unlocksTheNext = currentLevelID == biggest;
   currentLevelID = ClampLevel(currentLevelID + 1);
-  // One transaction: a crash never leaves the unlocked level stored without the current one.
-  engine::Prefs::Transaction([&] {
-    if (unlocksTheNext) SectionSettings::BiggestPlayLevel(ClampLevel(biggest + 1));
-    SectionSettings::CurrentLevel(currentLevelID);
-  });
+  // One commit: a crash never leaves the unlocked level stored without the current one. One that
+  // fails keeps the win for this run and stores it at the next chance.
+  SectionSettings::SaveProgress(
+      unlocksTheNext ? std::optional(ClampLevel(biggest + 1)) : std::nullopt, currentLevelID);
 }
 
 void GameController::NextLevel() { LoadLevel(currentLevelID); }

@@ -2,8 +2,15 @@
 // SectionSettings: the saved settings and progress, read from and written to the preference
 // store on every access (nothing is cached). Booleans are stored as 1 and 0 and read as true
 // only for 1; no setter flushes the store.
+//
+// A write the store cannot commit (a full disk, a lock held elsewhere) is not lost: its values
+// are kept in memory, read back in place of the store's for the rest of the run, and committed
+// with the next write or by StoreUnsaved().
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 namespace game {
 
@@ -38,9 +45,19 @@ class SectionSettings {
   static bool IsWinAll();
   static void IsWinAll(bool won);
 
+  // The progress of a win, committed together: the highest level when it rises, and the current
+  // level. False when it was kept unsaved.
+  static bool SaveProgress(std::optional<int32_t> biggestPlayLevel, int32_t currentLevel);
+  // Commits the values that failed to commit before; true when nothing is left unsaved.
+  static bool StoreUnsaved();
+  static bool HasUnsaved();
+
  private:
+  static int32_t ReadInt(std::string_view key, int32_t defaultValue);
   static bool ReadBool(std::string_view key, bool defaultValue);
   static void WriteBool(std::string_view key, bool value);
+  // Adds `values` to the unsaved ones and commits them all in one transaction.
+  static bool Write(std::initializer_list<std::pair<std::string_view, int32_t>> values);
 };
 
 }  // namespace game
