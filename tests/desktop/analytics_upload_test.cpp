@@ -1,10 +1,15 @@
 // The event uploader against a loopback collector: batches in log order, the acknowledged
-// offset kept across restarts, retry with back-off (in game time) while the collector is
-// unreachable or refuses, Retry-After, a batch sent again after a crash before its answer was
-// taken, and the log emptied once everything is delivered.
+// offset kept across restarts, retry with back-off (on the wall clock, injected here) while the
+// collector is unreachable, refuses or drops the connection, Retry-After, a batch sent again after
+// a crash before its answer was taken, and the log emptied once everything is delivered.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -74,6 +79,72 @@ struct Collector {
   }
 };
 
+// A collector that reads each request whole, so it may have stored the batch, and then closes
+// the connection without an answer.
+class DroppingCollector {
+ public:
+  DroppingCollector() {
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        ::listen(listener_, 8) != 0 ||
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      ADD_FAILURE() << "no loopback socket";
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~DroppingCollector() {
+    ::shutdown(listener_, SHUT_RDWR);  // ends the accept
+    thread_.join();
+    ::close(listener_);
+  }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/collect"; }
+  // The record ids of each request read whole.
+  std::vector<std::vector<std::string>> batches() {
+    std::lock_guard lock(mutex_);
+    return batches_;
+  }
+
+ private:
+  void Serve() {
+    for (int connection; (connection = ::accept(listener_, nullptr, nullptr)) >= 0;) {
+      std::string request;
+      char buffer[4096];
+      size_t headerEnd = std::string::npos, bodyLength = 0;
+      for (ssize_t n; (n = ::recv(connection, buffer, sizeof buffer, 0)) > 0;) {
+        request.append(buffer, static_cast<size_t>(n));
+        if (headerEnd == std::string::npos &&
+            (headerEnd = request.find("\r\n\r\n")) != std::string::npos) {
+          headerEnd += 4;
+          std::string lower = request.substr(0, headerEnd);
+          std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+          if (size_t at = lower.find("content-length:"); at != std::string::npos)
+            bodyLength = std::stoul(lower.substr(at + 15));
+        }
+        if (headerEnd != std::string::npos && request.size() >= headerEnd + bodyLength) break;
+      }
+      if (headerEnd != std::string::npos) {
+        std::vector<std::string> ids;
+        std::istringstream body(request.substr(headerEnd));
+        for (std::string line; std::getline(body, line);)
+          ids.push_back(nlohmann::json::parse(line)["id"]);
+        std::lock_guard lock(mutex_);
+        batches_.push_back(std::move(ids));
+      }
+      ::close(connection);
+    }
+  }
+
+  int listener_ = -1;
+  int port_ = 0;
+  std::mutex mutex_;
+  std::vector<std::vector<std::string>> batches_;
+  std::thread thread_;
+};
+
 class UploadTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -91,6 +162,7 @@ class UploadTest : public ::testing::Test {
     AnalyticsSettings settings;
     settings.collectorUrl = url;
     settings.upload = upload;
+    settings.clock = [this] { return wallClock; };
     auto service = InstallAnalytics(*world, *paths, files, http, settings);
     analytics().SetCollectionEnabled(consent);
     return service;
@@ -106,19 +178,24 @@ class UploadTest : public ::testing::Test {
     for (int i = from; i < to; ++i) names.push_back("e" + std::to_string(i));
     return names;
   }
-  // Frames at the fixed step until `done`; the HTTP answers come from the network, so the loop
-  // gives the worker a moment between frames and gives up after 10 s of real time.
+  // A frame of a run in real time: the wall clock moves on with it.
+  void Frame() {
+    world->Frame(kStep);
+    wallClock += kStep;
+  }
+  // Frames until `done`; the HTTP answers come from the network, so the loop gives the worker a
+  // moment between frames and gives up after 10 s of real time.
   bool FramesUntil(const std::function<bool()>& done) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!done()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
-      world->Frame(kStep);
+      Frame();
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     return true;
   }
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) world->Frame(kStep);
+    for (int i = 0; i < n; ++i) Frame();
   }
 
   const test::TempFolder temp_{"ads_upload"};
@@ -128,6 +205,7 @@ class UploadTest : public ::testing::Test {
   std::shared_ptr<platform::HttpClient> http = std::make_shared<CurlHttpClient>();
   Collector collector;
   test::LoopbackServer server;
+  double wallClock = 1000;  // the uploader's clock, in seconds
   std::unique_ptr<engine::World> world;
 };
 
@@ -206,10 +284,10 @@ TEST_F(UploadTest, AnUnreachableCollectorLosesNothingAndIsTriedAgainAfterABackOf
   auto service = Run("http://127.0.0.1:" + std::to_string(port) + "/collect", upload);
   Log(0, 4);
   ASSERT_TRUE(FramesUntil([&] { return lines->Contains("Analytics upload failed"); }));
-  double firstFailure = world->clock().unscaledTime;
+  double firstFailure = wallClock;
   EXPECT_NEAR(service.uploader->retryAt(), firstFailure + 2, 0.05);
   ASSERT_TRUE(FramesUntil([&] { return lines->Count("Analytics upload failed") == 2; }));
-  double secondFailure = world->clock().unscaledTime;
+  double secondFailure = wallClock;
   EXPECT_GE(secondFailure, firstFailure + 2) << "no try before the back-off has passed";
   EXPECT_NEAR(service.uploader->retryAt(), secondFailure + 4, 0.05) << "the back-off doubles";
   EXPECT_EQ(service.uploader->acknowledged(), 0u);
@@ -234,15 +312,52 @@ TEST_F(UploadTest, ARefusedBatchIsSentAgainAndRetryAfterIsHonoured) {
   Log(0, 2);
   ASSERT_TRUE(
       FramesUntil([&] { return collector.requests() == 1 && !service.uploader->sending(); }));
-  double refusedAt = world->clock().unscaledTime;
+  double refusedAt = wallClock;
   EXPECT_NEAR(service.uploader->retryAt(), refusedAt + 7, 0.05);
-  while (world->clock().unscaledTime + kStep < refusedAt + 6.9) world->Frame(kStep);
+  while (wallClock + kStep < refusedAt + 6.9) Frame();
   EXPECT_EQ(collector.requests(), 1u);
   ASSERT_TRUE(FramesUntil([&] { return service.uploader->acknowledged() == service.log->size(); }));
   EXPECT_EQ(collector.requests(), 2u);
   EXPECT_EQ(collector.delivered(), Names(0, 2));
   std::lock_guard lock(collector.mutex);
   EXPECT_EQ(collector.batches[0], collector.batches[1]) << "the same records, the same ids";
+}
+
+// "Retry-After: 0" would send the batch at every frame: the first back-off is the least wait.
+TEST_F(UploadTest, ARetryAfterOfZeroWaitsTheFirstBackOff) {
+  collector.refuseNext = 1;
+  collector.retryAfter = "0";
+  server.Start();
+  auto service = Run(server.Url("/collect"));
+  Log(0, 1);
+  ASSERT_TRUE(
+      FramesUntil([&] { return collector.requests() == 1 && !service.uploader->sending(); }));
+  EXPECT_NEAR(service.uploader->retryAt(), wallClock + 2, 0.05);
+}
+
+// A collector that stores a batch and drops the connection before answering: the batch goes again
+// after the back-off of the wall clock, however many frames run meanwhile (a headless run's
+// frames pass faster than real time), with the same ids for the collector to drop.
+TEST_F(UploadTest, ABatchTheCollectorMayHaveStoredGoesAgainOnlyAfterTheBackOff) {
+  DroppingCollector dropping;
+  engine::ScopedLogCapture lines;
+  auto service = Run(dropping.Url());
+  Log(0, 3);
+  ASSERT_TRUE(FramesUntil([&] { return lines->Contains("Analytics upload failed"); }));
+  ASSERT_EQ(dropping.batches().size(), 1u);
+  EXPECT_NEAR(service.uploader->retryAt(), wallClock + 2, 0.05);
+
+  for (int i = 0; i < 30000; ++i) world->Frame(kStep);  // 500 s of frames in no time
+  EXPECT_FALSE(service.uploader->sending());
+  EXPECT_EQ(lines->Count("Analytics upload failed"), 1u);
+
+  wallClock += 2;
+  ASSERT_TRUE(FramesUntil([&] { return lines->Count("Analytics upload failed") == 2; }));
+  EXPECT_TRUE(lines->Contains("next try in 4.0 s")) << "the back-off doubles";
+  const auto batches = dropping.batches();
+  ASSERT_EQ(batches.size(), 2u);
+  EXPECT_EQ(batches[0], batches[1]) << "the same records, the same ids";
+  EXPECT_EQ(service.uploader->acknowledged(), 0u);
 }
 
 TEST_F(UploadTest, ABatchWhoseAnswerWasNotTakenUpBeforeACrashIsSentAgainWithTheSameIds) {

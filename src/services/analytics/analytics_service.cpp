@@ -1,5 +1,6 @@
 #include "services/analytics/analytics_service.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -64,11 +65,16 @@ AnalyticsService InstallAnalytics(engine::World& world, const platform::Paths& p
   settings.upload.offsetFile = UploadOffsetFile(paths);
   service.uploader = std::make_shared<EventUploader>(service.log, std::move(http), std::move(files),
                                                      settings.upload);
+  if (!settings.clock)
+    settings.clock = [] {
+      return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+          .count();
+    };
   // The world's frame steps the uploader and keeps it for the world's lifetime. Nothing leaves
   // the device while the player has not agreed to analytics.
   world.AddSystem(engine::FramePhase::AfterLateUpdate,
-                  [uploader = service.uploader, analytics, &world] {
-                    if (analytics->collectionEnabled()) uploader->Step(world.clock().unscaledTime);
+                  [uploader = service.uploader, analytics, clock = std::move(settings.clock)] {
+                    if (analytics->collectionEnabled()) uploader->Step(clock());
                   });
   platform::Log::Info("Analytics: uploading events to the configured collector");
   return service;

@@ -2,6 +2,7 @@
 // The analytics, attribution and social SDK for one world: the event log in the data
 // folder, the clients that append to it, and, with a collector URL, the uploader that the world
 // steps once per frame.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,9 @@ namespace services {
 struct AnalyticsSettings {
   std::string collectorUrl;  // empty: the log is kept locally only
   UploaderSettings upload;   // collectorUrl and offsetFile are filled in by Install
+  // The uploader's clock, in seconds: wall-clock time, not the frames' time, which a headless run
+  // advances faster than real time. Empty: std::chrono::steady_clock.
+  std::function<double()> clock;
 };
 
 // Defaults, with the collector URL taken from GAME_ANALYTICS_URL when it is set.

@@ -111,8 +111,9 @@ void EventUploader::TakeAnswer(const Answer& answer, double now) {
   }
   backoff_ = backoff_ <= 0 ? settings_.firstRetrySeconds
                            : std::min(backoff_ * 2, settings_.maxRetrySeconds);
-  double wait =
-      answer.retryAfter >= 0 ? std::min(answer.retryAfter, settings_.maxRetrySeconds) : backoff_;
+  // A Retry-After of 0 would send the batch again at once, and so at every frame.
+  const double asked = std::max(answer.retryAfter, settings_.firstRetrySeconds);
+  double wait = answer.retryAfter >= 0 ? std::min(asked, settings_.maxRetrySeconds) : backoff_;
   retryAt_ = now + wait;
   std::string why = answer.error.empty() ? "HTTP " + std::to_string(answer.status) : answer.error;
   char seconds[32];

@@ -1,9 +1,11 @@
 #pragma once
 // EventUploader: sends the event log to the collector in batches and remembers, in an offset
 // file, how far the collector has acknowledged it. A batch is one POST of complete log lines
-// (application/x-ndjson); any 2xx answer acknowledges it. A failed batch is sent again after a
-// back-off that doubles up to a limit (or the collector's Retry-After), so nothing is lost while
-// offline; after a crash the unacknowledged rest is sent again (records carry ids for that).
+// (application/x-ndjson); any 2xx answer acknowledges it. A failed batch, one the collector may
+// have stored too (the connection dropped after it was sent), is sent again after a back-off that
+// doubles up to a limit (or the collector's Retry-After, never below the first back-off), so
+// nothing is lost while offline; after a crash the unacknowledged rest is sent again. Records carry
+// ids, so the collector drops what it has already stored.
 //
 // Step() runs on the main thread once per frame; the HTTP answers arrive on the client's worker
 // thread and are taken up by the next Step.
@@ -39,7 +41,7 @@ class EventUploader {
   EventUploader(const EventUploader&) = delete;
   EventUploader& operator=(const EventUploader&) = delete;
 
-  // `now`: seconds of a steady clock (the frames' unscaled time).
+  // `now`: seconds of a steady wall clock (never the frames' time).
   void Step(double now);
 
   uint64_t acknowledged() const { return acknowledged_; }
