@@ -7,13 +7,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "backends/sdl/picture_disk_cache.h"
 #include "backends/sdl/picture_workers.h"
 #include "engine/core/log.h"
 #include "support/offscreen.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -31,19 +34,13 @@ uint32_t PixelAt(SDL_Surface* s, int x, int y) {
 class PictureDiskCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fs::remove_all(folder);
-    fs::create_directories(folder);
     fs::copy_file(Fixture("pictures/halves.svg"), svg, fs::copy_options::overwrite_existing);
     engine::Log::AddSink(log);
   }
-  void TearDown() override {
-    engine::Log::RemoveSink(log);
-    fs::remove_all(folder);
-  }
+  void TearDown() override { engine::Log::RemoveSink(log); }
 
-  // Each test its own files: the tests may run at the same time in separate processes.
-  std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  fs::path folder = fs::path(::testing::TempDir()) / ("picture_disk_cache_" + name);
+  const test::TempFolder temp_{"picture_disk_cache"};
+  const fs::path folder = temp_.path();
   std::string svg = (folder / "halves.svg").string();
   std::shared_ptr<engine::CaptureSink> log = std::make_shared<engine::CaptureSink>();
   PictureDiskCache cache{folder / "pictures"};
@@ -110,37 +107,58 @@ TEST_F(PictureDiskCacheTest, BitmapsAreNotCached) {
 }
 
 // Taken at once, each job is found queued, being made, being stored or done: the picture is the
-// same ARGB picture every way, and what the workers made is in the cache.
+// same ARGB picture every way. A job taken before any worker started it is made on the taking
+// thread and not stored, so what is stored depends on the threads' timing; but every picture a
+// worker made has its entry once the workers stop, and the cache holds nothing else.
 TEST_F(PictureDiskCacheTest, WorkersStoreTheirPicturesAndHandOverTheSameHoweverEarlyTaken) {
+  struct Picture {
+    std::string key;
+    int width, height;
+  };
+  std::vector<Picture> pictures;
+  for (int round = 0; round < 3; ++round)
+    for (int i = 1; i <= 8; ++i)
+      pictures.push_back({std::to_string(round * 8 + i), 40 + 8 * i + round, 20 + 4 * i});
+  auto take = [&](backends::sdl::PictureWorkers& workers, const Picture& p) {
+    SCOPED_TRACE(p.key);
+    bool found = false;
+    std::string error;
+    SDL_Surface* s = workers.Take(p.key, found, error);
+    ASSERT_TRUE(found);
+    ASSERT_TRUE(s) << error;
+    EXPECT_EQ(s->format->format, SDL_PIXELFORMAT_ARGB8888);
+    EXPECT_EQ(s->w, p.width);
+    auto pixel = [&](int x) {
+      return static_cast<uint32_t*>(s->pixels)[s->h / 2 * s->pitch / 4 + x];
+    };
+    EXPECT_EQ(pixel(1), 0xffff0000u) << "red on the left";
+    EXPECT_EQ(pixel(s->w - 2), 0xff0000ffu) << "blue on the right";
+    SDL_FreeSurface(s);
+  };
   {
     backends::sdl::PictureWorkers workers(2, &cache);
-    for (int round = 0; round < 3; ++round) {
-      for (int i = 1; i <= 8; ++i)
-        workers.Request(std::to_string(round * 8 + i), svg, 40 + 8 * i + round, 20 + 4 * i);
-      for (int i = 1; i <= 8; ++i) {
-        SCOPED_TRACE(i);
-        bool found = false;
-        std::string error;
-        SDL_Surface* s = workers.Take(std::to_string(round * 8 + i), found, error);
-        ASSERT_TRUE(found);
-        ASSERT_TRUE(s) << error;
-        EXPECT_EQ(s->format->format, SDL_PIXELFORMAT_ARGB8888);
-        EXPECT_EQ(s->w, 40 + 8 * i + round);
-        auto pixel = [&](int x) {
-          return static_cast<uint32_t*>(s->pixels)[s->h / 2 * s->pitch / 4 + x];
-        };
-        EXPECT_EQ(pixel(1), 0xffff0000u) << "red on the left";
-        EXPECT_EQ(pixel(s->w - 2), 0xff0000ffu) << "blue on the right";
-        SDL_FreeSurface(s);
-      }
+    for (size_t first = 0; first < pictures.size(); first += 8) {
+      for (size_t i = first; i < first + 8; ++i)
+        workers.Request(pictures[i].key, svg, pictures[i].width, pictures[i].height);
+      for (size_t i = first; i < first + 8; ++i) take(workers, pictures[i]);
     }
+    // Asked for again (as new jobs) and left to the workers: each is made or read back by one.
+    for (Picture& p : pictures) {
+      p.key = "again " + p.key;
+      workers.Request(p.key, svg, p.width, p.height);
+    }
+    while (workers.unmade() > 0) std::this_thread::yield();
+    for (const Picture& p : pictures) take(workers, p);
   }  // the workers finish what they are storing
-  for (const auto& entry : fs::directory_iterator(folder / "pictures")) {
-    EXPECT_EQ(entry.path().extension(), ".png") << "no temporary file left";
-    SDL_Surface* read = cache.Read(entry.path());
-    EXPECT_TRUE(read) << entry.path();
+  std::set<fs::path> entries;
+  for (const Picture& p : pictures) entries.insert(cache.EntryFor(svg, p.width, p.height));
+  for (const fs::path& entry : entries) {
+    SDL_Surface* read = cache.Read(entry);
+    EXPECT_TRUE(read) << entry;
     SDL_FreeSurface(read);
   }
+  for (const auto& file : fs::directory_iterator(folder / "pictures"))
+    EXPECT_TRUE(entries.count(file.path())) << file.path() << ": no temporary or other file";
 }
 
 // One worker with jobs waiting hands each picture over before storing it, and stores it once
