@@ -12,6 +12,7 @@
 #include "first_scene_fixture.h"
 #include "game/screens/level_cell_view.h"
 #include "game/screens/level_row_cell_view.h"
+#include "support/temp_folder.h"
 
 namespace screens_test {
 namespace {
@@ -254,11 +255,10 @@ TEST_F(LevelListTest, TheGamesBackgroundIsOffWhileAnOpaqueScreenCoversIt) {
 
 // One cell on its own in an asset folder without pictures.
 TEST(LevelCellWithoutPicture, GetsAnEmptyPlaceholderAndRefillsDestroyThePreviousOneAtOnce) {
-  const auto empty = std::filesystem::temp_directory_path() / "screens_test_no_pictures";
-  std::filesystem::create_directories(empty);
+  const test::TempFolder empty("screens_no_pictures");
   engine::Prefs::Install(engine::PreferenceStore::InMemory());
   engine::World world;
-  world.Service<engine::Assets>().SetRoot(empty);
+  world.Service<engine::Assets>().SetRoot(empty.path());
   engine::GameObject* canvas = world.CreateObject("Canvas");
   canvas->AddComponent<engine::Canvas>();
   engine::GameObject* cellObject = world.CreateObject("Level", &canvas->transform());
@@ -280,7 +280,6 @@ TEST(LevelCellWithoutPicture, GetsAnEmptyPlaceholderAndRefillsDestroyThePrevious
   cell->SetData({}, 141);
   EXPECT_FALSE(cell->container->activeSelf());
   EXPECT_EQ(cell->ID, 6) << "the 141st cell changes nothing but its container";
-  std::filesystem::remove_all(empty);
   engine::Prefs::Install(nullptr);
 }
 

@@ -17,6 +17,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_components.h"
 #include "support/offscreen.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -161,7 +162,8 @@ TEST(PictureWorkersTest, WithoutThreadsNothingIsQueuedAhead) {
 
 TEST(PrepareTemplateTest, AsksForTheFixedSizePicturesOfATemplateAtTheirDrawnSize) {
   namespace fs = std::filesystem;
-  fs::path root = fs::path(::testing::TempDir()) / "prepare_template";
+  const test::TempFolder temp("prepare_template");
+  const fs::path& root = temp.path();
   fs::create_directories(root / "art");
   fs::copy_file(Fixture("pictures/halves.svg"), root / "art" / "wide.svg",
                 fs::copy_options::overwrite_existing);

@@ -12,6 +12,7 @@
 #include "engine/ui/fonts.h"
 #include "support/file_size_limit.h"
 #include "support/offscreen.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -327,7 +328,8 @@ TEST_F(SdlDeviceTest, PixelsWrittenAsPngReadBackTheSame) {
   DrawRect({}, 0, 0, 32, 64, 1, 0, 0);
   DrawRect({}, 32, 0, 32, 64, 0, 0, 1);
   auto p = Read();
-  auto path = std::filesystem::temp_directory_path() / "sdl_device_test.png";
+  const test::TempFolder temp("sdl_device_png");
+  const auto path = temp.path() / "test.png";
   ASSERT_TRUE(device_->WritePng(path.string(), p.rgb.data(), p.width, p.height));
   // Read the file back through the device: drawn 1:1 over a cleared target it is the same.
   Texture loaded = device_->LoadImage(path.string());
@@ -338,7 +340,6 @@ TEST_F(SdlDeviceTest, PixelsWrittenAsPngReadBackTheSame) {
   DrawRect(loaded, 0, 0, kWidth, kHeight);
   auto back = Read();
   EXPECT_EQ(back.rgb, p.rgb);
-  std::filesystem::remove(path);
 
   engine::ScopedLogCapture log;
   EXPECT_FALSE(device_->WritePng("/nonexistent-folder/x.png", p.rgb.data(), p.width, p.height));
@@ -348,9 +349,8 @@ TEST_F(SdlDeviceTest, PixelsWrittenAsPngReadBackTheSame) {
 // A full disk cuts the file short (SDL's own writer lost that in its final flush): the write is
 // an error, and the older picture at the path is still whole.
 TEST_F(SdlDeviceTest, APngCutShortByAFullDiskIsAnErrorAndTheOlderFileStays) {
-  const auto dir = std::filesystem::temp_directory_path() / "sdl_device_full_disk";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const test::TempFolder temp("sdl_device_full_disk");
+  const auto& dir = temp.path();
   const auto path = dir / "shot.png";
   DrawRect({}, 0, 0, 64, 64, 1, 0, 0);
   auto red = Read();
@@ -370,7 +370,6 @@ TEST_F(SdlDeviceTest, APngCutShortByAFullDiskIsAnErrorAndTheOlderFileStays) {
   std::ifstream again(path, std::ios::binary);
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), before);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(SdlDeviceTest, CacheBeyondItsBudgetFreesTheLeastRecentlyUsed) {

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "backends/sdl/picture_loader.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ TEST(SvgSizeTest, ReadsTheRootElementsSize) {
       {R"(<svg width="10" height=")", false, 0, 0},
       {R"(<html>)", false, 0, 0},
   };
-  auto file = std::filesystem::path(::testing::TempDir()) / "size_test.svg";
+  const test::TempFolder temp("svg_size");
+  const auto file = temp.path() / "size_test.svg";
   for (const Case& c : cases) {
     std::ofstream(file) << c.svg;
     int width = 0, height = 0;
