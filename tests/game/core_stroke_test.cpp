@@ -96,6 +96,22 @@ TEST_F(StrokeTest, SamplesAreSpacedMoreThanThreeHundredthsOfAUnit) {
   EXPECT_EQ(gc().pointsList.back(), last);
 }
 
+// A sample exactly 0.03 units from the last one is not taken: (a, b) reference pixels from the
+// origin is the point whose squared distance, as floats compute it, is exactly 0.03 squared.
+TEST_F(StrokeTest, ASampleExactlyAtTheSpacingIsNotTaken) {
+  constexpr float a = 0x1.eb85p+1f, b = 0x1.58p-8f;  // about 3.84 and 0.005
+  scene->Play(5);
+  scene->Press({0, 0});
+  scene->Move({0, 0});
+  ASSERT_EQ(scene->line->positionCount(), 1);
+  const Vec3 d = Vec3{a / 128, b / 128, 0};
+  ASSERT_EQ(d.x * d.x + d.y * d.y, 0.03f * 0.03f) << "the fixture's point is at the limit";
+  scene->Move({a, b});
+  EXPECT_EQ(scene->line->positionCount(), 1);
+  scene->Move({a + 0x1p-14f, b});
+  EXPECT_EQ(scene->line->positionCount(), 2) << "just past the limit it is taken";
+}
+
 TEST_F(StrokeTest, ThreeSamplesWinALevelWithoutCheckpointsTwoAreNotTested) {
   levels.Use(5, "open_level.json");
   scene->Play(5);
