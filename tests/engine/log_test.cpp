@@ -33,6 +33,7 @@ TEST(LogEscapeTest, ControlCharactersBecomeVisibleEscapes) {
       {"\x1b[31mred\x1b[0m", "\\x1b[31mred\\x1b[0m"},
       {std::string("nul\0bell\a del\x7f", 14), "nul\\x00bell\\x07 del\\x7f"},
       {"C1 next line \xc2\x85 and CSI \xc2\x9b", "C1 next line \\u0085 and CSI \\u009b"},
+      {"C1 from \xc2\x80 to \xc2\x9f, not \xc2\xa0", "C1 from \\u0080 to \\u009f, not \xc2\xa0"},
       {"raw 8-bit CSI \x9b"
        "2J",
        "raw 8-bit CSI \\x9b2J"},
