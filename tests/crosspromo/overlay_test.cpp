@@ -117,6 +117,22 @@ TEST_F(OverlayTest, PicksOnlySlotsWhoseFileExistsBelowTheTotal) {
   EXPECT_GT(picks[12], 100);
 }
 
+// A stored total above the catalogue's 50 entries (a damaged or edited store): only the first 50
+// slots are read and offered.
+TEST_F(OverlayTest, AStoredTotalAboveFiftyOffersOnlyTheFirstFiftySlots) {
+  SetTotal(1000);
+  scene->Cache(49, 10, "A");
+  scene->Cache(50, 11, "B");
+  std::map<int, int> picks;
+  for (int i = 0; i < 40; ++i) {
+    cross->ShowCrossAds(scene->menuSlot, 0.5f);
+    ASSERT_TRUE(cross->input);
+    ++picks[cross->input->ID];
+  }
+  EXPECT_EQ(picks[10], 40);
+  EXPECT_EQ(picks.count(11), 0u);
+}
+
 TEST_F(OverlayTest, AShowReadsNoSlotRecordsAndStillSeesFilesRemovedFromOutside) {
   SetTotal(3);
   engine::Prefs::SetString("adsInfor0", "{broken");
