@@ -183,10 +183,22 @@ try {
   await sleep(800);
   await tap(page, bottomPoint(110, 720));
   await sleep(300);
+  // The write-back of the second switch fails once, as on a full disk: it is tried again a
+  // second later, with nothing else changing meanwhile.
+  await page.evaluate(() => {
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function () {
+      IDBObjectStore.prototype.put = put;
+      throw new DOMException('the test fills the disk', 'QuotaExceededError');
+    };
+  });
   await tap(page, bottomPoint(110, 885));
-  await sleep(800);
+  await sleep(2500);
   await shot(page, 'web_settings.png');
   const switched = await storedPrefs(page);
+  check(log.some((l) => l.includes('Storage: saved files could not be written to IndexedDB')) &&
+    log.some((l) => l.includes('Storage: saved files written to IndexedDB again')),
+    'a write-back that failed is logged and tried again');
   check(switched.SoundKey === 0 && switched.MusicKey === 0, `sound and music switched off (${switched.SoundKey}, ${switched.MusicKey})`);
   await page.reload({ waitUntil: 'load' });
   await loaded(page);
