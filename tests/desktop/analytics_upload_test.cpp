@@ -304,35 +304,32 @@ TEST_F(UploadTest, AnUnreachableCollectorLosesNothingAndIsTriedAgainAfterABackOf
   EXPECT_EQ(later.delivered(), Names(0, 7));
 }
 
+// "Retry-After: 0" would send the batch again at every frame: the first back-off is the least.
 TEST_F(UploadTest, ARefusedBatchIsSentAgainAndRetryAfterIsHonoured) {
-  collector.refuseNext = 1;
-  collector.retryAfter = "7";
   server.Start();
-  auto service = Run(server.Url("/collect"));
-  Log(0, 2);
-  ASSERT_TRUE(
-      FramesUntil([&] { return collector.requests() == 1 && !service.uploader->sending(); }));
-  double refusedAt = wallClock;
-  EXPECT_NEAR(service.uploader->retryAt(), refusedAt + 7, 0.05);
-  while (wallClock + kStep < refusedAt + 6.9) Frame();
-  EXPECT_EQ(collector.requests(), 1u);
-  ASSERT_TRUE(FramesUntil([&] { return service.uploader->acknowledged() == service.log->size(); }));
-  EXPECT_EQ(collector.requests(), 2u);
-  EXPECT_EQ(collector.delivered(), Names(0, 2));
-  std::lock_guard lock(collector.mutex);
-  EXPECT_EQ(collector.batches[0], collector.batches[1]) << "the same records, the same ids";
-}
-
-// "Retry-After: 0" would send the batch at every frame: the first back-off is the least wait.
-TEST_F(UploadTest, ARetryAfterOfZeroWaitsTheFirstBackOff) {
-  collector.refuseNext = 1;
-  collector.retryAfter = "0";
-  server.Start();
-  auto service = Run(server.Url("/collect"));
-  Log(0, 1);
-  ASSERT_TRUE(
-      FramesUntil([&] { return collector.requests() == 1 && !service.uploader->sending(); }));
-  EXPECT_NEAR(service.uploader->retryAt(), wallClock + 2, 0.05);
+  int logged = 0;
+  for (auto [header, wait] : {std::pair{"7", 7.0}, {"0", 2.0}}) {
+    SCOPED_TRACE(header);
+    collector.refuseNext = 1;
+    collector.retryAfter = header;
+    const size_t sent = collector.requests();
+    auto service = Run(server.Url("/collect"));
+    Log(logged, logged + 2);
+    logged += 2;
+    ASSERT_TRUE(FramesUntil(
+        [&] { return collector.requests() == sent + 1 && !service.uploader->sending(); }));
+    const double refusedAt = wallClock;
+    EXPECT_NEAR(service.uploader->retryAt(), refusedAt + wait, 0.05);
+    while (wallClock + kStep < refusedAt + wait - 0.1) Frame();
+    EXPECT_EQ(collector.requests(), sent + 1);
+    ASSERT_TRUE(
+        FramesUntil([&] { return service.uploader->acknowledged() == service.log->size(); }));
+    EXPECT_EQ(collector.requests(), sent + 2);
+    std::lock_guard lock(collector.mutex);
+    EXPECT_EQ(collector.batches[sent], collector.batches[sent + 1])
+        << "the same records, the same ids";
+  }
+  EXPECT_EQ(collector.delivered(), Names(0, 4));
 }
 
 // A collector that stores a batch and drops the connection before answering: the batch goes again
