@@ -202,6 +202,7 @@ TEST_F(WinStoredTest, AWinTheFullDiskRefusedIsStoredAtTheNextChance) {
     EXPECT_EQ(SectionSettings::CurrentLevel(), 6);
     take();
     EXPECT_EQ(Stored(), std::pair(6, 6));
+    EXPECT_TRUE(log->Contains("kept since a failed write are stored now"));
     EXPECT_FALSE(SectionSettings::HasUnsaved());
     SectionSettings::BiggestPlayLevel(5);
   }

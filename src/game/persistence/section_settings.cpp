@@ -14,21 +14,28 @@ using engine::Prefs;
 
 namespace {
 
+using Values = std::map<std::string, int32_t, std::less<>>;
+
 // Values whose commit failed, kept for the store they were meant for: a store installed in its
 // place (a new run of the game in one process) starts with none.
-struct Unsaved {
-  std::weak_ptr<engine::PreferenceStore> store;
-  std::map<std::string, int32_t, std::less<>> values;
-};
-
-std::map<std::string, int32_t, std::less<>>& UnsavedValues() {
-  static Unsaved unsaved;
+Values& UnsavedValues() {
+  static std::weak_ptr<engine::PreferenceStore> keptFor;
+  static Values unsaved;
   std::shared_ptr<engine::PreferenceStore> store = Prefs::store();
-  if (unsaved.store.lock() != store) {
-    unsaved.values.clear();
-    unsaved.store = store;
+  if (keptFor.lock() != store) {
+    keptFor = store;
+    unsaved.clear();
   }
-  return unsaved.values;
+  return unsaved;
+}
+
+// Commits `values` in one transaction and empties them; false, keeping them, when it fails.
+bool Commit(Values& values) {
+  const bool stored = Prefs::Transaction([&] {
+    for (const auto& [key, value] : values) Prefs::SetInt(key, value);
+  });
+  if (stored) values.clear();
+  return stored;
 }
 
 }  // namespace
@@ -49,22 +56,20 @@ bool SectionSettings::Write(std::initializer_list<std::pair<std::string_view, in
   auto& unsaved = UnsavedValues();
   const bool alreadyUnsaved = !unsaved.empty();
   for (auto [key, value] : values) unsaved.insert_or_assign(std::string(key), value);
-  if (StoreUnsaved()) return true;
-  if (!alreadyUnsaved)
-    engine::Log::Error(
-        "Settings and progress could not be stored; they are kept for this run and stored at "
-        "the next chance");
+  if (alreadyUnsaved) return StoreUnsaved();
+  if (Commit(unsaved)) return true;
+  engine::Log::Error(
+      "Settings and progress could not be stored; they are kept for this run and stored at the "
+      "next chance");
   return false;
 }
 
 bool SectionSettings::StoreUnsaved() {
   auto& unsaved = UnsavedValues();
   if (unsaved.empty()) return true;
-  const bool stored = Prefs::Transaction([&] {
-    for (const auto& [key, value] : unsaved) Prefs::SetInt(key, value);
-  });
-  if (stored) unsaved.clear();
-  return stored;
+  if (!Commit(unsaved)) return false;
+  engine::Log::Info("Settings and progress kept since a failed write are stored now");
+  return true;
 }
 
 bool SectionSettings::HasUnsaved() { return !UnsavedValues().empty(); }
