@@ -30,8 +30,12 @@ bool IsInside(const fs::path& file, const fs::path& folder) {
 AssetLocations ProgramAssetLocations(const std::string& given) {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  return {given, ec ? fs::path() : exe, fs::path(GAME_BUILD_DIR).lexically_normal(),
-          GAME_DEFAULT_ASSET_DIR};
+  if (ec) exe.clear();
+#ifdef GAME_BUILD_DIR
+  return {given, exe, fs::path(GAME_BUILD_DIR).lexically_normal(), GAME_DEFAULT_ASSET_DIR};
+#else
+  return {given, exe, {}, {}};  // a packaged program knows no build or source folder
+#endif
 }
 
 fs::path ChooseAssetFolder(const AssetLocations& where) {

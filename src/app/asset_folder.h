@@ -1,7 +1,8 @@
 #pragma once
 // Where the game's assets are found at run time, in this order: the folder given by --assets;
 // ../share/onestroke beside the executable (an installed, moved or extracted copy); the source
-// tree's assets/ for a program that lives in its build tree. A folder without the level templates
+// tree's assets/ for a program that lives in its build tree (unless built with
+// GAME_BUILD_TREE_ASSETS off, as a package is). A folder without the level templates
 // or the UI art is refused, so that a wrong folder is a clear error instead of a blank game.
 #include <filesystem>
 #include <string>
