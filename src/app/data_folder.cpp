@@ -23,7 +23,7 @@ std::filesystem::path MakeTemporaryFolder() {
 std::filesystem::path PlayerStateFolder() {
   std::filesystem::path folder = services::XdgPaths::StateDir();
   std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
+  services::MakePrivateFolders(folder, ec);
   if (ec) {
     engine::Log::Error("Cannot make the log folder " + folder.string() + ": " + ec.message());
     return {};
@@ -46,7 +46,7 @@ DataFolder::DataFolder(const Options& options) {
   }
   auto paths = std::make_shared<XdgPaths>(root.empty() ? XdgPaths() : XdgPaths::Under(root));
   std::error_code ec;
-  std::filesystem::create_directories(paths->dataDir(), ec);
+  services::MakePrivateFolders(paths->dataDir(), ec);
   if (ec) {
     engine::Log::Error("Cannot make the data folder " + paths->dataDir().string() + ": " +
                        ec.message());

@@ -86,11 +86,23 @@ TEST_F(PathsTest, ExplicitFoldersWinOverTheEnvironment) {
 }
 
 TEST_F(PathsTest, FoldersAreCreatedWhenAskedFor) {
+  const fs::perms shared = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec;
+  fs::permissions(root, shared);
   XdgPaths paths(root / "a" / "data", root / "b" / "cache");
   EXPECT_FALSE(fs::exists(paths.dataDir()));
   EXPECT_FALSE(fs::exists(paths.cacheDir()));
   EXPECT_TRUE(fs::is_directory(paths.persistentDataPath()));
   EXPECT_TRUE(fs::is_directory(paths.temporaryCachePath()));
+  // Made private, the missing parents too; a folder that was there keeps its mode.
+  for (const fs::path& made : {root / "a", root / "a/data", root / "b", root / "b/cache"})
+    EXPECT_EQ(fs::status(made).permissions(), fs::perms::owner_all) << made;
+  EXPECT_EQ(fs::status(root).permissions(), shared);
+  std::error_code ec;
+  std::ofstream(root / "file") << "x";
+  services::MakePrivateFolders(root / "file" / "below", ec);
+  EXPECT_TRUE(ec);
+  services::MakePrivateFolders(root / "file", ec);
+  EXPECT_EQ(ec, std::errc::not_a_directory);
 }
 
 class FilesTest : public TempDirTest {

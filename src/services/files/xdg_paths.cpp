@@ -1,8 +1,10 @@
 #include "services/files/xdg_paths.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
 
@@ -35,12 +37,24 @@ fs::path XdgFolder(const char* variable, const char* fallbackUnderHome) {
 
 std::string Ensure(const fs::path& dir) {
   std::error_code ec;
-  fs::create_directories(dir, ec);
+  MakePrivateFolders(dir, ec);
   if (ec) platform::Log::Error("Cannot create folder " + dir.string() + ": " + ec.message());
   return dir.string();
 }
 
 }  // namespace
+
+void MakePrivateFolders(const fs::path& dir, std::error_code& ec) {
+  ec.clear();
+  fs::path made;
+  for (const fs::path& part : dir) {
+    made /= part;
+    if (::mkdir(made.c_str(), 0700) == 0 || errno == EEXIST) continue;
+    ec = std::error_code(errno, std::generic_category());
+    return;
+  }
+  if (!fs::is_directory(dir, ec) && !ec) ec = std::make_error_code(std::errc::not_a_directory);
+}
 
 fs::path HomeFolder() {
   if (fs::path home = FromEnvironment("HOME"); !home.empty()) return home;

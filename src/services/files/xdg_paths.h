@@ -1,9 +1,10 @@
 #pragma once
 // The game's folders: ($XDG_DATA_HOME or ~/.local/share)/onestroke for lasting data and
 // ($XDG_CACHE_HOME or ~/.cache)/onestroke for the cache, each replaceable by an explicit folder
-// (the --data-dir option, tests). Folders are created when asked for.
+// (the --data-dir option, tests). Folders are created, private, when asked for.
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/files.h"
 
@@ -12,6 +13,10 @@ namespace services {
 // The user's home folder: $HOME when it is absolute, else the account's, else (with an error line)
 // the temporary folder.
 std::filesystem::path HomeFolder();
+
+// Makes the folder and its missing parents, each mode 0700 as XDG asks: a player's progress,
+// tokens and logs are theirs alone. Folders that exist keep their mode.
+void MakePrivateFolders(const std::filesystem::path& dir, std::error_code& ec);
 
 class XdgPaths : public platform::Paths {
  public:
