@@ -1,32 +1,54 @@
 # Installs the game as a desktop application: the program, its assets, the desktop entry, the
 # icons (an SVG and PNGs rasterised from it at build time), the AppStream metadata, the manual
-# page and the licence and credits. Assets are found at run time relative to the program
-# (../share/onestroke), so the installed tree can be moved or extracted anywhere.
+# page and the licence and credits. The program goes to GAME_INSTALL_BINDIR (games); its assets are
+# found at run time relative to it (../share/onestroke), so the installed tree can be moved or
+# extracted anywhere.
 set(CMAKE_INSTALL_DOCDIR "share/doc/onestroke" CACHE PATH "Documentation of the game (DOCDIR)")
 include(GNUInstallDirs)
 
 set(GAME_APP_ID "com.studio.onestroke")
 set(GAME_RELEASE_DATE "2026-12-24" CACHE STRING "Date of this version's release (AppStream, manual page)")
+# The pages the AppStream metadata points to (README.md, "Build settings of the package").
+set(GAME_HOMEPAGE_URL "${GAME_STUDIO_URL}/onestroke" CACHE STRING "The game's home page")
+set(GAME_BUGTRACKER_URL "${GAME_STUDIO_URL}/onestroke/issues" CACHE STRING "Where players report bugs")
 set(GAME_SCREENSHOT_URL "${GAME_STUDIO_URL}/onestroke/screens" CACHE STRING
   "Where the metadata's screenshots (docs/screens) are published")
+# GNUInstallDirs has no folder for games; Debian puts them in /usr/games.
+set(GAME_INSTALL_BINDIR "games" CACHE PATH "Folder of the program under the prefix (games, or bin)")
 set(GAME_PACKAGING_DIR "${CMAKE_SOURCE_DIR}/packaging")
 set(GAME_PACKAGING_OUT "${CMAKE_BINARY_DIR}/packaging")
 
-install(TARGETS onestroke RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS onestroke RUNTIME DESTINATION ${GAME_INSTALL_BINDIR})
 # The credits go with the documentation, below.
 install(DIRECTORY "${GAME_ASSET_DIR}/" DESTINATION ${CMAKE_INSTALL_DATADIR}/onestroke
   PATTERN "CREDITS.md" EXCLUDE)
-install(FILES "${GAME_PACKAGING_DIR}/${GAME_APP_ID}.desktop" DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
+# The desktop entry and the AppStream metadata, in every language of the string catalogue.
+file(GLOB catalogues CONFIGURE_DEPENDS "${GAME_ASSET_DIR}/strings/*.json")
 configure_file("${GAME_PACKAGING_DIR}/${GAME_APP_ID}.metainfo.xml.in"
-  "${GAME_PACKAGING_OUT}/${GAME_APP_ID}.metainfo.xml" @ONLY)
-install(FILES "${GAME_PACKAGING_OUT}/${GAME_APP_ID}.metainfo.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  "${GAME_PACKAGING_OUT}/${GAME_APP_ID}.metainfo.xml.in" @ONLY)
+# translated(<file name> <template> <folder under share>): written at build time, installed.
+set(translated)
+function(translated name template folder)
+  set(file "${GAME_PACKAGING_OUT}/${name}")
+  add_custom_command(OUTPUT "${file}"
+    COMMAND ${CMAKE_COMMAND} "-DTEMPLATE=${template}" "-DOUTPUT=${file}"
+      "-DSTRINGS=${GAME_ASSET_DIR}/strings" -P "${CMAKE_SOURCE_DIR}/cmake/Translate.cmake"
+    DEPENDS "${template}" "${CMAKE_SOURCE_DIR}/cmake/Translate.cmake" ${catalogues}
+    COMMENT "Translating ${name}")
+  install(FILES "${file}" DESTINATION ${CMAKE_INSTALL_DATADIR}/${folder})
+  set(translated ${translated} "${file}" PARENT_SCOPE)
+endfunction()
+translated(${GAME_APP_ID}.desktop "${GAME_PACKAGING_DIR}/${GAME_APP_ID}.desktop.in" applications)
+translated(${GAME_APP_ID}.metainfo.xml "${GAME_PACKAGING_OUT}/${GAME_APP_ID}.metainfo.xml.in" metainfo)
 
 # The icon: the SVG, and PNGs made from it by icon_png with the game's own SVG loader.
 add_executable(icon_png "${CMAKE_SOURCE_DIR}/tools/icon/src/main.cpp")
 target_link_libraries(icon_png PRIVATE PkgConfig::SDL2)
 set(icon_svg "${GAME_PACKAGING_DIR}/${GAME_APP_ID}.svg")
 install(FILES "${icon_svg}" DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES "${GAME_PACKAGING_DIR}/${GAME_APP_ID}-symbolic.svg"
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/symbolic/apps)
 set(icon_pngs)
 foreach(size 32 48 64 128 256 512)
   set(png "${GAME_PACKAGING_OUT}/icons/${size}x${size}/${GAME_APP_ID}.png")
@@ -39,9 +61,16 @@ foreach(size 32 48 64 128 256 512)
   install(FILES "${png}" DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 
-# The manual page and the Debian changelog, compressed as packages ship them.
+# The manual page, its options to exit status written by onestroke_manual from the definitions
+# --help prints, and the Debian changelog, compressed as packages ship them.
+add_executable(onestroke_manual "${CMAKE_SOURCE_DIR}/tools/manual/src/main.cpp")
+target_link_libraries(onestroke_manual PRIVATE game_app)
+configure_file("${GAME_PACKAGING_DIR}/onestroke.6.in" "${GAME_PACKAGING_OUT}/onestroke.6.in" @ONLY)
+add_custom_command(OUTPUT "${GAME_PACKAGING_OUT}/onestroke.6"
+  COMMAND onestroke_manual "${GAME_PACKAGING_OUT}/onestroke.6.in" "${GAME_PACKAGING_OUT}/onestroke.6"
+  DEPENDS onestroke_manual "${GAME_PACKAGING_OUT}/onestroke.6.in"
+  COMMENT "Writing the manual page")
 find_program(GZIP_PROGRAM gzip REQUIRED)
-configure_file("${GAME_PACKAGING_DIR}/onestroke.6.in" "${GAME_PACKAGING_OUT}/onestroke.6" @ONLY)
 set(compressed)
 foreach(pair "onestroke.6" "changelog")
   if(pair STREQUAL "changelog")
@@ -55,7 +84,7 @@ foreach(pair "onestroke.6" "changelog")
     COMMENT "Compressing ${pair}")
   list(APPEND compressed "${GAME_PACKAGING_OUT}/${pair}.gz")
 endforeach()
-add_custom_target(install_files ALL DEPENDS ${icon_pngs} ${compressed})
+add_custom_target(install_files ALL DEPENDS ${icon_pngs} ${compressed} ${translated})
 
 install(FILES "${GAME_PACKAGING_OUT}/onestroke.6.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES "${CMAKE_SOURCE_DIR}/LICENSE" "${GAME_PACKAGING_DIR}/copyright"

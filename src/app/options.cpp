@@ -23,43 +23,146 @@ const CLI::Validator FinitePositive(
       return "";
     },
     "POSITIVE");
-// The sections of --help after the options.
-constexpr const char* kHelpFooter = R"(
-Keys:
-  drag (mouse or finger)  draw the stroke
-  F11                     full screen on and off
-  Esc                     back: close a dialog, leave a level or the level grid
+constexpr HelpEntry kKeys[] = {
+    {"drag (mouse or finger)", "draw the stroke"},
+    {"F11", "full screen on and off"},
+    {"Esc", "back: close a dialog, leave a level or the level grid"},
+};
+constexpr HelpEntry kFiles[] = {
+    {"$XDG_DATA_HOME/onestroke (default ~/.local/share/onestroke)",
+     "progress and settings (prefs.db), the event log, the window's size; made, like the cache "
+     "and log folders, the player's alone (mode 0700)"},
+    {"$XDG_CACHE_HOME/onestroke (default ~/.cache/onestroke)",
+     "downloaded configuration and promotion videos"},
+    {"$XDG_STATE_HOME/onestroke/game.log (default ~/.local/state/onestroke/game.log)",
+     "the log of the last runs of the window build"},
+    {"the pictures folder (XDG_PICTURES_DIR of user-dirs.dirs, default ~/Pictures)",
+     "shared pictures of solved levels"},
+    {"--data-dir DIR",
+     "keeps all of these in DIR instead (the cache in DIR/cache, the log in DIR/game.log); a "
+     "headless run without it uses a temporary folder"},
+    {"assets", "--assets DIR, else ../share/onestroke beside the program"},
+};
+constexpr HelpEntry kEnvironment[] = {
+    {"HOME, XDG_DATA_HOME, XDG_CACHE_HOME, XDG_STATE_HOME, XDG_CONFIG_HOME", "the folders above"},
+    {"GAME_LANG", "language of the texts (as --lang)"},
+    {"LANGUAGE, LC_ALL, LANG", "the system's preferred languages, without --lang or GAME_LANG"},
+    {"GAME_REMOTE_CONFIG_URL", "remote configuration document (as --remote-config-url)"},
+    {"GAME_PUSH_URL", "push messaging event stream (as --push-url)"},
+    {"GAME_ANALYTICS_URL", "collector the analytics events are uploaded to"},
+    {"GAME_ADS_FILL_RATE", "share of ad requests the house ad network fills, 0 to 1"},
+    {"GAME_ADS_LATENCY", "seconds the house ad network takes to load an ad, 0 to 60"},
+    {"DISPLAY, WAYLAND_DISPLAY, SDL_VIDEODRIVER", "the display the window opens on"},
+};
+constexpr HelpEntry kExitCodes[] = {
+    {"0", "the run ended normally (window closed, frames or idle reached)"},
+    {"1",
+     "the run failed: no display, no usable asset folder, data folder, script step or "
+     "screenshot missed, headless timeout"},
+    {"2", "bad command line or input script"},
+};
+constexpr HelpSection kSections[] = {
+    {"Keys", "KEYS", kKeys},
+    {"Files", "FILES", kFiles},
+    {"Environment", "ENVIRONMENT", kEnvironment},
+    {"Exit codes", "EXIT STATUS", kExitCodes},
+};
 
-Files:
-  $XDG_DATA_HOME/onestroke (default ~/.local/share/onestroke)
-                          progress and settings (prefs.db), the event log, the window's size
-  $XDG_CACHE_HOME/onestroke (default ~/.cache/onestroke)
-                          downloaded configuration and promotion videos
-  $XDG_STATE_HOME/onestroke/game.log (default ~/.local/state/onestroke/game.log)
-                          the log of the last runs of the window build
-  the pictures folder (XDG_PICTURES_DIR of user-dirs.dirs, default ~/Pictures)
-                          shared pictures of solved levels
-  --data-dir DIR          keeps all of these in DIR instead (the cache in DIR/cache, the log in
-                          DIR/game.log); a headless run without it uses a temporary folder
-  assets                  --assets DIR, else ../share/onestroke beside the program
+// The sections as --help prints them: a term, then its text from column 26, wrapped at 100.
+std::string HelpFooter() {
+  constexpr std::size_t kColumn = 26, kWidth = 100;
+  std::string out;
+  for (const HelpSection& section : kSections) {
+    out += "\n" + std::string(section.title) + ":\n";
+    for (const HelpEntry& entry : section.entries) {
+      std::string line = "  " + std::string(entry.term);
+      if (line.size() + 2 > kColumn) {
+        out += line + "\n";
+        line.clear();
+      }
+      std::istringstream words{std::string(entry.text)};
+      std::string word;
+      bool first = true;
+      while (words >> word) {
+        if (!first && line.size() + 1 + word.size() > kWidth) {
+          out += line + "\n";
+          line.clear();
+          first = true;
+        }
+        if (first)
+          line.resize(kColumn, ' ');
+        else
+          line += ' ';
+        line += word;
+        first = false;
+      }
+      out += line + "\n";
+    }
+  }
+  return out;
+}
 
-Environment:
-  HOME, XDG_DATA_HOME, XDG_CACHE_HOME, XDG_STATE_HOME, XDG_CONFIG_HOME
-                          the folders above
-  GAME_REMOTE_CONFIG_URL  remote configuration document (as --remote-config-url)
-  GAME_PUSH_URL           push messaging event stream (as --push-url)
-  GAME_ANALYTICS_URL      collector the analytics events are uploaded to
-  GAME_ADS_FILL_RATE      share of ad requests the house ad network fills, 0 to 1
-  GAME_ADS_LATENCY        seconds the house ad network takes to load an ad, 0 to 60
-  DISPLAY, WAYLAND_DISPLAY, SDL_VIDEODRIVER
-                          the display the window opens on
+// What ParseCommandLine reads besides the Options fields themselves.
+struct Unparsed {
+  std::string size;
+  std::vector<std::string> shots;
+  bool fullscreen = false, windowed = false;
+};
 
-Exit codes:
-  0  the run ended normally (window closed, frames or idle reached)
-  1  the run failed: no display, no usable asset folder, data folder, script step or screenshot
-     missed, headless timeout
-  2  bad command line or input script
-)";
+// The one definition of the command line, for parsing and for OptionHelps.
+void DefineOptions(CLI::App& cli, Options& o, Unparsed& u) {
+  cli.set_help_flag("-h,--help", "Print the options, keys, files, environment and exit codes");
+  cli.set_version_flag("--version", VersionText(), "Print the version and the licence");
+  cli.footer(HelpFooter());
+  cli.add_flag("--headless", o.headless,
+               "Run without a window: offscreen software rendering at a fixed time step");
+  cli.add_option("--size", u.size, "Output size in pixels (headless default 720x1280)")
+      ->option_text("WIDTHxHEIGHT");
+  cli.add_option("--fps", o.fps, "Frames per second, 1 to 1000; the fixed step of a headless run")
+      ->check(CLI::Range(1, 1000))
+      ->option_text("N");
+  auto* frames = cli.add_option("--frames", o.frames, "Stop after this many frames")
+                     ->check(CLI::PositiveNumber)
+                     ->option_text("N");
+  cli.add_flag("--until-idle", o.untilIdle,
+               "Stop once the script is done, every screenshot taken and the picture still "
+               "(the headless default); not with --frames")
+      ->excludes(frames);
+  cli.add_option("--timeout", o.timeout,
+                 "Headless: seconds of game time by which every run ends; one not idle by then "
+                 "fails")
+      ->check(FinitePositive)
+      ->option_text("SECONDS");
+  cli.add_option("--screenshot", u.shots,
+                 "Write a PNG file of the screen at a time since the start (repeatable)")
+      ->option_text("t=SECONDS:FILE.png");
+  cli.add_option("--script", o.scriptFile,
+                 "Input script of pointer and key steps (docs/headless.md)")
+      ->check(CLI::ExistingFile)
+      ->option_text("FILE");
+  cli.add_flag("--stats", o.stats,
+               "At exit, print the frame count and the 50th, 95th percentile and maximum of "
+               "frame and update time per screen");
+  cli.add_option("--data-dir", o.dataDir,
+                 "Folder for saves, caches and the log, instead of the player's own")
+      ->option_text("DIR");
+  cli.add_option("--assets", o.assetDir, "Folder of the game's assets")
+      ->check(CLI::ExistingDirectory)
+      ->option_text("DIR");
+  auto* full = cli.add_flag("--fullscreen", u.fullscreen, "Window: start in full screen");
+  cli.add_flag("--windowed", u.windowed,
+               "Window: start in a window; without either, as the last run left it")
+      ->excludes(full);
+  cli.add_option("--remote-config-url", o.remoteConfigUrl,
+                 "Remote configuration document (https; default: GAME_REMOTE_CONFIG_URL)")
+      ->option_text("URL");
+  cli.add_option("--push-url", o.pushUrl,
+                 "Push messaging event stream (https; default: GAME_PUSH_URL)")
+      ->option_text("URL");
+  cli.add_option("--lang", o.language,
+                 "Language of the texts, e.g. de or pt-BR (default: GAME_LANG, else the system's)")
+      ->option_text("TAG");
+}
 
 }  // namespace
 
@@ -107,45 +210,9 @@ bool ParseScreenshot(std::string_view text, ScreenshotRequest& out, std::string&
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
   CLI::App cli("One Stroke: complete each picture with a single stroke.", "onestroke");
-  cli.set_version_flag("--version", VersionText());
-  cli.footer(kHelpFooter);
   Options o;
-  std::string size;
-  std::vector<std::string> shots;
-  cli.add_flag("--headless", o.headless,
-               "Run without a window: offscreen software rendering at a fixed time step");
-  cli.add_option("--size", size, "Output size in pixels, WIDTHxHEIGHT (headless default 720x1280)");
-  cli.add_option("--fps", o.fps, "Frames per second; the fixed step of a headless run")
-      ->check(CLI::Range(1, 1000));
-  auto* frames = cli.add_option("--frames", o.frames, "Stop after this many frames")
-                     ->check(CLI::PositiveNumber);
-  cli.add_flag("--until-idle", o.untilIdle,
-               "Stop once the script is done, every screenshot taken and the picture still "
-               "(the headless default)")
-      ->excludes(frames);
-  cli.add_option("--timeout", o.timeout,
-                 "Headless: seconds of game time by which every run ends; one not idle by then "
-                 "fails")
-      ->check(FinitePositive);
-  cli.add_option("--screenshot", shots, "Write a PNG at a time: t=SECONDS:FILE.png (repeatable)");
-  cli.add_option("--script", o.scriptFile, "Input script (docs/headless.md)")
-      ->check(CLI::ExistingFile);
-  cli.add_flag("--stats", o.stats,
-               "At exit, print the frame count and the 50th, 95th percentile and maximum of "
-               "frame and update time per screen");
-  cli.add_option("--data-dir", o.dataDir,
-                 "Folder for saves, caches and the log, instead of the player's own");
-  cli.add_option("--assets", o.assetDir, "Folder of the game's assets")
-      ->check(CLI::ExistingDirectory);
-  bool fullscreen = false, windowed = false;
-  auto* full = cli.add_flag("--fullscreen", fullscreen, "Window: start in full screen");
-  cli.add_flag("--windowed", windowed, "Window: start in a window")->excludes(full);
-  cli.add_option("--remote-config-url", o.remoteConfigUrl,
-                 "Remote configuration document (https; default: GAME_REMOTE_CONFIG_URL)");
-  cli.add_option("--push-url", o.pushUrl,
-                 "Push messaging event stream (https; default: GAME_PUSH_URL)");
-  cli.add_option("--lang", o.language,
-                 "Language of the texts, e.g. de or pt-BR (default: GAME_LANG, else the system's)");
+  Unparsed u;
+  DefineOptions(cli, o, u);
 
   CommandLine result;
   std::ostringstream out, err;
@@ -157,12 +224,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     return result;
   }
   std::string error;
-  if (!size.empty() && !ParseSize(size, o.width, o.height, error)) {
+  if (!u.size.empty() && !ParseSize(u.size, o.width, o.height, error)) {
     result.exitCode = 2;
     result.output = "--size: " + error + "\n";
     return result;
   }
-  for (const std::string& s : shots) {
+  for (const std::string& s : u.shots) {
     ScreenshotRequest shot;
     if (!ParseScreenshot(s, shot, error)) {
       result.exitCode = 2;
@@ -180,10 +247,24 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     result.output = message.str();
     return result;
   }
-  if (fullscreen || windowed) o.fullscreen = fullscreen;
+  if (u.fullscreen || u.windowed) o.fullscreen = u.fullscreen;
   if (o.headless && o.frames == 0) o.untilIdle = true;
   result.options = o;
   return result;
 }
+
+std::vector<OptionHelp> OptionHelps() {
+  CLI::App cli;
+  Options o;
+  Unparsed u;
+  DefineOptions(cli, o, u);
+  std::vector<OptionHelp> helps;
+  for (const CLI::Option* option : cli.get_options())
+    helps.push_back(
+        {option->get_name(false, true), option->get_option_text(), option->get_description()});
+  return helps;
+}
+
+std::span<const HelpSection> HelpSections() { return kSections; }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #pragma once
 // The command line of the game.
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,26 @@ struct CommandLine {
 };
 
 CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// What --help says, for the manual page to say the same (tools/manual writes it at build time).
+struct OptionHelp {
+  std::string names;  // "-h,--help"
+  std::string value;  // "WIDTHxHEIGHT"; empty for a flag
+  std::string text;
+};
+std::vector<OptionHelp> OptionHelps();
+
+struct HelpEntry {
+  std::string_view term;  // "F11", "GAME_LANG", "0"
+  std::string_view text;
+};
+struct HelpSection {
+  std::string_view title;        // "Exit codes"
+  std::string_view manualTitle;  // "EXIT STATUS"
+  std::span<const HelpEntry> entries;
+};
+// The sections after the options: keys, files, environment and exit codes.
+std::span<const HelpSection> HelpSections();
 
 // The --version text: the program, its version and its licence (two lines, no final newline).
 std::string VersionText();
