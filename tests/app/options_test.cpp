@@ -48,9 +48,10 @@ TEST(CommandLine, HelpAndVersionPrintAndStop) {
   EXPECT_NE(help.output.find("--headless"), std::string::npos);
   EXPECT_NE(help.output.find("--screenshot"), std::string::npos);
   // The sections after the options, each with what a player looks for in it.
-  for (const char* text : {"Keys:", "F11", "Esc", "Files:", "$XDG_STATE_HOME/onestroke/game.log",
-                           "~/.local/share/onestroke", "Environment:", "GAME_ANALYTICS_URL",
-                           "GAME_ADS_LATENCY", "Exit codes:", "--fullscreen", "--windowed"})
+  for (const char* text :
+       {"Keys:", "F11", "Esc", "Files:", "$XDG_STATE_HOME/onestroke/game.log",
+        "~/.local/share/onestroke", "Environment:", "GAME_ANALYTICS_URL", "GAME_ADS_LATENCY",
+        "GAME_LANG", "LANGUAGE", "Exit codes:", "--fullscreen", "--windowed", "--lang", "--stats"})
     EXPECT_NE(help.output.find(text), std::string::npos) << text;
   auto version = Parse({"--version"});
   EXPECT_FALSE(version.options);
