@@ -57,7 +57,7 @@ void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
 std::string EscapeControlCharacters(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  char escape[8];
+  char escape[16];  // "\u%04x" of any unsigned fits, as the fortified snprintf checks
   while (!text.empty()) {
     uint32_t c = 0;
     size_t length = Utf8Sequence(text, c);

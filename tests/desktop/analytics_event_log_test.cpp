@@ -94,12 +94,13 @@ TEST_F(EventLogTest, EveryAcknowledgedRecordSurvivesACrashOfTheWriter) {
     auto log = EventLog::Open(file);
     for (int i = 0; i < 40; ++i) {
       if (!log || !log->Append({{"type", "event"}, {"name", "e" + std::to_string(i)}})) _exit(2);
-      ::write(acks[1], &i, sizeof i);  // Append returned: the record is acknowledged
+      // Append returned: the record is acknowledged
+      if (::write(acks[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
     }
     // Killed in the middle of the next record: half a line reaches the file.
     int fd = ::open(file.c_str(), O_WRONLY | O_APPEND);
     const char torn[] = "{\"id\":\"0123\",\"type\":\"ev";
-    ::write(fd, torn, sizeof torn - 1);
+    if (::write(fd, torn, sizeof torn - 1) < 0) _exit(5);
     ::raise(SIGKILL);
     _exit(3);
   }
