@@ -364,6 +364,23 @@ bool NearPolyline(Vec p, const std::vector<Vec>& pts, double radius) {
   return false;
 }
 
+bool NearPolyline(Vec p, const std::vector<Vec>& pts, double radius, size_t& hint) {
+  if (pts.size() < 2) return NearPolyline(p, pts, radius);
+  for (size_t i : {hint, hint + 1}) {
+    if (i >= 1 && i < pts.size() && DistanceToSegment(p, pts[i - 1], pts[i]) <= radius) {
+      hint = i;
+      return true;
+    }
+  }
+  for (size_t i = 1; i < pts.size(); ++i) {
+    if (DistanceToSegment(p, pts[i - 1], pts[i]) <= radius) {
+      hint = i;
+      return true;
+    }
+  }
+  return false;
+}
+
 std::string Num(double v, int decimals) {
   char buf[40];
   std::snprintf(buf, sizeof buf, "%.*f", decimals, v);

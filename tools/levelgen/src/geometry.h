@@ -111,6 +111,9 @@ double DistanceToSegment(Vec p, Vec a, Vec b);
 double DistanceToPolyline(Vec p, const std::vector<Vec>& pts);
 // Whether p lies within `radius` of the polyline (stops at the first segment that is close).
 bool NearPolyline(Vec p, const std::vector<Vec>& pts, double radius);
+// The same, trying the segment ending at point `hint` and the next one first (consecutive samples
+// of a stroke lie near the same segments); `hint` becomes the segment found.
+bool NearPolyline(Vec p, const std::vector<Vec>& pts, double radius, size_t& hint);
 
 // Numbers as the files write them: at most `decimals` decimals, no trailing zeros, never "-0".
 std::string Num(double v, int decimals = 1);

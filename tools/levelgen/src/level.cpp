@@ -293,6 +293,7 @@ Json TemplateJson(const Level& level) {
                {"length", Round1(level.length)},
                {"bandWidth", Round1(level.difficulty.bandWidth)},
                {"tolerance", level.tolerance},
+               {"shiftTolerance", level.shiftTolerance},
                {"solution", Points(level.solution)},
                {"careless", careless}};
   return {{"format", 1}, {"root", root}, {"meta", meta}};
@@ -306,10 +307,17 @@ void Require(bool ok, const Level& level, const std::string& what) {
   }
 }
 
+// The least of the two tolerances: how far the stroke may be drawn off its line sideways and how
+// far it may be shifted whole.
+double Forgiveness(const LevelShape& shape, const std::vector<Vec>& solution) {
+  const double sideways = SidewaysTolerance(shape, solution);
+  return ShiftTolerance(shape, solution, static_cast<int>(sideways));
+}
+
 // The checkpoints: as large as they can be while half of the stroke still loses. A loop may take
 // more of them, and its ring of checkpoints may turn, where that allows a larger radius; among
-// the layouts of one radius the one the stroke may miss by the most sideways is kept.
-void ChooseCheckpoints(Level& level, const std::vector<Vec>& stroke) {
+// the layouts of one radius the most forgiving one is kept. Returns its forgiveness.
+double ChooseCheckpoints(Level& level, const std::vector<Vec>& stroke) {
   const int fewest = level.difficulty.checkpoints;
   const int most = level.closed ? std::max(fewest, kMostCheckpoints) : fewest;
   const std::vector<double> turns =
@@ -318,7 +326,7 @@ void ChooseCheckpoints(Level& level, const std::vector<Vec>& stroke) {
     radius = std::max(radius, kMinCheckpointRadius);
     const double inset = std::min(radius * 0.5, level.length * 0.1);
     LevelShape best;
-    double bestTolerance = -1;
+    double bestForgiveness = -1;
     for (int count = fewest; count <= most; ++count) {
       for (double turn : turns) {
         LevelShape shape = level.shape;
@@ -330,17 +338,29 @@ void ChooseCheckpoints(Level& level, const std::vector<Vec>& stroke) {
         if (radius > kMinCheckpointRadius && (!HalfStrokesLose(shape, stroke, level.closed) ||
                                               !HalvesOfTheSolutionLose(shape, level)))
           continue;
-        const double tolerance = SidewaysTolerance(shape, level.solution);
-        if (tolerance > bestTolerance) best = std::move(shape), bestTolerance = tolerance;
+        const double forgiveness = Forgiveness(shape, level.solution);
+        if (forgiveness > bestForgiveness) best = std::move(shape), bestForgiveness = forgiveness;
       }
-      if (bestTolerance >= 0) break;  // the fewest checkpoints that allow this radius
+      if (bestForgiveness >= 0) break;  // the fewest checkpoints that allow this radius
     }
-    if (bestTolerance >= 0) {
+    if (bestForgiveness >= 0) {
       level.shape = std::move(best);
       level.difficulty.checkpointRadius = radius;
       level.difficulty.checkpoints = static_cast<int>(level.shape.checkpoints.size());
-      return;
+      return bestForgiveness;
     }
+  }
+}
+
+// The checkpoints, one fewer at a time (down to two) while a short open stroke crowded with them
+// forgives less than the level's least tolerance.
+void ChooseForgivingCheckpoints(Level& level, const std::vector<Vec>& stroke) {
+  const Difficulty wanted = level.difficulty;
+  const double least = MinSidewaysTolerance(level.plan.number);
+  for (int count = wanted.checkpoints;; --count) {
+    level.difficulty = wanted;
+    level.difficulty.checkpoints = count;
+    if (ChooseCheckpoints(level, stroke) >= least || level.closed || count <= 2) return;
   }
 }
 
@@ -354,6 +374,28 @@ double SidewaysTolerance(const LevelShape& shape, const std::vector<Vec>& soluti
       return d - 1;
   }
   return kFarthest;
+}
+
+double ShiftTolerance(const LevelShape& shape, const std::vector<Vec>& solution, int atMost) {
+  auto wins = [&](Vec shift) {
+    std::vector<Vec> moved = solution;
+    for (Vec& p : moved) p = p + shift;
+    return Judge(shape, CaptureStroke(moved)).wins;
+  };
+  // The least over the directions: a direction that still wins at the least so far cannot lower
+  // it, so most directions cost one test; the others search below it by halves.
+  int least = atMost;
+  for (int k = 0; k < kShiftDirections; ++k) {
+    const Vec direction = Polar({0, 0}, 1, 360.0 * k / kShiftDirections);
+    if (wins(direction * least)) continue;
+    int lo = 0, hi = least;  // lo wins, hi loses
+    while (hi - lo > 1) {
+      const int mid = (lo + hi) / 2;
+      (wins(direction * mid) ? lo : hi) = mid;
+    }
+    least = lo;
+  }
+  return least;
 }
 
 double MinSidewaysTolerance(int number) {
@@ -402,7 +444,7 @@ Level BuildLevel(const LevelPlan& plan) {
 
   level.shape.band = Round1(Resample(stroke, kBandSpacing));
   level.shape.bandWidth = level.difficulty.bandWidth;
-  ChooseCheckpoints(level, stroke);
+  ChooseForgivingCheckpoints(level, stroke);
   level.hintDots =
       Round1(ChooseHintDots(solutionInLevel, stroke, level.closed, level.difficulty.hintDots));
   level.focus = Round1(PictureToLevel(place.centre));
@@ -421,6 +463,9 @@ Level BuildLevel(const LevelPlan& plan) {
   level.tolerance = SidewaysTolerance(level.shape, level.solution);
   Require(level.tolerance >= MinSidewaysTolerance(plan.number), level,
           "a stroke " + std::to_string(int(level.tolerance) + 1) + " px off its line loses");
+  level.shiftTolerance = ShiftTolerance(level.shape, level.solution);
+  Require(level.shiftTolerance >= MinSidewaysTolerance(plan.number), level,
+          "the stroke shifted " + std::to_string(int(level.shiftTolerance) + 1) + " px loses");
   double x0, y0, x1, y1;
   canvas.Bounds(x0, y0, x1, y1);
   Require(x0 >= -1 && y0 >= -1 && x1 <= kPictureWidth + 1 && y1 <= kPictureHeight + 1, level,

@@ -36,6 +36,7 @@ struct Level {
   bool closed = false;
   double length = 0;
   double tolerance = 0;       // SidewaysTolerance of the solution
+  double shiftTolerance = 0;  // ShiftTolerance of the solution
   std::vector<Vec> solution;  // level space, every ~4 px
   LevelShape shape;           // band and checkpoints, level space
   std::vector<Vec> hintDots;  // level space, in drawing order
@@ -50,8 +51,14 @@ struct Level {
 // still win: every offset up to it, to either side, wins.
 double SidewaysTolerance(const LevelShape& shape, const std::vector<Vec>& solution);
 
-// The least sideways tolerance a level may have: 25 px at level 1, narrowing evenly to 18 px at
-// the last level.
+// How far, in whole reference pixels, the whole solution stroke may be shifted, in any of
+// kShiftDirections directions, and still win: a finger that misses moves the whole stroke. It is
+// never more than `atMost` (searching below a known bound is faster).
+inline constexpr int kShiftDirections = 32;
+double ShiftTolerance(const LevelShape& shape, const std::vector<Vec>& solution, int atMost = 80);
+
+// The least tolerance, sideways and shifted, a level may have: 25 px at level 1, narrowing evenly
+// to 18 px at the last level.
 double MinSidewaysTolerance(int number);
 
 // Builds the level; throws std::runtime_error when the result breaks a rule of the game

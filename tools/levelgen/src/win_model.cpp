@@ -16,8 +16,9 @@ StrokeResult Judge(const LevelShape& level, const std::vector<Vec>& samples) {
   StrokeResult r;
   r.samples = static_cast<int>(samples.size());
   std::vector<bool> passed(level.checkpoints.size(), false);
+  size_t segment = 1;
   for (Vec p : samples) {
-    bool inside = NearPolyline(p, level.band, level.bandWidth / 2);
+    bool inside = NearPolyline(p, level.band, level.bandWidth / 2, segment);
     for (size_t i = 0; i < level.checkpoints.size(); ++i) {
       if ((p - level.checkpoints[i].centre).Length() <= level.checkpoints[i].radius) {
         passed[i] = true;

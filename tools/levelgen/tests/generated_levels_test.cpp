@@ -82,9 +82,10 @@ TEST_F(Levels, DifficultyRises) {
   EXPECT_LT(levels_[1].length, 250);
 }
 
-// A stroke drawn a little off its line still wins on every level: no level is much tighter than
-// its neighbours, and the least tolerance narrows evenly from 25 px to 18 px.
-TEST_F(Levels, EveryLevelForgivesAStrokeDrawnALittleOffItsLine) {
+// A stroke drawn a little off its line, or shifted whole as a finger misses, still wins on every
+// level: no level is much tighter than its neighbours, and the least tolerance narrows evenly from
+// 25 px to 18 px. The file records both measures.
+TEST_F(Levels, EveryLevelForgivesAStrokeDrawnALittleOffItsLineOrShifted) {
   for (const Level& l : levels_) {
     SCOPED_TRACE("level " + std::to_string(l.plan.number));
     const double tolerance = SidewaysTolerance(l.shape, l.solution);
@@ -92,6 +93,12 @@ TEST_F(Levels, EveryLevelForgivesAStrokeDrawnALittleOffItsLine) {
     EXPECT_GE(tolerance, MinSidewaysTolerance(l.plan.number));
     // Well off the line loses: the tolerance never exceeds the band.
     EXPECT_LT(tolerance, l.shape.bandWidth / 2);
+    const double shift = ShiftTolerance(l.shape, l.solution);
+    EXPECT_EQ(shift, l.shiftTolerance);
+    EXPECT_GE(shift, MinSidewaysTolerance(l.plan.number));
+    const Json meta = Json::parse(l.templateJson).at("meta");
+    EXPECT_EQ(meta.at("tolerance"), tolerance);
+    EXPECT_EQ(meta.at("shiftTolerance"), shift);
   }
   EXPECT_DOUBLE_EQ(MinSidewaysTolerance(1), 25);
   EXPECT_DOUBLE_EQ(MinSidewaysTolerance(kLevelCount), 18);

@@ -8,6 +8,7 @@
 
 #include "canvas.h"
 #include "geometry.h"
+#include "level.h"
 #include "win_art.h"
 #include "win_model.h"
 
@@ -161,6 +162,26 @@ TEST(WinModel, EightyFivePercentInsideAndEveryCheckpointWins) {
   shape.checkpoints.push_back({{500, 0}, 8});
   EXPECT_FALSE(Judge(shape, stroke(20, 0)).wins);  // the far checkpoint is missed
   EXPECT_EQ(Judge(shape, stroke(20, 0)).checkpointsPassed, 1);
+}
+
+// A straight stroke shifted whole: across it, it wins until it leaves the checkpoint (or, without
+// one, the band); along it, the checkpoint stays on it, so the least is across.
+TEST(WinModel, AShiftedStrokeWinsUpToItsNearestLimitInAnyDirection) {
+  struct Case {
+    double checkpointRadius;  // 0: no checkpoint
+    double bandHalfWidth;
+    double expected;
+  } cases[] = {{12, 50, 12}, {30, 50, 30}, {0, 30, 30}, {0, 17, 17}};
+  std::vector<Vec> stroke;
+  for (int i = 0; i <= 50; ++i) stroke.push_back({-105 + 4.2 * i, 0});  // one sample at 0
+  for (const Case& c : cases) {
+    LevelShape shape;
+    shape.band = {{-105, 0}, {105, 0}};
+    shape.bandWidth = 2 * c.bandHalfWidth;
+    if (c.checkpointRadius > 0) shape.checkpoints = {{{0, 0}, c.checkpointRadius}};
+    EXPECT_EQ(ShiftTolerance(shape, stroke), c.expected)
+        << c.checkpointRadius << " " << c.bandHalfWidth;
+  }
 }
 
 }  // namespace
