@@ -17,6 +17,9 @@ const char* KindName(Kind k);
 struct MotifPart {
   std::string name;
   Kind kind;
+  // False for a part whose absence does not read plainly (the picture looks complete without
+  // it, or its shape is a guess): it is always drawn and no level leaves it out.
+  bool canBeMissing = true;
 };
 
 struct Motif {

@@ -32,6 +32,7 @@ std::vector<Candidate> Candidates() {
   std::vector<Candidate> out;
   for (const Motif& m : AllMotifs()) {
     for (int k = 0; k < static_cast<int>(m.parts.size()); ++k) {
+      if (!m.parts[k].canBeMissing) continue;
       Canvas canvas(k);
       Rng rng(Seed(m.name, 0));
       m.draw(canvas, rng);

@@ -47,6 +47,8 @@ TEST_F(Levels, ThereAre140FromManyMotifsNoPartTwice) {
     EXPECT_EQ(s.number, static_cast<int>(i) + 1);
     EXPECT_TRUE(parts.insert({s.motif->name, s.part}).second)
         << s.motif->name << " part " << s.part;
+    // A part whose absence would not read is never the missing one.
+    EXPECT_TRUE(s.motif->parts[s.part].canBeMissing) << s.motif->name << " part " << s.part;
     motifs.insert(s.motif->name);
     for (size_t j = i >= 5 ? i - 5 : 0; j < i; ++j) {
       EXPECT_NE(levels_[j].plan.motif, s.motif) << "levels " << j + 1 << " and " << i + 1;

@@ -96,8 +96,7 @@ void Apple(Canvas& c, Rng& r) {
       .CubicTo({60, -150}, {175, -110}, {168, 20})
       .CubicTo({160, 150}, {70, 215}, {0, 180});
   body.CubicTo({-70, 215}, {-160, 150}, {-168, 20}).CubicTo({-175, -110}, {-60, -150}, {0, -95});
-  c.Fill(body.Close(), skin);
-  c.Shine(Path::Ellipse({-95, -30}, 20, 42));
+  c.FilledPart(2, body.Close(), skin, [&] { c.Shine(Path::Ellipse({-95, -30}, 20, 42)); });
   Path stem;
   stem.MoveTo({0, -95}).CubicTo({0, -130}, {8, -160}, {26, -190});
   c.Part(0, stem, [&] { c.Line(stem, 12); });
@@ -119,10 +118,11 @@ void Cherries(Canvas& c, Rng& r) {
     c.Fill(LeafShape({10, -168}, {130, -200}, 36), "#6cc551");
     c.Line(Path::Polyline({{24, -172}, {110, -196}}), kThin);
   });
-  for (Vec at : {Vec{-78, 120}, Vec{78, 140}}) {
-    c.Fill(Path::Circle(at, 68), red);
-    c.Shine(Path::Ellipse(at + Vec{-26, -26}, 16, 10));
-  }
+  c.Fill(Path::Circle({-78, 120}, 68), red);
+  c.Shine(Path::Ellipse(Vec{-78, 120} + Vec{-26, -26}, 16, 10));
+  c.FilledPart(2, Path::Circle({78, 140}, 68), red, [&] {
+    c.Shine(Path::Ellipse(Vec{78, 140} + Vec{-26, -26}, 16, 10));
+  });
 }
 
 void Pizza(Canvas& c, Rng& r) {
@@ -262,19 +262,25 @@ std::vector<Motif> FoodMotifs() {
       {"lollipop", "food", {{"stick", Kind::Line}, {"swirl", Kind::Curve}}, Lollipop},
       {"cupcake",
        "food",
-       {{"cherry stem", Kind::Curve},
+       {{"cherry stem", Kind::Curve, false},
         {"wrapper rim", Kind::ZigZag},
-        {"frosting line", Kind::Curve}},
+        {"frosting line", Kind::Curve, false}},
        Cupcake},
       {"ice cream", "food", {{"waffle line", Kind::ZigZag}, {"top scoop", Kind::Loop}}, IceCream},
-      {"apple", "food", {{"stem", Kind::Curve}, {"leaf", Kind::Loop}}, Apple},
-      {"cherries", "food", {{"stems", Kind::Curve}, {"leaf", Kind::Loop}}, Cherries},
+      {"apple",
+       "food",
+       {{"stem", Kind::Curve}, {"leaf", Kind::Loop, false}, {"apple", Kind::Loop}},
+       Apple},
+      {"cherries",
+       "food",
+       {{"stems", Kind::Curve}, {"leaf", Kind::Loop, false}, {"cherry", Kind::Loop}},
+       Cherries},
       {"pizza slice",
        "food",
-       {{"crust", Kind::Arc}, {"pepperoni", Kind::Loop}, {"side", Kind::Line}},
+       {{"crust", Kind::Arc}, {"pepperoni", Kind::Loop, false}, {"side", Kind::Line, false}},
        Pizza},
-      {"donut", "food", {{"hole", Kind::Loop}, {"icing", Kind::Loop}}, Donut},
-      {"watermelon", "food", {{"rind", Kind::Arc}, {"cut edge", Kind::Line}}, Watermelon},
+      {"donut", "food", {{"hole", Kind::Loop}, {"icing", Kind::Loop, false}}, Donut},
+      {"watermelon", "food", {{"rind", Kind::Arc}, {"cut edge", Kind::Line, false}}, Watermelon},
       {"carrot", "food", {{"leaves", Kind::ZigZag}, {"carrot", Kind::Loop}}, Carrot},
       {"burger", "food", {{"top bun", Kind::Arc}, {"lettuce", Kind::Curve}}, Burger},
   };

@@ -140,12 +140,22 @@ void Mushroom(Canvas& c, Rng& r) {
       .CubicTo({-70, 120}, {-80, 200}, {-70, 215})
       .LineTo({70, 215})
       .CubicTo({80, 200}, {70, 120}, {60, 20});
-  c.Fill(stalk.Close(), "#fff1d6");
-  DotEye(c, {-26, 110}, 10);
-  DotEye(c, {26, 110}, 10);
-  Path mouth;
-  mouth.MoveTo({-18, 140}).QuadTo({0, 156}, {18, 140});
-  c.Part(2, mouth, [&] { c.Line(mouth, kThin); });
+  stalk.Close();
+  // The stalk as a stroke starts and ends where it meets the cap's lower edge.
+  Path stalkLine;
+  stalkLine.MoveTo({-61, 44})
+      .CubicTo({-70, 130}, {-80, 200}, {-70, 215})
+      .LineTo({70, 215})
+      .CubicTo({80, 200}, {70, 130}, {61, 44});
+  if (c.IsMissing(3)) c.PartDetail(3, [&] { c.Flat(stalk, "#fff1d6"); });
+  c.Part(3, stalkLine, [&] { c.Fill(stalk, "#fff1d6"); });
+  c.PartDetail(3, [&] {
+    DotEye(c, {-26, 110}, 10);
+    DotEye(c, {26, 110}, 10);
+    Path mouth;
+    mouth.MoveTo({-18, 140}).QuadTo({0, 156}, {18, 140});
+    c.Part(2, mouth, [&] { c.Line(mouth, kThin); });
+  });
   Path dome;
   dome.MoveTo({-220, 30}).CubicTo({-220, -230}, {220, -230}, {220, 30});
   c.PartDetail(0, [&] { c.Flat(Path(dome).QuadTo({0, 60}, {-220, 30}).Close(), cap); });
@@ -255,30 +265,36 @@ void Mountains(Canvas& c, Rng& r) {
 
 std::vector<Motif> NatureMotifs() {
   return {
-      {"sun", "nature", {{"disc", Kind::Loop}, {"smile", Kind::Arc}, {"rays", Kind::ZigZag}}, Sun},
+      {"sun",
+       "nature",
+       {{"disc", Kind::Loop}, {"smile", Kind::Arc}, {"rays", Kind::ZigZag, false}},
+       Sun},
       {"tree",
        "nature",
-       {{"crown", Kind::Loop}, {"branch", Kind::Line}, {"tyre swing", Kind::Loop}},
+       {{"crown", Kind::Loop}, {"branch", Kind::Line}, {"tyre swing", Kind::Loop, false}},
        Tree},
       {"flower",
        "nature",
-       {{"stem", Kind::Curve}, {"leaf", Kind::Loop}, {"petal", Kind::Loop}},
+       {{"stem", Kind::Curve}, {"leaf", Kind::Loop, false}, {"petal", Kind::Loop}},
        Flower},
       {"storm cloud", "nature", {{"lightning", Kind::ZigZag}, {"cloud", Kind::Loop}}, StormCloud},
       {"rainbow", "nature", {{"green band", Kind::Arc}, {"cloud", Kind::Loop}}, Rainbow},
       {"mushroom",
        "nature",
-       {{"cap", Kind::Arc}, {"spot", Kind::Loop}, {"smile", Kind::Arc}},
+       {{"cap", Kind::Arc},
+        {"spot", Kind::Loop, false},
+        {"smile", Kind::Arc, false},
+        {"stem", Kind::Arc}},
        Mushroom},
       {"cactus", "nature", {{"arm", Kind::Curve}, {"pot rim", Kind::Line}}, Cactus},
       {"snowman",
        "nature",
        {{"arm", Kind::ZigZag}, {"smile", Kind::Arc}, {"scarf end", Kind::Line}},
        Snowman},
-      {"moon", "nature", {{"crescent", Kind::Loop}, {"star", Kind::ZigZag}}, Moon},
+      {"moon", "nature", {{"crescent", Kind::Loop, false}, {"star", Kind::ZigZag}}, Moon},
       {"mountains",
        "nature",
-       {{"ridge", Kind::ZigZag}, {"river", Kind::Curve}, {"bird", Kind::Curve}},
+       {{"ridge", Kind::ZigZag, false}, {"river", Kind::Curve}, {"bird", Kind::Curve, false}},
        Mountains},
   };
 }
