@@ -289,6 +289,7 @@ Json TemplateJson(const Level& level) {
                {"category", level.plan.motif->category},
                {"part", level.plan.motif->parts[level.plan.part].name},
                {"kind", KindName(level.plan.motif->parts[level.plan.part].kind)},
+               {"missingText", MissingTextKey(*level.plan.motif, level.plan.part)},
                {"closed", level.closed},
                {"length", Round1(level.length)},
                {"bandWidth", Round1(level.difficulty.bandWidth)},

@@ -1,5 +1,7 @@
 #include "motif.h"
 
+#include <algorithm>
+
 namespace levelgen {
 
 const char* KindName(Kind k) {
@@ -16,6 +18,12 @@ const char* KindName(Kind k) {
       return "zigzag";
   }
   return "line";
+}
+
+std::string MissingTextKey(const Motif& motif, int part) {
+  std::string key = "level.missing." + motif.name + "." + motif.parts[part].name;
+  std::replace(key.begin(), key.end(), ' ', '_');
+  return key;
 }
 
 const std::vector<Motif>& AllMotifs() {

@@ -41,6 +41,12 @@ std::vector<Motif> NatureMotifs();
 std::vector<Motif> ToolMotifs();
 std::vector<Motif> FaceMotifs();
 
+// The string key of the sentence that says what a level leaving out `part` of `motif` lacks
+// ("The lollipop needs its stick."): "level.missing.<motif>.<part>", spaces as underscores. The
+// sentences are whole translations in the string catalogue, one a part, so every language can
+// decline and agree them.
+std::string MissingTextKey(const Motif& motif, int part);
+
 // Every motif, in a fixed order.
 const std::vector<Motif>& AllMotifs();
 

@@ -2,6 +2,8 @@
 // and the files written for it. Every level is generated once for the whole program.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -154,6 +156,31 @@ TEST_F(Levels, CheckpointsAndMarkersLieOnTheStrokeInsideTheBand) {
       EXPECT_LE(std::abs(p.x), 320);
       EXPECT_LE(p.y, 410);
       EXPECT_GE(p.y, -290);
+    }
+  }
+}
+
+// Each level names the sentence that says what it lacks, and every language of the string
+// catalogue has that sentence, its own for each level.
+TEST_F(Levels, EveryLevelSaysWhatIsMissingInEveryLanguage) {
+  std::map<std::string, Json> catalogues;
+  for (const auto& file : std::filesystem::directory_iterator(LEVELGEN_STRINGS_DIR)) {
+    if (file.path().extension() != ".json") continue;
+    std::ifstream in(file.path());
+    catalogues[file.path().stem().string()] = Json::parse(in);
+  }
+  ASSERT_TRUE(catalogues.count("en"));
+  std::map<std::string, std::set<std::string>> sentences;  // by language
+  for (const Level& l : levels_) {
+    SCOPED_TRACE("level " + std::to_string(l.plan.number));
+    const std::string key = MissingTextKey(*l.plan.motif, l.plan.part);
+    EXPECT_EQ(Json::parse(l.templateJson).at("meta").at("missingText"), key);
+    for (const auto& [language, texts] : catalogues) {
+      ASSERT_TRUE(texts.contains(key) && texts[key].is_string()) << language << ": " << key;
+      const std::string text = texts[key];
+      EXPECT_FALSE(text.empty()) << language << ": " << key;
+      EXPECT_EQ(text.find('{'), std::string::npos) << language << ": " << key;  // no slots
+      EXPECT_TRUE(sentences[language].insert(text).second) << language << ": " << text;
     }
   }
 }
