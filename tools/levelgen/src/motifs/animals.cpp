@@ -416,10 +416,7 @@ void Frog(Canvas& c, Rng& r) {
   for (int s : {-1, 1}) c.Fill(Path::Ellipse({s * 110.0, 205}, 60, 22), skin);
   c.Fill(Path::Ellipse({0, -20}, 190, 130), skin);
   Path eyeL = Path::Circle({-95, -135}, 58);
-  c.Part(2, eyeL, [&] {
-    c.Fill(eyeL, skin);
-    RoundEye(c, {-95, -138}, 36, {0.2, 0.1});
-  });
+  c.FilledPart(2, eyeL, skin, [&] { RoundEye(c, {-95, -138}, 36, {0.2, 0.1}); });
   c.Fill(Path::Circle({95, -135}, 58), skin);
   RoundEye(c, {95, -138}, 36, {-0.2, 0.1});
   Path smile;

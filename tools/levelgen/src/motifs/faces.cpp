@@ -37,10 +37,7 @@ void Robot(Canvas& c, Rng& r) {
   c.Fill(head, metal);
   c.Fill(Path::RoundRect(-150, -110, 300, 150, 34), "#3d3d4e");
   Path eyeL = Path::Circle({-70, -40}, 36);
-  c.Part(2, eyeL, [&] {
-    c.Fill(eyeL, "#4cc9f0");
-    c.Flat(Path::Circle({-82, -52}, 10), kWhite);
-  });
+  c.FilledPart(2, eyeL, "#4cc9f0", [&] { c.Flat(Path::Circle({-82, -52}, 10), kWhite); });
   c.Fill(Path::Circle({70, -40}, 36), "#4cc9f0");
   c.Flat(Path::Circle({58, -52}, 10), kWhite);
   c.Fill(Path::RoundRect(-110, 70, 220, 60, 16), "#ffffff");
