@@ -214,7 +214,7 @@ std::vector<Motif> VehicleMotifs() {
   return {
       {"car",
        "vehicle",
-       {{"wheel", Kind::Loop}, {"antenna", Kind::Line}, {"roof", Kind::Arc}},
+       {{"wheel", Kind::Loop}, {"antenna", Kind::Line}, {"roof", Kind::Arc, false}},
        Car},
       {"bicycle",
        "vehicle",
