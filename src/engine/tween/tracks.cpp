@@ -34,17 +34,11 @@ void RotationTrack::Apply(float eased) {
 void PathTrack::Begin() {
   std::vector<Vec3> points;
   points.reserve(waypoints_.size() + 1);
-  points.push_back(local_ ? transform_.localPosition() : transform_.position());
+  points.push_back(transform_.position());
   points.insert(points.end(), waypoints_.begin(), waypoints_.end());
   path_ = TweenPath(points, type_, resolution_);
 }
 
-void PathTrack::Apply(float eased) {
-  Vec3 p = path_.PointAt(eased);
-  if (local_)
-    transform_.SetLocalPosition(p);
-  else
-    transform_.SetPosition(p);
-}
+void PathTrack::Apply(float eased) { transform_.SetPosition(path_.PointAt(eased)); }
 
 }  // namespace engine::detail

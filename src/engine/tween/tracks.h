@@ -70,16 +70,14 @@ class RotationTrack : public ValueTrack<Vec3> {
   Vec3 change_;
 };
 
-// The world or local position of a transform along a path that starts where the transform is.
+// The world position of a transform along a path that starts where the transform is.
 class PathTrack : public TweenTrack {
  public:
-  PathTrack(Transform& transform, std::vector<Vec3> waypoints, PathType type, int resolution,
-            bool local)
+  PathTrack(Transform& transform, std::vector<Vec3> waypoints, PathType type, int resolution)
       : transform_(transform),
         waypoints_(std::move(waypoints)),
         type_(type),
-        resolution_(resolution),
-        local_(local) {}
+        resolution_(resolution) {}
   void Begin() override;
   void Apply(float eased) override;
 
@@ -88,7 +86,6 @@ class PathTrack : public TweenTrack {
   std::vector<Vec3> waypoints_;
   PathType type_;
   int resolution_;
-  bool local_;
   TweenPath path_;
 };
 

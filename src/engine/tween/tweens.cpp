@@ -51,14 +51,7 @@ Tween& Tweens::LocalRotate(Transform& t, Vec3 toEuler, float duration, RotateMod
 Tween& Tweens::Path(Transform& t, std::vector<Vec3> waypoints, float duration, PathType type,
                     int resolution) {
   return OnTransform(
-      t, Add(std::make_unique<detail::PathTrack>(t, std::move(waypoints), type, resolution, false),
-             duration));
-}
-
-Tween& Tweens::LocalPath(Transform& t, std::vector<Vec3> waypoints, float duration, PathType type,
-                         int resolution) {
-  return OnTransform(
-      t, Add(std::make_unique<detail::PathTrack>(t, std::move(waypoints), type, resolution, true),
+      t, Add(std::make_unique<detail::PathTrack>(t, std::move(waypoints), type, resolution),
              duration));
 }
 
@@ -115,10 +108,6 @@ int Tweens::PlayById(std::string_view id) {
 
 int Tweens::PauseById(std::string_view id) {
   return ForEach(nullptr, id, true, [](Tween& t) { t.Pause(); });
-}
-
-int Tweens::KillAll(bool complete) {
-  return ForEach(nullptr, {}, false, [&](Tween& t) { t.Kill(complete); });
 }
 
 size_t Tweens::count() const {

@@ -59,8 +59,6 @@ class Tweens : public WorldService {
   // constant speed. resolution: straight pieces per segment of a curved path.
   Tween& Path(Transform& t, std::vector<Vec3> waypoints, float duration,
               PathType type = PathType::Linear, int resolution = 10);
-  Tween& LocalPath(Transform& t, std::vector<Vec3> waypoints, float duration,
-                   PathType type = PathType::Linear, int resolution = 10);
 
   // Alpha (kept within [0, 1]) and colour of a component or any object with them.
   template <AlphaTarget T>
@@ -98,7 +96,6 @@ class Tweens : public WorldService {
   int PlayById(std::string_view id);
   int PauseById(std::string_view id);
 
-  int KillAll(bool complete = false);
   size_t count() const;  // tweens not killed
 
  private:

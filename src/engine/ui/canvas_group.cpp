@@ -13,12 +13,6 @@ void ForEachGroup(const GameObject& object, Step step) {
 }
 }  // namespace
 
-float CanvasGroup::GroupAlpha(const GameObject& object) {
-  float a = 1;
-  ForEachGroup(object, [&](const CanvasGroup& g) { a *= g.alpha(); });
-  return a;
-}
-
 bool CanvasGroup::GroupsInteractable(const GameObject& object) {
   bool on = true;
   ForEachGroup(object, [&](const CanvasGroup& g) { on = on && g.interactable; });

@@ -15,8 +15,6 @@ class CanvasGroup : public Component {
   float alpha() const { return alpha_; }
   void SetAlpha(float a) { alpha_ = a; }
 
-  // The product of the alphas of the enabled groups on `object` and above it.
-  static float GroupAlpha(const GameObject& object);
   // False when an enabled group on `object` or above it is not interactable.
   static bool GroupsInteractable(const GameObject& object);
   // False when an enabled group on `object` or above it does not block ray-casts.

@@ -169,7 +169,7 @@ void GameController::DOWin() {
           if (PlayScreens* screens = PlayScreens::current) screens->OpenWinDialog();
         },
         1);
-    if (currentLevelID > 3)
+    if (currentLevelID > FirstLevelWithAds)  // the won level is FirstLevelWithAds or later
       if (Bridge* ads = bridge()) ads->ShowInterstitial(InterstitialPosition::ShowWinPopup);
   });
   if (Bridge* ads = bridge()) ads->SendEventCompleteLevel(wonLevelID);

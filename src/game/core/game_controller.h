@@ -41,6 +41,8 @@ class GameController : public engine::Component {
   engine::Ref<engine::GameObject> currentLevelObject;
   engine::Transform* levelParent = nullptr;  // parent of the instantiated level
   static constexpr std::string_view LevelPath = "Levels/Level_";
+  // Interstitials are asked for from this level on.
+  static constexpr int32_t FirstLevelWithAds = 3;
   engine::Ref<engine::CanvasScaler> canvasScaler;         // of the game canvas
   engine::Ref<engine::CanvasScaler> captureCanvasScaler;  // of the share picture's canvas
   bool playBeforeLastLevel = false;            // the loaded level is the one before the last
@@ -72,6 +74,8 @@ class GameController : public engine::Component {
   void DestroyLevel();
   void NextLevelData();
   void NextLevel();
+  // After a win: the level won was the last, so the current level did not advance past it.
+  bool WonTheLastLevel() const;
   void ReplayLevel();
   void ReloadLevel();
   void OnSkipLevelButtonClick();

@@ -146,10 +146,12 @@ void GameController::NextLevelData() {
 
 void GameController::NextLevel() { LoadLevel(currentLevelID); }
 
+bool GameController::WonTheLastLevel() const {
+  return currentLevelID == SectionSettings::TotalLevel() && !playBeforeLastLevel;
+}
+
 void GameController::ReplayLevel() {
-  const bool wonTheLastLevel =
-      currentLevelID == SectionSettings::TotalLevel() && !playBeforeLastLevel;
-  LoadLevel(wonTheLastLevel ? currentLevelID : currentLevelID - 1);
+  LoadLevel(WonTheLastLevel() ? currentLevelID : currentLevelID - 1);
 }
 
 void GameController::ReloadLevel() {

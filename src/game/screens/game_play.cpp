@@ -13,12 +13,10 @@ namespace game {
 
 namespace {
 
-constexpr int32_t kFirstLevelWithAds = 3;
-
 // The interstitial on leaving a level for the list, from level 3 on.
 void InterstitialOnLeaving(engine::World& world) {
   GameController* controller = GameController::instance;
-  if (!controller || controller->currentLevelID < kFirstLevelWithAds) return;
+  if (!controller || controller->currentLevelID < GameController::FirstLevelWithAds) return;
   if (Bridge* bridge = Bridge::instance(world))
     bridge->ShowInterstitial(InterstitialPosition::BackButtonClick);
 }

@@ -27,8 +27,6 @@ namespace game {
 
 namespace {
 
-constexpr int32_t kFirstLevelWithAds = 3;
-
 std::mt19937& Random() {
   static std::mt19937 generator{std::random_device{}()};
   return generator;
@@ -36,7 +34,7 @@ std::mt19937& Random() {
 
 void RequestInterstitial(engine::World& world, InterstitialPosition position) {
   GameController* controller = GameController::instance;
-  if (!controller || controller->currentLevelID < kFirstLevelWithAds) return;
+  if (!controller || controller->currentLevelID < GameController::FirstLevelWithAds) return;
   if (Bridge* bridge = Bridge::instance(world)) bridge->ShowInterstitial(position);
 }
 
@@ -93,9 +91,7 @@ void MirrorShownState(engine::GameObject& from, engine::GameObject& to, bool isR
 }  // namespace
 
 int32_t WinPopup::WonLevel(const GameController& controller) {
-  const bool wonTheLastLevel =
-      controller.currentLevelID == SectionSettings::TotalLevel() && !controller.playBeforeLastLevel;
-  return wonTheLastLevel ? controller.currentLevelID : controller.currentLevelID - 1;
+  return controller.WonTheLastLevel() ? controller.currentLevelID : controller.currentLevelID - 1;
 }
 
 void WinPopup::PrepareArt() {
@@ -114,9 +110,7 @@ void WinPopup::PickTitle() {
 void WinPopup::OnOpen() {
   gameObject().SetActive(true);
   GameController* controller = GameController::instance;
-  if (controller && !controller->playBeforeLastLevel &&
-      controller->currentLevelID == SectionSettings::TotalLevel())
-    SectionSettings::IsWinAll(true);
+  if (controller && controller->WonTheLastLevel()) SectionSettings::IsWinAll(true);
   if (!std::exchange(titlePicked_, false)) PickTitle();
   if (SoundManager* sound = SoundManager::instance) {
     sound->ControlBGM();  // the music ducks under the jingle
@@ -202,8 +196,7 @@ void WinPopup::OnClickNextLevel() {
   ui->StartFadeScreen([self = engine::Ref<WinPopup>(this)] {
     if (!self) return;
     if (GameController* controller = GameController::instance) {
-      if (controller->currentLevelID != SectionSettings::TotalLevel() ||
-          controller->playBeforeLastLevel) {
+      if (!controller->WonTheLastLevel()) {
         controller->NextLevel();
         RequestInterstitial(self->world(), InterstitialPosition::NextButtonClick);
         OpenGamePlay();
