@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -27,6 +28,10 @@ class ComponentRegistry {
   void Register(std::string type, ComponentLoader loader) {
     loaders_[std::move(type)] = std::move(loader);
   }
+  // Records the fields a type's entries may hold, as its field table declares them.
+  void DeclareFields(std::string type, std::vector<std::string> fields) {
+    fieldTables_[std::move(type)] = std::move(fields);
+  }
   // Registers T with a loader that only adds the component (for types without fields).
   template <class T>
   void RegisterPlain(std::string type) {
@@ -37,6 +42,11 @@ class ComponentRegistry {
   const ComponentLoader* Find(std::string_view type) const {
     auto it = loaders_.find(type);
     return it == loaders_.end() ? nullptr : &it->second;
+  }
+
+  // The types registered from a field table, each with the names of its fields.
+  const std::map<std::string, std::vector<std::string>, std::less<>>& fieldTables() const {
+    return fieldTables_;
   }
 
   // Actions that templates bind to events by name ("onClick": "ConsentPanel.OnSave").
@@ -51,6 +61,7 @@ class ComponentRegistry {
  private:
   std::map<std::string, ComponentLoader, std::less<>> loaders_;
   std::map<std::string, ActionBinder, std::less<>> actions_;
+  std::map<std::string, std::vector<std::string>, std::less<>> fieldTables_;
 };
 
 // What a loader may ask while a template is being instantiated.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/assets/assets.h"
+#include "engine/assets/field_table.h"
 #include "engine/assets/template_actions.h"
 #include "engine/assets/template_fields.h"
 #include "engine/assets/template_support.h"
@@ -16,23 +17,17 @@ namespace {
 
 using nlohmann::json;
 
-Component* LoadListView(GameObject& o, const json& f, TemplateContext& ctx) {
-  if (!CheckFields(f,
-                   {"spacing", "paddingTop", "paddingBottom", "decelerationRate",
-                    "scrollSensitivity", "onBeginDrag"},
-                   ctx))
-    return nullptr;
-  auto* list = o.AddComponent<ListView>();
-  for (auto [key, out] :
-       {std::pair{"spacing", &list->spacing}, std::pair{"paddingTop", &list->paddingTop},
-        std::pair{"paddingBottom", &list->paddingBottom},
-        std::pair{"decelerationRate", &list->decelerationRate},
-        std::pair{"scrollSensitivity", &list->scrollSensitivity}})
-    if (ReadField(f, key, *out, ctx) && *out < 0)
-      ctx.Fail("field \"" + std::string(key) + "\" must not be negative");
-  ReadAction(f, "onBeginDrag", o, list->onBeginDrag, ctx);
-  return list;
-}
+const FieldTable<ListView> kListViewFields = {
+    {"spacing", &ListView::spacing, NotNegative()},
+    {"paddingTop", &ListView::paddingTop, NotNegative()},
+    {"paddingBottom", &ListView::paddingBottom, NotNegative()},
+    {"decelerationRate", &ListView::decelerationRate, NotNegative()},
+    {"scrollSensitivity", &ListView::scrollSensitivity, NotNegative()},
+    {"onBeginDrag",
+     [](ListView& list, const json& f, std::string_view key, TemplateContext& ctx) {
+       ReadAction(f, key, list.gameObject(), list.onBeginDrag, ctx);
+     }},
+};
 
 }  // namespace
 
@@ -62,7 +57,7 @@ bool ReadRowTemplate(const json& fields, std::string_view key, World& world, Lis
 }
 
 void RegisterListViewComponents(ComponentRegistry& registry) {
-  registry.Register("ListView", WithEnabled(LoadListView));
+  RegisterTable(registry, "ListView", kListViewFields);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/video/video_components.h"
 
+#include "engine/assets/field_table.h"
 #include "engine/assets/template_fields.h"
 #include "engine/assets/template_support.h"
 #include "engine/video/video_image.h"
@@ -17,29 +18,29 @@ void ReadTargetTexture(GameObject& o, const json& f, std::string& out, TemplateC
     ctx.Fail("render texture not found: \"" + out + "\"");
 }
 
-Component* LoadVideoPlayer(GameObject& o, const json& f, TemplateContext& ctx) {
-  if (!CheckFields(f, {"targetTexture", "url"}, ctx)) return nullptr;
-  auto* player = o.AddComponent<VideoPlayer>();
-  ReadTargetTexture(o, f, player->targetTexture, ctx);
-  ReadField(f, "url", player->url, ctx);
-  return player;
+template <class T>
+FieldOf<T> TargetTexture() {
+  return {"targetTexture", [](T& c, const json& f, std::string_view, TemplateContext& ctx) {
+            ReadTargetTexture(c.gameObject(), f, c.targetTexture, ctx);
+          }};
 }
 
-Component* LoadVideoImage(GameObject& o, const json& f, TemplateContext& ctx) {
-  if (!CheckFields(f, {"targetTexture", "color", "raycastTarget"}, ctx)) return nullptr;
-  auto* image = o.AddComponent<VideoImage>();
-  ReadTargetTexture(o, f, image->targetTexture, ctx);
-  Color color = image->color();
-  if (ReadField(f, "color", color, ctx)) image->SetColor(color);
-  ReadField(f, "raycastTarget", image->raycastTarget, ctx);
-  return image;
-}
+const FieldTable<VideoPlayer> kVideoPlayerFields = {
+    TargetTexture<VideoPlayer>(),
+    {"url", &VideoPlayer::url},
+};
+
+const FieldTable<VideoImage> kVideoImageFields = {
+    TargetTexture<VideoImage>(),
+    Property<VideoImage>("color", &VideoImage::color, &VideoImage::SetColor),
+    {"raycastTarget", &VideoImage::raycastTarget},
+};
 
 }  // namespace
 
 void RegisterVideoComponents(ComponentRegistry& registry) {
-  registry.Register("VideoPlayer", WithEnabled(LoadVideoPlayer));
-  registry.Register("VideoImage", WithEnabled(LoadVideoImage));
+  RegisterTable(registry, "VideoPlayer", kVideoPlayerFields);
+  RegisterTable(registry, "VideoImage", kVideoImageFields);
 }
 
 }  // namespace engine

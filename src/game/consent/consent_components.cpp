@@ -2,9 +2,8 @@
 
 #include <string>
 
+#include "engine/assets/field_table.h"
 #include "engine/assets/template_actions.h"
-#include "engine/assets/template_fields.h"
-#include "engine/assets/template_support.h"
 #include "game/consent/consent_panel.h"
 
 namespace game {
@@ -12,30 +11,18 @@ namespace {
 
 using nlohmann::json;
 
-// A picture field: a resource path that names an existing picture.
-void ReadPicture(const json& f, const char* key, std::string& out, engine::TemplateContext& ctx) {
-  if (engine::ReadField(f, key, out, ctx) && ctx.PictureFile(out).empty())
-    ctx.Fail("field \"" + std::string(key) + "\" names no picture: \"" + out + "\"");
-}
-
-engine::Component* LoadConsentPanel(engine::GameObject& o, const json& f,
-                                    engine::TemplateContext& ctx) {
-  if (!engine::CheckFields(
-          f, {"container", "analyticsSwitch", "adsSwitch", "switchOn", "switchOff"}, ctx))
-    return nullptr;
-  auto* panel = o.AddComponent<ConsentPanel>();
-  engine::ReadReference(f, "container", panel->container, ctx);
-  engine::ReadReference(f, "analyticsSwitch", panel->analyticsSwitch, ctx);
-  engine::ReadReference(f, "adsSwitch", panel->adsSwitch, ctx);
-  ReadPicture(f, "switchOn", panel->switchOn, ctx);
-  ReadPicture(f, "switchOff", panel->switchOff, ctx);
-  return panel;
-}
+const engine::FieldTable<ConsentPanel> kConsentPanelFields = {
+    {"container", &ConsentPanel::container},
+    {"analyticsSwitch", &ConsentPanel::analyticsSwitch},
+    {"adsSwitch", &ConsentPanel::adsSwitch},
+    engine::Picture<ConsentPanel>("switchOn", &ConsentPanel::switchOn),
+    engine::Picture<ConsentPanel>("switchOff", &ConsentPanel::switchOff),
+};
 
 }  // namespace
 
 void RegisterConsentComponents(engine::ComponentRegistry& registry) {
-  registry.Register("ConsentPanel", engine::WithEnabled(LoadConsentPanel));
+  engine::RegisterTable(registry, "ConsentPanel", kConsentPanelFields);
   registry.RegisterAction("ConsentPanel.OnAnalyticsSwitch",
                           engine::OnAncestor(&ConsentPanel::OnAnalyticsSwitch));
   registry.RegisterAction("ConsentPanel.OnAdsSwitch",

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/assets/template_fields.h"
-#include "engine/assets/template_support.h"
+#include "engine/assets/field_table.h"
 #include "engine/ui/button.h"
 #include "game/crosspromo/cross_ads_cell_view.h"
 #include "game/crosspromo/cross_ads_event.h"
@@ -28,65 +27,58 @@ engine::EaseCurve KeyedCurve(std::vector<engine::Vec2> keys) {
   };
 }
 
-void ReadCurve(const json& f, engine::EaseCurve& out, engine::TemplateContext& ctx) {
-  std::vector<engine::Vec2> keys;
-  if (!engine::ReadField(f, "curveIn", keys, ctx)) return;
-  bool rising = std::adjacent_find(keys.begin(), keys.end(),
-                                   [](auto& a, auto& b) { return !(a.x < b.x); }) == keys.end();
-  if (keys.size() < 2 || keys.front().x != 0 || keys.back().x != 1 || !rising) {
-    ctx.Fail("field \"curveIn\" must be keys [progress, value] rising from 0 to 1");
-    return;
-  }
-  out = KeyedCurve(std::move(keys));
-}
+const engine::FieldTable<CrossAdsOverlay> kOverlayFields = {
+    {"txtShowName", &CrossAdsOverlay::txtShowName},
+    {"tv", &CrossAdsOverlay::tv},
+    {"obcrossinstall", &CrossAdsOverlay::obcrossinstall},
+    {"curveIn",
+     [](CrossAdsOverlay& overlay, const json& f, std::string_view key,
+        engine::TemplateContext& ctx) {
+       std::vector<engine::Vec2> keys;
+       if (!engine::ReadField(f, key, keys, ctx)) return;
+       bool rising = std::adjacent_find(keys.begin(), keys.end(), [](auto& a, auto& b) {
+                       return !(a.x < b.x);
+                     }) == keys.end();
+       if (keys.size() < 2 || keys.front().x != 0 || keys.back().x != 1 || !rising) {
+         ctx.Fail("field \"curveIn\" must be keys [progress, value] rising from 0 to 1");
+         return;
+       }
+       overlay.curveIn = KeyedCurve(std::move(keys));
+     }},
+    // Its clicks run ClickCross.
+    {"clickButton",
+     [](CrossAdsOverlay& overlay, const json& f, std::string_view key,
+        engine::TemplateContext& ctx) {
+       std::string button;
+       if (!engine::ReadReferenceId(f, key, button, ctx)) return;
+       ctx.AfterBuild([&ctx, button, self = engine::Ref<CrossAdsOverlay>(&overlay)] {
+         auto* control = ctx.FindComponent<engine::Button>(button);
+         if (!control) {
+           ctx.Fail("field \"clickButton\" must name an object with a Button");
+           return;
+         }
+         control->onClick.AddListener([self] {
+           if (self) self->ClickCross();
+         });
+       });
+     }},
+};
 
-engine::Component* LoadOverlay(engine::GameObject& o, const json& f, engine::TemplateContext& ctx) {
-  if (!engine::CheckFields(f, {"txtShowName", "tv", "obcrossinstall", "curveIn", "clickButton"},
-                           ctx))
-    return nullptr;
-  auto* overlay = o.AddComponent<CrossAdsOverlay>();
-  engine::ReadReference(f, "txtShowName", overlay->txtShowName, ctx);
-  engine::ReadReference(f, "tv", overlay->tv, ctx);
-  engine::ReadReference(f, "obcrossinstall", overlay->obcrossinstall, ctx);
-  ReadCurve(f, overlay->curveIn, ctx);
-  std::string button;
-  if (engine::ReadReferenceId(f, "clickButton", button, ctx)) {
-    ctx.AfterBuild([&ctx, button, self = engine::Ref<CrossAdsOverlay>(overlay)] {
-      auto* control = ctx.FindComponent<engine::Button>(button);
-      if (!control) {
-        ctx.Fail("field \"clickButton\" must name an object with a Button");
-        return;
-      }
-      control->onClick.AddListener([self] {
-        if (self) self->ClickCross();
-      });
-    });
-  }
-  return overlay;
-}
+const engine::FieldTable<CrossAdsEvent> kEventFields = {
+    {"container", &CrossAdsEvent::container},
+};
 
-engine::Component* LoadEvent(engine::GameObject& o, const json& f, engine::TemplateContext& ctx) {
-  if (!engine::CheckFields(f, {"container"}, ctx)) return nullptr;
-  auto* event = o.AddComponent<CrossAdsEvent>();
-  engine::ReadReference(f, "container", event->container, ctx);
-  return event;
-}
-
-engine::Component* LoadCellView(engine::GameObject& o, const json& f,
-                                engine::TemplateContext& ctx) {
-  if (!engine::CheckFields(f, {"crossAds"}, ctx)) return nullptr;
-  auto* cell = o.AddComponent<CrossAdsCellView>();
-  engine::ReadReference(f, "crossAds", cell->crossAds, ctx);
-  return cell;
-}
+const engine::FieldTable<CrossAdsCellView> kCellViewFields = {
+    {"crossAds", &CrossAdsCellView::crossAds},
+};
 
 }  // namespace
 
 void RegisterCrossPromoComponents(engine::ComponentRegistry& registry) {
   registry.RegisterPlain<TQcrossinstall>("TQcrossinstall");
-  registry.Register("CrossAdsOverlay", engine::WithEnabled(LoadOverlay));
-  registry.Register("CrossAdsEvent", engine::WithEnabled(LoadEvent));
-  registry.Register("CrossAdsCellView", engine::WithEnabled(LoadCellView));
+  engine::RegisterTable(registry, "CrossAdsOverlay", kOverlayFields);
+  engine::RegisterTable(registry, "CrossAdsEvent", kEventFields);
+  engine::RegisterTable(registry, "CrossAdsCellView", kCellViewFields);
 }
 
 }  // namespace game

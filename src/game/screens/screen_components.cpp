@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/assets/field_table.h"
 #include "engine/assets/template_actions.h"
 #include "engine/assets/template_fields.h"
 #include "engine/assets/template_support.h"
@@ -34,9 +35,16 @@ using nlohmann::json;
 
 // The game's press feel on the object's Button: its clicks pulse the button, then the action
 // named by "onClick" runs.
-engine::Component* LoadBaseButton(engine::GameObject& o, const json& f,
-                                  engine::TemplateContext& ctx) {
-  if (!engine::CheckFields(f, {"onClick", "percentScale", "isSound"}, ctx)) return nullptr;
+const engine::FieldTable<BaseButton> kBaseButtonFields = {
+    {"percentScale", &BaseButton::percentScale, engine::Positive()},
+    {"isSound", &BaseButton::isSound},
+    {"onClick",
+     [](BaseButton& c, const json& f, std::string_view key, engine::TemplateContext& ctx) {
+       engine::ReadAction(f, key, c.gameObject(), c.completedAnimCallback, ctx);
+     }},
+};
+
+BaseButton* AddBaseButton(engine::GameObject& o, engine::TemplateContext& ctx) {
   auto* button = o.GetComponent<engine::Button>();
   if (!button) {
     ctx.Fail("a BaseButton needs a Button listed before it on its object");
@@ -46,20 +54,12 @@ engine::Component* LoadBaseButton(engine::GameObject& o, const json& f,
   button->onClick.AddListener([feel = engine::Ref<BaseButton>(feel)] {
     if (feel) feel->ButtonClick();
   });
-  if (engine::ReadField(f, "percentScale", feel->percentScale, ctx) && feel->percentScale <= 0)
-    ctx.Fail("field \"percentScale\" must be positive");
-  engine::ReadField(f, "isSound", feel->isSound, ctx);
-  engine::ReadAction(f, "onClick", o, feel->completedAnimCallback, ctx);
   return feel;
 }
 
-engine::Component* LoadScreenCover(engine::GameObject& o, const json& f,
-                                   engine::TemplateContext& ctx) {
-  if (!engine::CheckFields(f, {"covered"}, ctx)) return nullptr;
-  auto* cover = o.AddComponent<ScreenCover>();
-  engine::ReadReferences(f, "covered", cover->covered, ctx);
-  return cover;
-}
+const engine::FieldTable<ScreenCover> kScreenCoverFields = {
+    {"covered", &ScreenCover::covered},
+};
 
 // An action on the scene's screen controller, wherever the button is.
 engine::ActionBinder OnController(void (UIController::*method)()) {
@@ -68,114 +68,81 @@ engine::ActionBinder OnController(void (UIController::*method)()) {
   });
 }
 
-engine::Component* LoadGamePlay(engine::GameObject& o, const json& f,
-                                engine::TemplateContext& ctx) {
-  if (!engine::CheckFields(f, {"levelName"}, ctx)) return nullptr;
-  auto* gamePlay = o.AddComponent<GamePlay>();
-  engine::ReadReference(f, "levelName", gamePlay->levelName, ctx);
-  return gamePlay;
+const engine::FieldTable<GamePlay> kGamePlayFields = {
+    {"levelName", &GamePlay::levelName},
+};
+
+// A row template of the list.
+engine::FieldOf<ListLevel> RowTemplate(std::string_view name,
+                                       engine::ListRowTemplate ListLevel::*member) {
+  return {name, [member](ListLevel& c, const json& f, std::string_view key,
+                         engine::TemplateContext& ctx) {
+            engine::ReadRowTemplate(f, key, c.world(), c.*member, ctx);
+          }};
 }
 
-engine::Component* LoadListLevel(engine::GameObject& o, const json& f,
-                                 engine::TemplateContext& ctx) {
-  if (!engine::CheckFields(f,
-                           {"container", "scroller", "pictureWarmUp", "numberOfCellsPerRow",
-                            "rowCellViewTemplate", "footerCellViewTemplate"},
-                           ctx))
-    return nullptr;
-  auto* list = o.AddComponent<ListLevel>();
-  engine::ReadReference(f, "container", list->container, ctx);
-  engine::ReadReference(f, "scroller", list->scroller, ctx);
-  engine::ReadReference(f, "pictureWarmUp", list->pictureWarmUp, ctx);
-  int columns = list->numberOfCellsPerRow;
-  if (engine::ReadField(f, "numberOfCellsPerRow", columns, ctx) && columns < 1)
-    ctx.Fail("field \"numberOfCellsPerRow\" must be at least 1");
-  list->numberOfCellsPerRow = columns;
-  engine::ReadRowTemplate(f, "rowCellViewTemplate", o.world(), list->rowCellViewTemplate, ctx);
-  engine::ReadRowTemplate(f, "footerCellViewTemplate", o.world(), list->footerCellViewTemplate,
-                          ctx);
-  return list;
-}
+const engine::FieldTable<ListLevel> kListLevelFields = {
+    {"container", &ListLevel::container},
+    {"scroller", &ListLevel::scroller},
+    {"pictureWarmUp", &ListLevel::pictureWarmUp},
+    {"numberOfCellsPerRow",
+     [](ListLevel& c, const json& f, std::string_view key, engine::TemplateContext& ctx) {
+       int columns = c.numberOfCellsPerRow;
+       if (engine::ReadField(f, key, columns, ctx) && columns < 1)
+         ctx.Fail("field \"numberOfCellsPerRow\" must be at least 1");
+       c.numberOfCellsPerRow = columns;
+     }},
+    RowTemplate("rowCellViewTemplate", &ListLevel::rowCellViewTemplate),
+    RowTemplate("footerCellViewTemplate", &ListLevel::footerCellViewTemplate),
+};
 
-engine::Component* LoadLevelRow(engine::GameObject& o, const json& f,
-                                engine::TemplateContext& ctx) {
-  if (!engine::CheckFields(f, {"rowCellViews"}, ctx)) return nullptr;
-  auto* row = o.AddComponent<LevelRowCellView>();
-  engine::ReadReferences(f, "rowCellViews", row->rowCellViews, ctx);
-  return row;
-}
+const engine::FieldTable<LevelRowCellView> kLevelRowFields = {
+    {"rowCellViews", &LevelRowCellView::rowCellViews},
+};
 
-engine::Component* LoadLevelCell(engine::GameObject& o, const json& f,
-                                 engine::TemplateContext& ctx) {
-  if (!engine::CheckFields(
-          f,
-          {"container", "itemLevelIdText", "bgImage", "spritePass", "spriteNotPass",
-           "spritePlaying", "playingObj", "button", "itemWinAnchor", "itemWinSize"},
-          ctx))
-    return nullptr;
-  auto* cell = o.AddComponent<LevelCellView>();
-  engine::ReadReference(f, "container", cell->container, ctx);
-  engine::ReadReference(f, "itemLevelIdText", cell->itemLevelIdText, ctx);
-  engine::ReadReference(f, "bgImage", cell->bgImage, ctx);
-  engine::ReadReference(f, "playingObj", cell->playingObj, ctx);
-  engine::ReadReference(f, "button", cell->button, ctx);
-  for (auto [key, out] : {std::pair{"spritePass", &cell->spritePass},
-                          std::pair{"spriteNotPass", &cell->spriteNotPass},
-                          std::pair{"spritePlaying", &cell->spritePlaying}})
-    if (engine::ReadField(f, key, *out, ctx) && ctx.PictureFile(*out).empty())
-      ctx.Fail("field \"" + std::string(key) + "\" names no picture: \"" + *out + "\"");
-  engine::ReadField(f, "itemWinAnchor", cell->itemWinAnchor, ctx);
-  engine::ReadField(f, "itemWinSize", cell->itemWinSize, ctx);
-  return cell;
-}
+const engine::FieldTable<LevelCellView> kLevelCellFields = {
+    {"container", &LevelCellView::container},
+    {"itemLevelIdText", &LevelCellView::itemLevelIdText},
+    {"bgImage", &LevelCellView::bgImage},
+    {"playingObj", &LevelCellView::playingObj},
+    {"button", &LevelCellView::button},
+    engine::Picture<LevelCellView>("spritePass", &LevelCellView::spritePass),
+    engine::Picture<LevelCellView>("spriteNotPass", &LevelCellView::spriteNotPass),
+    engine::Picture<LevelCellView>("spritePlaying", &LevelCellView::spritePlaying),
+    {"itemWinAnchor", &LevelCellView::itemWinAnchor},
+    {"itemWinSize", &LevelCellView::itemWinSize},
+};
 
-engine::Component* LoadRatePopup(engine::GameObject& o, const json& f,
-                                 engine::TemplateContext& ctx) {
-  if (!engine::CheckFields(f, {"container"}, ctx)) return nullptr;
-  auto* popup = o.AddComponent<RatePopup>();
-  engine::ReadReference(f, "container", popup->container, ctx);
-  return popup;
-}
+const engine::FieldTable<RatePopup> kRatePopupFields = {
+    {"container", &RatePopup::container},
+};
 
-engine::Component* LoadWinPopup(engine::GameObject& o, const json& f,
-                                engine::TemplateContext& ctx) {
-  if (!engine::CheckFields(f,
-                           {"container", "boardShowLevel", "tittle", "tittleKeys", "fxWin",
-                            "nextButton", "shareButton", "crossAds"},
-                           ctx))
-    return nullptr;
-  auto* popup = o.AddComponent<WinPopup>();
-  engine::ReadReference(f, "container", popup->container, ctx);
-  engine::ReadReference(f, "tittle", popup->tittle, ctx);
-  engine::ReadReferences(f, "fxWin", popup->fxWin, ctx);
-  engine::ReadReference(f, "nextButton", popup->nextButton, ctx);
-  engine::ReadReference(f, "shareButton", popup->shareButton, ctx);
-  engine::ReadReference(f, "crossAds", popup->crossAds, ctx);
-  std::string board;
-  if (engine::ReadReferenceId(f, "boardShowLevel", board, ctx)) {
-    ctx.AfterBuild([&ctx, board, popup] {
-      if (engine::GameObject* target = ctx.FindObject(board))
-        popup->boardShowLevel = &target->transform();
-      else
-        ctx.Fail("unresolved reference \"" + board + "\" in field \"boardShowLevel\"");
-    });
-  }
-  // The titles to pick from, by their keys in the string catalogue.
-  if (auto it = f.find("tittleKeys"); it != f.end()) {
-    if (!it->is_array()) {
-      ctx.Fail("field \"tittleKeys\" must be a list of keys");
-    } else {
-      for (const auto& key : *it) {
-        if (!key.is_string()) {
-          ctx.Fail("field \"tittleKeys\" must be a list of keys");
-          break;
-        }
-        popup->tittleRandoms.push_back(engine::Tr(key.get<std::string>()));
-      }
-    }
-  }
-  return popup;
-}
+const engine::FieldTable<WinPopup> kWinPopupFields = {
+    {"container", &WinPopup::container},
+    {"tittle", &WinPopup::tittle},
+    {"fxWin", &WinPopup::fxWin},
+    {"nextButton", &WinPopup::nextButton},
+    {"shareButton", &WinPopup::shareButton},
+    {"crossAds", &WinPopup::crossAds},
+    {"boardShowLevel", &WinPopup::boardShowLevel},
+    // The titles to pick from, by their keys in the string catalogue.
+    {"tittleKeys",
+     [](WinPopup& popup, const json& f, std::string_view key, engine::TemplateContext& ctx) {
+       auto it = f.find(key);
+       if (it == f.end()) return;
+       if (!it->is_array()) {
+         ctx.Fail("field \"tittleKeys\" must be a list of keys");
+         return;
+       }
+       for (const auto& title : *it) {
+         if (!title.is_string()) {
+           ctx.Fail("field \"tittleKeys\" must be a list of keys");
+           return;
+         }
+         popup.tittleRandoms.push_back(engine::Tr(title.get<std::string>()));
+       }
+     }},
+};
 
 // An action on the scene's game controller.
 template <class Run>
@@ -188,15 +155,15 @@ engine::ActionBinder OnGameController(Run run) {
 }  // namespace
 
 void RegisterScreenComponents(engine::ComponentRegistry& registry) {
-  registry.Register("BaseButton", engine::WithEnabled(LoadBaseButton));
-  registry.Register("ScreenCover", engine::WithEnabled(LoadScreenCover));
-  registry.Register("GamePlay", engine::WithEnabled(LoadGamePlay));
+  engine::RegisterTable<BaseButton>(registry, "BaseButton", kBaseButtonFields, AddBaseButton);
+  engine::RegisterTable(registry, "ScreenCover", kScreenCoverFields);
+  engine::RegisterTable(registry, "GamePlay", kGamePlayFields);
   registry.RegisterPlain<RewardedButton>("RewardedButton");
-  registry.Register("ListLevel", engine::WithEnabled(LoadListLevel));
-  registry.Register("LevelRowCellView", engine::WithEnabled(LoadLevelRow));
-  registry.Register("LevelCellView", engine::WithEnabled(LoadLevelCell));
-  registry.Register("RatePopup", engine::WithEnabled(LoadRatePopup));
-  registry.Register("WinPopup", engine::WithEnabled(LoadWinPopup));
+  engine::RegisterTable(registry, "ListLevel", kListLevelFields);
+  engine::RegisterTable(registry, "LevelRowCellView", kLevelRowFields);
+  engine::RegisterTable(registry, "LevelCellView", kLevelCellFields);
+  engine::RegisterTable(registry, "RatePopup", kRatePopupFields);
+  engine::RegisterTable(registry, "WinPopup", kWinPopupFields);
   registry.RegisterAction("WinPopup.OnClickNextLevel",
                           engine::OnAncestor(&WinPopup::OnClickNextLevel));
   registry.RegisterAction("WinPopup.OnClickSelectLevel",
