@@ -12,6 +12,7 @@
 #include "game/consent/consent_components.h"
 #include "game/core/core_components.h"
 #include "game/crosspromo/crosspromo_components.h"
+#include "game/remote/service_control.h"
 #include "game/screens/screen_components.h"
 
 namespace game {
@@ -30,6 +31,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   RegisterCrossPromoComponents(registry);
   RegisterScreenComponents(registry);
   RegisterConsentComponents(registry);
+  registry.RegisterPlain<ServiceControl>("ServiceControl");  // the remote configuration
 }
 
 }  // namespace game

@@ -28,6 +28,15 @@ class ComponentRegistry {
   void Register(std::string type, ComponentLoader loader) {
     loaders_[std::move(type)] = std::move(loader);
   }
+  // A loader that gives fields to the component of `type` an object already has (a template
+  // instance's "set").
+  void RegisterSetter(std::string type, ComponentLoader setter) {
+    setters_[std::move(type)] = std::move(setter);
+  }
+  const ComponentLoader* FindSetter(std::string_view type) const {
+    auto it = setters_.find(type);
+    return it == setters_.end() ? nullptr : &it->second;
+  }
   // Records the fields a type's entries may hold, as its field table declares them.
   void DeclareFields(std::string type, std::vector<std::string> fields) {
     fieldTables_[std::move(type)] = std::move(fields);
@@ -60,6 +69,7 @@ class ComponentRegistry {
 
  private:
   std::map<std::string, ComponentLoader, std::less<>> loaders_;
+  std::map<std::string, ComponentLoader, std::less<>> setters_;
   std::map<std::string, ActionBinder, std::less<>> actions_;
   std::map<std::string, std::vector<std::string>, std::less<>> fieldTables_;
 };

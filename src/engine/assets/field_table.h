@@ -74,7 +74,7 @@ template <class M>
 constexpr bool kIsReferenceList = !std::is_void_v<typename ListTarget<M>::type>;
 
 // Reads one field into `out`: a plain value, a reference or a list of references. A Transform*
-// is the transform of the object referred to.
+// is the transform of the object referred to, and so are those of a list of them.
 template <class M>
 bool ReadInto(const nlohmann::json& fields, std::string_view key, M& out, TemplateContext& ctx) {
   if constexpr (std::is_same_v<M, Transform*>) {
@@ -88,6 +88,19 @@ bool ReadInto(const nlohmann::json& fields, std::string_view key, M& out, Templa
   } else if constexpr (kIsReference<M>) {
     ReadReference(fields, key, out, ctx);
     return false;  // set later, when the references resolve
+  } else if constexpr (std::is_same_v<M, std::vector<Transform*>>) {
+    std::vector<std::string> ids;
+    if (ReadReferenceIds(fields, key, ids, ctx))
+      ctx.AfterBuild([&out, &ctx, ids = std::move(ids), k = std::string(key)] {
+        std::vector<Transform*> resolved;
+        for (const std::string& id : ids) {
+          GameObject* object = ResolveReference<GameObject>(id, k, ctx);
+          if (!object) return;
+          resolved.push_back(&object->transform());
+        }
+        out = std::move(resolved);
+      });
+    return false;
   } else if constexpr (kIsReferenceList<M>) {
     ReadReferences(fields, key, out, ctx);
     return false;
@@ -181,12 +194,19 @@ ComponentLoader LoaderFor(FieldTable<T> table, Maker<T> make = nullptr) {
       });
 }
 
-// Registers `type` with the loader of its table and records the table's field names.
+// Registers `type` with the loader of its table, and the setter that gives the fields to a
+// component an object already has, and records the table's field names.
 template <class T>
 void RegisterTable(ComponentRegistry& registry, std::string type, FieldTable<T> table,
                    Maker<T> make = nullptr) {
   std::vector<std::string> names;
   for (const FieldOf<T>& field : table) names.emplace_back(field.name);
+  registry.RegisterSetter(type, LoaderFor(table, Maker<T>([](GameObject& o, TemplateContext& ctx) {
+                                            T* c = o.GetComponent<T>();
+                                            if (!c)
+                                              ctx.Fail("the object has no such component to set");
+                                            return c;
+                                          })));
   registry.Register(type, LoaderFor(std::move(table), std::move(make)));
   registry.DeclareFields(std::move(type), std::move(names));
 }

@@ -1,8 +1,10 @@
 #include "engine/assets/template_builder.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/assets/assets.h"
+#include "engine/assets/templates.h"
 
 namespace engine {
 namespace {
@@ -22,17 +24,27 @@ std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 }  // namespace
 
-GameObject* TemplateBuilder::Build(const json& document, Transform* parent) {
-  const json& rootSpec = document.at("root");
-  GameObject* root = BuildObject(rootSpec, parent, "");
+std::vector<GameObject*> TemplateBuilder::Build(const json& document, Transform* parent) {
+  expanding_.push_back(path_);
+  std::vector<GameObject*> roots;
+  auto build = [&](const json& spec) {
+    if (GameObject* root = BuildObject(spec, parent, "")) roots.push_back(root);
+    return fault_.empty();
+  };
+  if (auto list = document.find("roots"); list != document.end()) {
+    for (const json& spec : *list)
+      if (!build(spec)) break;
+  } else {
+    build(document.at("root"));
+  }
   if (fault_.empty()) RunSteps();
   if (!fault_.empty()) {
-    // Nothing was awoken yet, so removing the tree runs no component code.
-    if (root) world_.DestroyImmediate(root);
-    return nullptr;
+    // Nothing was awoken yet, so removing the trees runs no component code.
+    for (GameObject* root : roots) world_.DestroyImmediate(root);
+    return {};
   }
-  root->SetActive(rootSpec.value("active", true));
-  return root;
+  for (const auto& [root, active] : rootFlags_) root->SetActive(active);
+  return roots;
 }
 
 GameObject* TemplateBuilder::BuildObject(const json& node, Transform* parent,
@@ -42,6 +54,7 @@ GameObject* TemplateBuilder::BuildObject(const json& node, Transform* parent,
           (where.empty() ? "the root" : "a child of " + where));
     return nullptr;
   }
+  if (node.contains("template")) return BuildInstance(node, parent, where);
   std::string name = "GameObject";
   if (auto it = node.find("name"); it != node.end()) {
     if (!it->is_string()) {
@@ -51,8 +64,12 @@ GameObject* TemplateBuilder::BuildObject(const json& node, Transform* parent,
     name = it->get<std::string>();
   }
   GameObject* object = world_.CreateObject(name, parent);
-  // The root is built inactive: nothing below it wakes before the references are resolved.
-  if (where.empty()) object->SetActive(false);
+  // A root is built inactive: nothing below it wakes before the references are resolved. Its
+  // own flag is applied once every tree is complete.
+  if (where.empty()) {
+    object->SetActive(false);
+    rootFlags_.emplace_back(object, true);
+  }
   std::string here = where.empty() ? name : where + "/" + name;
   if (!ReadObjectFields(node, *object, where.empty(), here)) return object;
   if (auto it = node.find("components"); it != node.end() && !AddComponents(*it, *object, here))
@@ -68,6 +85,89 @@ GameObject* TemplateBuilder::BuildObject(const json& node, Transform* parent,
   return object;
 }
 
+GameObject* TemplateBuilder::BuildInstance(const json& node, Transform* parent,
+                                           const std::string& where) {
+  const std::string at = where.empty() ? "the root" : "a child of " + where;
+  for (const auto& [key, value] : node.items()) {
+    if (key != "template" && key != "id" && key != "active" && key != "add" && key != "set") {
+      Fault("unknown field " + Quoted(key) + " of a template instance at " + at);
+      return nullptr;
+    }
+  }
+  const json& pathValue = node.at("template");
+  std::string id;
+  if (auto it = node.find("id"); it != node.end()) {
+    if (!it->is_string() || it->get_ref<const std::string&>().empty()) {
+      Fault("\"id\" must be a non-empty string at " + at);
+      return nullptr;
+    }
+    id = it->get<std::string>();
+  }
+  if (!pathValue.is_string()) {
+    Fault("\"template\" must be a resource path at " + at);
+    return nullptr;
+  }
+  const std::string path = pathValue.get<std::string>();
+  if (std::find(expanding_.begin(), expanding_.end(), path) != expanding_.end()) {
+    Fault("template " + Quoted(path) + " contains itself at " + at);
+    return nullptr;
+  }
+  auto document = world_.Service<Templates>().Load(path);
+  if (!document || !document->contains("root")) {
+    Fault("template " + Quoted(path) + (document ? " has several roots" : " does not load") +
+          " at " + at);
+    return nullptr;
+  }
+
+  // Its ids are seen from here as "<id>/<its id>"; those of an instance without an id only by
+  // the instance itself.
+  const std::string outer = scope_;
+  const std::string inner =
+      outer + (id.empty() ? "~" + std::to_string(instanceCount_++) : id) + "/";
+  scope_ = inner;
+  expanding_.push_back(path);
+  GameObject* root = BuildObject(document->at("root"), parent, where);
+  expanding_.pop_back();
+  scope_ = outer;
+  if (!root || !fault_.empty()) return root;
+  const std::string here = where.empty() ? root->name : where + "/" + root->name;
+  if (!id.empty() && !ids_.emplace(outer + id, root).second) {
+    Fault("duplicate id " + Quoted(id) + " at " + here);
+    return root;
+  }
+  if (auto it = node.find("active"); it != node.end()) {
+    if (!it->is_boolean()) {
+      Fault("\"active\" must be true or false at " + here);
+      return root;
+    }
+    if (where.empty())
+      rootFlags_.back().second = it->get<bool>();
+    else
+      root->SetActive(it->get<bool>());
+  }
+  // "add": components for objects of the instance, "set": fields of components they have; both
+  // by the instance's ids, their references in this file.
+  for (const char* key : {"add", "set"}) {
+    auto it = node.find(key);
+    if (it == node.end()) continue;
+    if (!it->is_object()) {
+      Fault(Quoted(key) + " must map ids of the instance to components at " + here);
+      return root;
+    }
+    for (const auto& [part, list] : it->items()) {
+      auto target = ids_.find(inner + part);
+      if (target == ids_.end()) {
+        Fault(Quoted(key) + " names no id " + Quoted(part) + " of " + Quoted(path) + " at " + here);
+        return root;
+      }
+      if (!AddComponents(list, *target->second, here + "/" + target->second->name,
+                         std::string_view(key) == "set"))
+        return root;
+    }
+  }
+  return root;
+}
+
 bool TemplateBuilder::ReadObjectFields(const json& node, GameObject& object, bool isRoot,
                                        const std::string& here) {
   for (const auto& [key, value] : node.items()) {
@@ -77,7 +177,7 @@ bool TemplateBuilder::ReadObjectFields(const json& node, GameObject& object, boo
         Fault("\"id\" must be a non-empty string at " + here);
         return false;
       }
-      if (!ids_.emplace(value.get<std::string>(), &object).second) {
+      if (!ids_.emplace(scope_ + value.get<std::string>(), &object).second) {
         Fault("duplicate id " + Quoted(value.get<std::string>()) + " at " + here);
         return false;
       }
@@ -98,8 +198,10 @@ bool TemplateBuilder::ReadObjectFields(const json& node, GameObject& object, boo
         Fault("\"active\" must be true or false at " + here);
         return false;
       }
-      // The root's own flag is applied once the tree is complete.
-      if (!isRoot) object.SetActive(value.get<bool>());
+      if (isRoot)
+        rootFlags_.back().second = value.get<bool>();
+      else
+        object.SetActive(value.get<bool>());
     } else if (key == "transform") {
       if (!ReadTransform(value, object.transform(), here)) return false;
     } else {
@@ -137,7 +239,8 @@ bool TemplateBuilder::ReadTransform(const json& node, Transform& transform,
   return true;
 }
 
-bool TemplateBuilder::AddComponents(const json& list, GameObject& object, const std::string& here) {
+bool TemplateBuilder::AddComponents(const json& list, GameObject& object, const std::string& here,
+                                    bool existing) {
   if (!list.is_array()) {
     Fault("\"components\" must be an array at " + here);
     return false;
@@ -149,9 +252,12 @@ bool TemplateBuilder::AddComponents(const json& list, GameObject& object, const 
       return false;
     }
     const std::string& name = type->get_ref<const std::string&>();
-    const ComponentLoader* loader = registry_.Find(name);
+    const ComponentLoader* loader = existing ? registry_.FindSetter(name) : registry_.Find(name);
     if (!loader) {
-      Fault("unknown component type " + Quoted(name) + " at " + here);
+      Fault((existing && registry_.Find(name)
+                 ? "component type " + Quoted(name) + " has no fields that can be set"
+                 : "unknown component type " + Quoted(name)) +
+            " at " + here);
       return false;
     }
     location_ = name + " at " + here;
@@ -168,10 +274,12 @@ void TemplateBuilder::RunSteps() {
   // A step may add further steps; they run in this same pass.
   for (size_t i = 0; i < steps_.size() && fault_.empty(); ++i) {
     location_ = steps_[i].location;
+    scope_ = steps_[i].scope;
     auto run = steps_[i].run;  // a copy: the list may grow while it runs
     Guard(run);
   }
   location_.clear();
+  scope_.clear();
 }
 
 void TemplateBuilder::Guard(const std::function<void()>& work) {
@@ -183,12 +291,12 @@ void TemplateBuilder::Guard(const std::function<void()>& work) {
 }
 
 void TemplateBuilder::AfterBuild(std::function<void()> step) {
-  steps_.push_back({std::move(step), location_});
+  steps_.push_back({std::move(step), location_, scope_});
 }
 
 GameObject* TemplateBuilder::FindObject(std::string_view id) const {
   if (!id.empty() && id.front() == '#') id.remove_prefix(1);
-  auto it = ids_.find(id);
+  auto it = ids_.find(scope_ + std::string(id));
   return it == ids_.end() ? nullptr : it->second;
 }
 

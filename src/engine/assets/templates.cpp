@@ -19,11 +19,17 @@ void LogFailure(std::string_view path, std::string_view fault) {
 std::string TopLevelFault(const json& document) {
   if (!document.is_object()) return "a template must be a JSON object";
   for (const auto& [key, value] : document.items())
-    if (key != "format" && key != "root" && key != "meta") return "unknown key \"" + key + "\"";
+    if (key != "format" && key != "root" && key != "roots" && key != "meta")
+      return "unknown key \"" + key + "\"";
   auto format = document.find("format");
   if (format == document.end() || !format->is_number_integer() || *format != 1)
     return "\"format\" must be 1";
   auto root = document.find("root");
+  auto roots = document.find("roots");
+  if (roots != document.end())
+    return root == document.end() && roots->is_array() && !roots->empty()
+               ? ""
+               : "\"roots\" must be a list of objects, in place of \"root\"";
   if (root == document.end() || !root->is_object()) return "\"root\" must be an object";
   return "";
 }
@@ -67,12 +73,13 @@ GameObject* Templates::Instantiate(std::string_view path, Transform* parent, Ids
   if (!document) return nullptr;
   cache_.find(path)->second.used = true;
   TemplateBuilder builder(world_, registry_, std::string(path));
-  GameObject* root = builder.Build(*document, parent);
-  if (!root)
+  std::vector<GameObject*> roots = builder.Build(*document, parent);
+  if (roots.empty()) {
     LogFailure(path, builder.fault());
-  else if (ids)
-    *ids = builder.ids();
-  return root;
+    return nullptr;
+  }
+  if (ids) *ids = builder.ids();
+  return roots.front();
 }
 
 void Templates::UnloadUnused() {

@@ -29,8 +29,9 @@ class Templates : public WorldService {
   using Ids = std::map<std::string, GameObject*, std::less<>>;
 
   // Builds the template's tree under parent (nullptr: a scene root) and activates it as the
-  // template says. Returns the root, or nullptr after an error line, having created nothing.
-  // `ids`, when given, receives the new objects that have an id.
+  // template says; a template of several "roots" builds each, in order. Returns the (first)
+  // root, or nullptr after an error line, having created nothing. `ids`, when given, receives
+  // the new objects that have an id (those of an instance within it as "<instance>/<id>").
   GameObject* Instantiate(std::string_view path, Transform* parent = nullptr, Ids* ids = nullptr);
 
   // Drops the cached templates not instantiated since the previous call.

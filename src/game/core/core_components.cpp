@@ -1,6 +1,7 @@
 #include "game/core/core_components.h"
 
 #include "engine/assets/field_table.h"
+#include "game/core/game_controller.h"
 #include "game/core/hint_dot.h"
 #include "game/core/image_capturing.h"
 #include "game/core/level.h"
@@ -33,6 +34,19 @@ const engine::FieldTable<ImageCapturing> kImageCapturingFields = {
     {"captureCamera", &ImageCapturing::captureCamera},
 };
 
+// The game controller's parts and switches, read at its creation.
+const engine::FieldTable<GameController> kGameControllerFields = {
+    {"line", &GameController::line},
+    {"levelParent", &GameController::levelParent},
+    {"canvasScaler", &GameController::canvasScaler},
+    {"captureCanvasScaler", &GameController::captureCanvasScaler},
+    {"captureParent", &GameController::captureParent},
+    {"imageCapturing", &GameController::imageCapturing},
+    {"pencil", &GameController::pencil},
+    {"showPencil", &GameController::showPencil},
+    {"unlockAllLevel", &GameController::unlockAllLevel},
+};
+
 }  // namespace
 
 void RegisterCoreComponents(engine::ComponentRegistry& registry) {
@@ -41,6 +55,7 @@ void RegisterCoreComponents(engine::ComponentRegistry& registry) {
   engine::RegisterTable<HintDot>(registry, "HintDot", {});
   engine::RegisterTable(registry, "Tutorial", kTutorialFields);
   engine::RegisterTable(registry, "ImageCapturing", kImageCapturingFields);
+  engine::RegisterTable(registry, "GameController", kGameControllerFields);
 }
 
 }  // namespace game

@@ -22,6 +22,7 @@
 #include "game/screens/level_cell_view.h"
 #include "game/screens/level_row_cell_view.h"
 #include "game/screens/list_level.h"
+#include "game/screens/rate_controller.h"
 #include "game/screens/rate_popup.h"
 #include "game/screens/rewarded_button.h"
 #include "game/screens/screen_cover.h"
@@ -119,6 +120,7 @@ const engine::FieldTable<RatePopup> kRatePopupFields = {
 
 const engine::FieldTable<WinPopup> kWinPopupFields = {
     {"container", &WinPopup::container},
+    {"levelPlay", &WinPopup::levelPlay},
     {"tittle", &WinPopup::tittle},
     {"fxWin", &WinPopup::fxWin},
     {"nextButton", &WinPopup::nextButton},
@@ -144,6 +146,30 @@ const engine::FieldTable<WinPopup> kWinPopupFields = {
      }},
 };
 
+const engine::FieldTable<RateController> kRateControllerFields = {
+    {"ratePopup", &RateController::ratePopup},
+};
+
+// The screen controller's parts, from the scene's screens.
+const engine::FieldTable<UIController> kUIControllerFields = {
+    {"listLevel", &UIController::listLevel},
+    {"winPopup", &UIController::winPopup},
+    {"hintObj", &UIController::hintObj},
+    {"captureCanvasObj", &UIController::captureCanvasObj},
+    {"panelPopup", &UIController::panelPopup},
+    {"menuObj", &UIController::menuObj},
+    {"fadeScreen", &UIController::fadeScreen},
+    {"crossAds", &UIController::crossAds},
+    {"gamePlay", &UIController::gamePlay},
+    {"listSettingButton", &UIController::listSettingButton},
+    {"musicImage", &UIController::musicImage},
+    engine::Picture<UIController>("musicEnableSprite", &UIController::musicEnableSprite),
+    engine::Picture<UIController>("musicDisableSprite", &UIController::musicDisableSprite),
+    {"soundImage", &UIController::soundImage},
+    engine::Picture<UIController>("soundEnableSprite", &UIController::soundEnableSprite),
+    engine::Picture<UIController>("soundDisableSprite", &UIController::soundDisableSprite),
+};
+
 // An action on the scene's game controller.
 template <class Run>
 engine::ActionBinder OnGameController(Run run) {
@@ -164,6 +190,8 @@ void RegisterScreenComponents(engine::ComponentRegistry& registry) {
   engine::RegisterTable(registry, "LevelCellView", kLevelCellFields);
   engine::RegisterTable(registry, "RatePopup", kRatePopupFields);
   engine::RegisterTable(registry, "WinPopup", kWinPopupFields);
+  engine::RegisterTable(registry, "RateController", kRateControllerFields);
+  engine::RegisterTable(registry, "UIController", kUIControllerFields);
   registry.RegisterAction("WinPopup.OnClickNextLevel",
                           engine::OnAncestor(&WinPopup::OnClickNextLevel));
   registry.RegisterAction("WinPopup.OnClickSelectLevel",
