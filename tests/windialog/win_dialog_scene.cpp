@@ -1,6 +1,6 @@
 // The win and rate dialogs and the card of the shared picture are templates (Scenes/WinPopup,
 // Scenes/RatePopup, Scenes/CaptureCanvas); this places and wires them, with the capture camera.
-#include "game/screens/win_dialog_scene.h"
+#include "windialog/win_dialog_scene.h"
 
 #include "engine/assets/templates.h"
 #include "engine/core/log.h"
@@ -14,7 +14,7 @@
 #include "game/screens/ui_controller.h"
 #include "game/screens/win_popup.h"
 
-namespace game {
+namespace windialog_test {
 namespace {
 
 using engine::GameObject;
@@ -95,4 +95,4 @@ WinDialogScene BuildWinDialogScene(engine::World& world, engine::Transform& canv
   return scene;
 }
 
-}  // namespace game
+}  // namespace windialog_test

@@ -1,19 +1,28 @@
 #pragma once
-// The scene data of the win dialog, the rate dialog and the shared picture: their objects,
-// layout, art, effects and wiring, built into the first scene.
+// The win dialog, the rate dialog and the shared picture placed by hand into the win dialog
+// tests' own scene, as Scenes/FirstScene places them in the game.
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 
 namespace game {
-
 class GameController;
 class ImageCapturing;
 class RateController;
 class RatePopup;
 class UIController;
 class WinPopup;
+}  // namespace game
+
+namespace windialog_test {
+
+using game::GameController;
+using game::ImageCapturing;
+using game::RateController;
+using game::RatePopup;
+using game::UIController;
+using game::WinPopup;
 
 struct WinDialogScene {
   WinPopup* winPopup = nullptr;
@@ -34,4 +43,4 @@ struct WinDialogScene {
 WinDialogScene BuildWinDialogScene(engine::World& world, engine::Transform& canvas,
                                    UIController& ui, GameController& controller);
 
-}  // namespace game
+}  // namespace windialog_test

@@ -46,7 +46,6 @@
 #include "game/screens/rate_controller.h"
 #include "game/screens/rate_popup.h"
 #include "game/screens/ui_controller.h"
-#include "game/screens/win_dialog_scene.h"
 #include "game/screens/win_popup.h"
 #include "platform/ad_sdk.h"
 #include "platform/files.h"
@@ -54,6 +53,7 @@
 #include "platform/url_opener.h"
 #include "support/counting_ad_sdk.h"
 #include "support/recording_url_opener.h"
+#include "windialog/win_dialog_scene.h"
 
 namespace windialog_test {
 
@@ -174,7 +174,7 @@ class WinDialogWorld {
     line = world.CreateObject("Line")->AddComponent<engine::LineRenderer>();
     controller->line = line;
 
-    scene = game::BuildWinDialogScene(world, canvas->transform(), *ui, *controller);
+    scene = BuildWinDialogScene(world, canvas->transform(), *ui, *controller);
     controllerObject->SetActive(true);
     Frames(1);  // the start steps
   }
@@ -232,7 +232,7 @@ class WinDialogWorld {
   game::GamePlay* gamePlay = nullptr;
   game::ListLevel* list = nullptr;
   engine::LineRenderer* line = nullptr;
-  game::WinDialogScene scene;
+  WinDialogScene scene;
 
  private:
   engine::GameObject* RootCanvas(const char* name, int sortingOrder) {
