@@ -2,8 +2,13 @@
 // screen components name what is wrong in a broken one.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/assets.h"
 #include "engine/assets/templates.h"
@@ -25,6 +30,78 @@ TEST_F(FirstSceneTest, TheFirstSceneBuildsFromItsTemplatesWithoutAnError) {
   for (const char* path : {"GameCanvas/GamePlay/HintButton", "GameCanvas/ListLevel/Container",
                            "GameCanvas/MainMenu/ConsentButton", "ConsentCanvas/ConsentPanel"})
     EXPECT_NE(Find(path), nullptr) << path;
+}
+
+// Each id that the first scene and its game canvas name (every "#id", every id an instance's
+// "set" names), misnamed one at a time: the first scene does not load, and the fault names it.
+TEST(FirstSceneIdsTest, EveryMisnamedIdFailsTheLoad) {
+  namespace fs = std::filesystem;
+  test::TempFolder folder("first_scene_ids");
+  const fs::path game = GAME_TEST_ASSET_DIR;
+  for (const auto& entry : fs::directory_iterator(game))
+    fs::create_symlink(entry.path(), folder.path() / entry.path().filename());
+  auto read = [&](const char* path) {
+    std::ifstream in(game / (std::string(path) + ".json"));
+    return nlohmann::json::parse(in);
+  };
+  engine::World world;
+  auto& templates = world.Service<engine::Templates>();
+  game::RegisterGameComponents(templates.registry());
+  world.Service<engine::Assets>().SetRoot(folder.path());
+
+  int variants = 0;
+  auto expectFailure = [&](const nlohmann::json& scene, const nlohmann::json* canvas,
+                           const std::string& fault) {
+    const std::string name = "Variant_" + std::to_string(++variants);
+    std::string text = scene.dump();
+    if (canvas) {
+      std::ofstream(folder.path() / (name + "_canvas.json")) << canvas->dump();
+      const std::string from = "\"Scenes/GameCanvas\"";
+      text.replace(text.find(from), from.size(), "\"" + name + "_canvas\"");
+    }
+    std::ofstream(folder.path() / (name + ".json")) << text;
+    engine::ScopedLogCapture log;
+    EXPECT_EQ(templates.Instantiate(name), nullptr) << fault;
+    ASSERT_FALSE(log->lines().empty()) << fault;
+    const std::string line = log->lines().back().text;
+    EXPECT_EQ(line.rfind("Template load failed: " + name + ": ", 0), 0u) << line;
+    EXPECT_NE(line.find(fault), std::string::npos) << line;
+  };
+  // The misnamings of one file: `misnamed(copy, fault)` for each.
+  using Misnamed = std::function<void(const nlohmann::json& copy, const std::string& fault)>;
+  auto misnamings = [](const nlohmann::json& doc, const Misnamed& misnamed) {
+    const nlohmann::json flat = doc.flatten();
+    for (const auto& [pointer, value] : flat.items()) {
+      if (!value.is_string() || value.get<std::string>().rfind('#', 0) != 0) continue;
+      nlohmann::json copy = flat;
+      copy[pointer] = value.get<std::string>() + "_misnamed";
+      misnamed(copy.unflatten(),
+               "unresolved reference \"" + value.get<std::string>() + "_misnamed\"");
+    }
+    std::set<std::string> keys;  // "/.../set/<id>" of every instance
+    for (const auto& [pointer, value] : flat.items())
+      if (auto at = pointer.find("/set/"); at != std::string::npos)
+        keys.insert(pointer.substr(0, pointer.find('/', at + 5)));
+    for (const std::string& key : keys) {
+      nlohmann::json copy;
+      for (const auto& [pointer, value] : flat.items())
+        copy[pointer.rfind(key + "/", 0) == 0 ? key + "_misnamed" + pointer.substr(key.size())
+                                              : pointer] = value;
+      misnamed(copy.unflatten(),
+               "\"set\" names no id \"" + key.substr(key.rfind('/') + 1) + "_misnamed\"");
+    }
+  };
+  const nlohmann::json scene = read("Scenes/FirstScene");
+  const nlohmann::json canvas = read("Scenes/GameCanvas");
+  misnamings(scene, [&](const nlohmann::json& copy, const std::string& fault) {
+    expectFailure(copy, nullptr, fault);
+  });
+  const int inTheScene = variants;
+  misnamings(canvas, [&](const nlohmann::json& copy, const std::string& fault) {
+    expectFailure(scene, &copy, fault);
+  });
+  EXPECT_GE(inTheScene, 20) << "the controllers' parts are named by id";
+  EXPECT_GE(variants - inTheScene, 4) << "the game canvas's screens are wired by id";
 }
 
 struct FaultCase {
