@@ -50,19 +50,26 @@ struct Documented {
 // and the paragraphs of the page.
 Documented Read(const std::vector<std::string>& lines) {
   Documented docs;
-  bool inTable = false;
+  enum class Table { None, Types, Shared } table = Table::None;
   std::string type, paragraph;
+  Names shared;  // "| Field | ..." rows: fields every type of the section's type table reads
   for (const std::string& line : lines) {
-    if (line.rfind("| Type | Field |", 0) == 0) {
-      inTable = true;
+    if (line.rfind("#", 0) == 0) shared.clear();
+    if (line.rfind("| Type | Field |", 0) == 0 || line.rfind("| Field |", 0) == 0) {
+      table = line.rfind("| Type", 0) == 0 ? Table::Types : Table::Shared;
       continue;
     }
-    if (line.rfind("|", 0) != 0) inTable = false;
-    if (inTable && line.rfind("|---", 0) != 0) {
+    if (line.rfind("|", 0) != 0) table = Table::None;
+    if (table != Table::None && line.rfind("|---", 0) != 0) {
       std::vector<std::string> cells = Cells(line);
+      if (table == Table::Shared) {
+        for (const std::string& field : Backticked(cells[0])) shared.insert(field);
+        continue;
+      }
       if (cells.size() < 2) continue;
       if (Names named = Backticked(cells[0]); !named.empty()) type = *named.begin();
       Names& fields = docs.tables[type];
+      fields.insert(shared.begin(), shared.end());
       for (const std::string& field : Backticked(cells[1])) fields.insert(field);
       continue;
     }
@@ -90,7 +97,9 @@ TEST(TemplateDocsTest, EveryFieldTableIsDocumentedWithExactlyItsFields) {
   for (const auto& [type, fieldList] : registry.fieldTables()) {
     const Names fields(fieldList.begin(), fieldList.end());
     if (auto it = docs.tables.find(type); it != docs.tables.end()) {
-      EXPECT_EQ(it->second, fields) << type << ": the documented fields and the table's differ";
+      Names documented = it->second;
+      documented.erase("enabled");  // every table's loader reads it
+      EXPECT_EQ(documented, fields) << type << ": the documented fields and the table's differ";
       continue;
     }
     // Else the paragraph from the line that starts with the type names each field.

@@ -151,6 +151,19 @@ FieldOf<T> Property(std::string_view name, Get get, Set set) {
             if (ReadField(f, key, value, ctx)) std::invoke(set, c, value);
           }};
 }
+// Through a getter and a setter, the value held to a rule (and left unset when it breaks it).
+template <class T, class Get, class Set, class V>
+FieldOf<T> Property(std::string_view name, Get get, Set set, Rule<V> rule) {
+  return {name, [get, set, rule](T& c, const nlohmann::json& f, std::string_view key,
+                                 TemplateContext& ctx) {
+            V value = std::invoke(get, c);
+            if (!ReadField(f, key, value, ctx)) return;
+            if (rule.holds(value))
+              std::invoke(set, c, value);
+            else
+              ctx.Fail("field \"" + std::string(key) + "\" " + std::string(rule.broken));
+          }};
+}
 
 // A resource path that must name an existing picture.
 template <class T, class C>
@@ -160,6 +173,24 @@ requires std::derived_from<T, C> FieldOf<T> Picture(std::string_view name, std::
         if (ReadField(f, key, c.*member, ctx) && ctx.PictureFile(c.*member).empty())
           ctx.Fail("field \"" + std::string(key) + "\" names no picture: \"" + c.*member + "\"");
       }};
+}
+
+// One of a few names, each standing for a value of the member; another name is the fault
+// `unknown <field> "<name>"`.
+template <class T, class C, class E>
+requires std::derived_from<T, C> FieldOf<T> Choice(
+    std::string_view name, E C::*member, std::vector<std::pair<std::string_view, E>> choices) {
+  return {name, [member, choices = std::move(choices)](T& c, const nlohmann::json& f,
+                                                       std::string_view key, TemplateContext& ctx) {
+            std::string chosen;
+            if (!ReadField(f, key, chosen, ctx)) return;
+            for (const auto& [choice, value] : choices)
+              if (choice == chosen) {
+                c.*member = value;
+                return;
+              }
+            ctx.Fail("unknown " + std::string(key) + " \"" + chosen + "\"");
+          }};
 }
 
 template <class T>

@@ -1,31 +1,33 @@
 #include "engine/audio/audio_components.h"
 
-#include "engine/assets/template_fields.h"
-#include "engine/assets/template_support.h"
+#include <string>
+
+#include "engine/assets/field_table.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
 
 namespace engine {
 
+namespace {
+
+const FieldTable<AudioSource> kAudioSourceFields = {
+    {"streamed", &AudioSource::streamed},
+    {"playOnAwake", &AudioSource::playOnAwake},
+    Property<AudioSource>("volume", &AudioSource::volume, &AudioSource::SetVolume),
+    Property<AudioSource>("loop", &AudioSource::loop, &AudioSource::SetLoop),
+    // A missing sound file is logged by the loader and leaves the source without a clip.
+    {"clip",
+     [](AudioSource& source, const nlohmann::json& f, std::string_view key, TemplateContext& ctx) {
+       std::string clip;
+       if (ReadField(f, key, clip, ctx) && !clip.empty())
+         source.SetClip(source.world().Service<Audio>().LoadClip(clip));
+     }},
+};
+
+}  // namespace
+
 void RegisterAudioComponents(ComponentRegistry& registry) {
-  registry.Register("AudioSource",
-                    [](GameObject& o, const nlohmann::json& f, TemplateContext& ctx) -> Component* {
-                      auto* source = o.AddComponent<AudioSource>();
-                      std::string clip;
-                      float volume = 1;
-                      bool loop = false;
-                      ReadField(f, "streamed", source->streamed, ctx);
-                      ReadField(f, "playOnAwake", source->playOnAwake, ctx);
-                      ReadField(f, "volume", volume, ctx);
-                      ReadField(f, "loop", loop, ctx);
-                      // A missing sound file is logged by the loader and leaves the source without
-                      // a clip.
-                      if (ReadField(f, "clip", clip, ctx) && !clip.empty())
-                        source->SetClip(o.world().Service<Audio>().LoadClip(clip));
-                      source->SetVolume(volume);
-                      source->SetLoop(loop);
-                      return source;
-                    });
+  RegisterTable(registry, "AudioSource", kAudioSourceFields);
 }
 
 }  // namespace engine

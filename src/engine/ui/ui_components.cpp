@@ -149,31 +149,13 @@ const FieldTable<Canvas> kCanvasFields = {
     {"worldCamera", &Canvas::worldCamera},
 };
 
-// A choice among names, each with its value.
-template <class E>
-FieldOf<CanvasScaler> Choice(std::string_view name, E CanvasScaler::*member,
-                             std::initializer_list<std::pair<std::string_view, E>> choices) {
-  std::vector<std::pair<std::string_view, E>> list(choices);
-  return {name, [member, list](CanvasScaler& c, const json& f, std::string_view key,
-                               TemplateContext& ctx) {
-            std::string mode;
-            if (!ReadField(f, key, mode, ctx)) return;
-            for (const auto& [choice, value] : list)
-              if (choice == mode) {
-                c.*member = value;
-                return;
-              }
-            ctx.Fail("unknown " + std::string(key) + " \"" + mode + "\"");
-          }};
-}
-
 const FieldTable<CanvasScaler> kCanvasScalerFields = {
-    Choice("uiScaleMode", &CanvasScaler::uiScaleMode,
-           {{"ScaleWithScreenSize", CanvasScaler::ScaleMode::ScaleWithScreenSize},
-            {"ConstantPixelSize", CanvasScaler::ScaleMode::ConstantPixelSize}}),
-    Choice("screenMatchMode", &CanvasScaler::screenMatchMode,
-           {{"MatchWidthOrHeight", CanvasScaler::ScreenMatchMode::MatchWidthOrHeight},
-            {"Expand", CanvasScaler::ScreenMatchMode::Expand}}),
+    Choice<CanvasScaler>("uiScaleMode", &CanvasScaler::uiScaleMode,
+                         {{"ScaleWithScreenSize", CanvasScaler::ScaleMode::ScaleWithScreenSize},
+                          {"ConstantPixelSize", CanvasScaler::ScaleMode::ConstantPixelSize}}),
+    Choice<CanvasScaler>("screenMatchMode", &CanvasScaler::screenMatchMode,
+                         {{"MatchWidthOrHeight", CanvasScaler::ScreenMatchMode::MatchWidthOrHeight},
+                          {"Expand", CanvasScaler::ScreenMatchMode::Expand}}),
     {"referenceResolution", &CanvasScaler::referenceResolution},
     {"matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight, Fraction()},
     {"scaleFactor", &CanvasScaler::scaleFactor, Positive()},
