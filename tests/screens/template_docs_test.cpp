@@ -52,7 +52,9 @@ Documented Read(const std::vector<std::string>& lines) {
   Documented docs;
   enum class Table { None, Types, Shared } table = Table::None;
   std::string type, paragraph;
-  Names shared;  // "| Field | ..." rows: fields every type of the section's type table reads
+  // "| Field | ..." rows: fields every type of the section's type table reads, or those of the
+  // type the paragraph before the table describes.
+  Names shared;
   for (const std::string& line : lines) {
     if (line.rfind("#", 0) == 0) shared.clear();
     if (line.rfind("| Type | Field |", 0) == 0 || line.rfind("| Field |", 0) == 0) {
@@ -64,6 +66,8 @@ Documented Read(const std::vector<std::string>& lines) {
       std::vector<std::string> cells = Cells(line);
       if (table == Table::Shared) {
         for (const std::string& field : Backticked(cells[0])) shared.insert(field);
+        // Also the fields of the type the paragraph before describes.
+        if (!docs.paragraphs.empty()) docs.paragraphs.back() += cells[0] + "\n";
         continue;
       }
       if (cells.size() < 2) continue;

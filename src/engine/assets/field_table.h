@@ -200,13 +200,18 @@ using FieldTable = std::vector<FieldOf<T>>;
 template <class T>
 using Maker = std::function<T*(GameObject&, TemplateContext&)>;
 
-// The loader a table makes: a field the table does not name is a fault, the fields are read in
-// the table's order, then "enabled".
+// Runs once the fields are read (what the component makes from them at load).
 template <class T>
-ComponentLoader LoaderFor(FieldTable<T> table, Maker<T> make = nullptr) {
+using Finisher = std::function<void(T&, TemplateContext&)>;
+
+// The loader a table makes: a field the table does not name is a fault, the fields are read in
+// the table's order, then `finish` runs, then "enabled" is read.
+template <class T>
+ComponentLoader LoaderFor(FieldTable<T> table, Maker<T> make = nullptr,
+                          Finisher<T> finish = nullptr) {
   return WithEnabled(
-      [table = std::move(table), make = std::move(make)](GameObject& o, const nlohmann::json& f,
-                                                         TemplateContext& ctx) -> Component* {
+      [table = std::move(table), make = std::move(make), finish = std::move(finish)](
+          GameObject& o, const nlohmann::json& f, TemplateContext& ctx) -> Component* {
         if (f.is_object()) {
           for (const auto& [key, value] : f.items()) {
             if (key == "type" || key == "enabled") continue;
@@ -221,6 +226,7 @@ ComponentLoader LoaderFor(FieldTable<T> table, Maker<T> make = nullptr) {
         T* c = make ? make(o, ctx) : o.AddComponent<T>();
         if (!c) return nullptr;
         for (const FieldOf<T>& field : table) field.read(*c, f, field.name, ctx);
+        if (finish) finish(*c, ctx);
         return c;
       });
 }
@@ -229,7 +235,7 @@ ComponentLoader LoaderFor(FieldTable<T> table, Maker<T> make = nullptr) {
 // component an object already has, and records the table's field names.
 template <class T>
 void RegisterTable(ComponentRegistry& registry, std::string type, FieldTable<T> table,
-                   Maker<T> make = nullptr) {
+                   Maker<T> make = nullptr, Finisher<T> finish = nullptr) {
   std::vector<std::string> names;
   for (const FieldOf<T>& field : table) names.emplace_back(field.name);
   registry.RegisterSetter(type, LoaderFor(table, Maker<T>([](GameObject& o, TemplateContext& ctx) {
@@ -238,7 +244,7 @@ void RegisterTable(ComponentRegistry& registry, std::string type, FieldTable<T> 
                                               ctx.Fail("the object has no such component to set");
                                             return c;
                                           })));
-  registry.Register(type, LoaderFor(std::move(table), std::move(make)));
+  registry.Register(type, LoaderFor(std::move(table), std::move(make), std::move(finish)));
   registry.DeclareFields(std::move(type), std::move(names));
 }
 

@@ -1,6 +1,5 @@
 #pragma once
-// Helpers shared by the UI and render template loaders.
-#include <initializer_list>
+// Helpers shared by the template loaders.
 #include <string>
 #include <string_view>
 
@@ -12,10 +11,6 @@
 namespace engine {
 
 class World;
-
-// Fails on a field that is not "type", "enabled" or one of `known` (a misspelt field shows).
-bool CheckFields(const nlohmann::json& fields, std::initializer_list<std::string_view> known,
-                 TemplateContext& ctx);
 
 // A font named by resource path ("fonts/Title" -> <assets>/fonts/Title.ttf or .otf), or "".
 std::string FontFile(World& world, std::string_view resourcePath);

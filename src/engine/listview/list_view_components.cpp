@@ -7,7 +7,6 @@
 #include "engine/assets/field_table.h"
 #include "engine/assets/template_actions.h"
 #include "engine/assets/template_fields.h"
-#include "engine/assets/template_support.h"
 #include "engine/assets/templates.h"
 #include "engine/core/log.h"
 #include "engine/listview/list_view.h"

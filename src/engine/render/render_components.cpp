@@ -4,7 +4,6 @@
 
 #include "engine/assets/field_table.h"
 #include "engine/assets/template_fields.h"
-#include "engine/assets/template_support.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
-#include "engine/assets/template_fields.h"
-#include "engine/assets/template_support.h"
+#include "engine/assets/field_table.h"
 #include "engine/core/game_object.h"
 #include "engine/tween/tweens.h"
 
@@ -34,74 +34,64 @@ constexpr std::array<std::pair<std::string_view, Ease>, 15> kEaseNames{{
     {"OutBounce", Ease::OutBounce},
 }};
 
-bool ReadEase(const json& f, Ease& ease, TemplateContext& ctx) {
-  std::string name;
-  if (!ReadField(f, "ease", name, ctx)) return false;
-  auto it = std::find_if(kEaseNames.begin(), kEaseNames.end(),
-                         [&](const auto& entry) { return entry.first == name; });
-  if (it == kEaseNames.end()) {
-    ctx.Fail("unknown ease \"" + name + "\"");
-    return false;
-  }
-  ease = it->second;
-  return true;
+// "ease": one of kEaseNames.
+template <class T>
+FieldOf<T> EaseField(Ease T::*member) {
+  std::vector<std::pair<std::string_view, Ease>> names(kEaseNames.begin(), kEaseNames.end());
+  return Choice<T>("ease", member, std::move(names));
 }
 
-bool ReadDuration(const json& f, const char* key, float& out, TemplateContext& ctx) {
-  if (!ReadField(f, key, out, ctx)) return false;
-  if (out >= 0) return true;
-  ctx.Fail("field \"" + std::string(key) + "\" must not be negative");
-  return false;
-}
+const FieldTable<LocalRotateTween> kLocalRotateFields = {
+    {"to", &LocalRotateTween::to},
+    {"duration", &LocalRotateTween::duration, NotNegative()},
+    EaseField(&LocalRotateTween::ease),
+    {"loops", &LocalRotateTween::loops},
+    Choice<LocalRotateTween>("loopType", &LocalRotateTween::loopType,
+                             {{"Restart", LoopType::Restart}, {"Yoyo", LoopType::Yoyo}}),
+};
 
-Component* LoadLocalRotateTween(GameObject& o, const json& f, TemplateContext& ctx) {
-  if (!CheckFields(f, {"to", "duration", "ease", "loops", "loopType"}, ctx)) return nullptr;
-  Vec3 to{0, 0, 0};
-  float duration = 0;
-  int loops = 1;
-  Ease ease = kDefaultEase;
-  LoopType loopType = LoopType::Restart;
-  ReadField(f, "to", to, ctx);
-  ReadDuration(f, "duration", duration, ctx);
-  ReadEase(f, ease, ctx);
-  ReadField(f, "loops", loops, ctx);
-  if (std::string type; ReadField(f, "loopType", type, ctx)) {
-    if (type == "Yoyo")
-      loopType = LoopType::Yoyo;
-    else if (type != "Restart")
-      ctx.Fail("unknown loopType \"" + type + "\"");
-  }
-  o.world()
+void StartRotation(LocalRotateTween& turn, TemplateContext&) {
+  turn.world()
       .Service<Tweens>()
-      .LocalRotate(o.transform(), to, duration, RotateMode::FastBeyond360)
-      .SetEase(ease)
-      .SetLoops(loops, loopType);
-  return o.AddComponent<LocalRotateTween>();
+      .LocalRotate(turn.transform(), turn.to, turn.duration, RotateMode::FastBeyond360)
+      .SetEase(turn.ease)
+      .SetLoops(turn.loops, turn.loopType);
 }
 
-Component* LoadScaleTweenPreset(GameObject& o, const json& f, TemplateContext& ctx) {
-  if (!CheckFields(f, {"id", "from", "to", "duration", "delay", "ease"}, ctx)) return nullptr;
-  std::string id;
-  Vec3 from = o.transform().localScale(), to{1, 1, 1};
-  float duration = 0, delay = 0;
-  ReadField(f, "id", id, ctx);
-  if (id.empty()) ctx.Fail("field \"id\" must name the tween");
-  ReadField(f, "from", from, ctx);
-  ReadField(f, "to", to, ctx);
-  ReadDuration(f, "duration", duration, ctx);
-  ReadDuration(f, "delay", delay, ctx);
-  Ease ease = kDefaultEase;
-  ReadEase(f, ease, ctx);
-  Tween& tween = o.world().Service<Tweens>().Scale(o.transform(), to, duration);
-  tween.From(from).SetEase(ease).SetDelay(delay).SetId(std::move(id)).SetAutoKill(false).Pause();
-  return o.AddComponent<ScaleTweenPreset>();
+const FieldTable<ScaleTweenPreset> kScalePresetFields = {
+    {"id", &ScaleTweenPreset::id},
+    {"from", &ScaleTweenPreset::from},
+    {"to", &ScaleTweenPreset::to},
+    {"duration", &ScaleTweenPreset::duration, NotNegative()},
+    {"delay", &ScaleTweenPreset::delay, NotNegative()},
+    EaseField(&ScaleTweenPreset::ease),
+};
+
+ScaleTweenPreset* AddScalePreset(GameObject& o, TemplateContext&) {
+  auto* preset = o.AddComponent<ScaleTweenPreset>();
+  preset->from = o.transform().localScale();
+  return preset;
+}
+
+void MakeScaleTween(ScaleTweenPreset& preset, TemplateContext& ctx) {
+  if (preset.id.empty()) ctx.Fail("field \"id\" must name the tween");
+  Tween& tween =
+      preset.world().Service<Tweens>().Scale(preset.transform(), preset.to, preset.duration);
+  tween.From(preset.from)
+      .SetEase(preset.ease)
+      .SetDelay(preset.delay)
+      .SetId(preset.id)
+      .SetAutoKill(false)
+      .Pause();
 }
 
 }  // namespace
 
 void RegisterTweenComponents(ComponentRegistry& registry) {
-  registry.Register("ScaleTweenPreset", WithEnabled(LoadScaleTweenPreset));
-  registry.Register("LocalRotateTween", WithEnabled(LoadLocalRotateTween));
+  RegisterTable<ScaleTweenPreset>(registry, "ScaleTweenPreset", kScalePresetFields, AddScalePreset,
+                                  MakeScaleTween);
+  RegisterTable<LocalRotateTween>(registry, "LocalRotateTween", kLocalRotateFields, nullptr,
+                                  StartRotation);
 }
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 
 #include "engine/assets/field_table.h"
 #include "engine/assets/template_fields.h"
-#include "engine/assets/template_support.h"
 #include "engine/video/video_image.h"
 #include "engine/video/video_player.h"
 #include "engine/video/video_texture.h"

@@ -6,7 +6,6 @@
 #include "engine/assets/field_table.h"
 #include "engine/assets/template_actions.h"
 #include "engine/assets/template_fields.h"
-#include "engine/assets/template_support.h"
 #include "engine/core/ref.h"
 #include "engine/listview/list_view.h"
 #include "engine/listview/list_view_components.h"
