@@ -699,6 +699,7 @@ TEST_F(PhysicsTemplateTest, MalformedFieldsFailTheTemplate) {
       {R"({"type": "PolygonCollider2D", "paths": [[0, 0], [1, 0], [1, 1]]})", R"(field "paths")"},
       {R"({"type": "PolylineCollider2D", "points": [[0, 0], [1]]})", R"(field "points")"},
       {R"({"type": "PolylineCollider2D", "width": -0.5})", R"(field "width" must not be negative)"},
+      {R"({"type": "CircleCollider2D", "raduis": 1})", R"(unknown field "raduis")"},
   };
   int n = 0;
   for (const Bad& bad : cases) {

@@ -84,6 +84,7 @@ TEST_F(TweenPresetTest, FaultsNameTheField) {
                      "field \"duration\" must not be negative"},
            std::pair{R"({"type": "LocalRotateTween", "loopType": "PingPong"})",
                      "unknown loopType \"PingPong\""},
+           std::pair{R"({"type": "LocalRotateTween", "loop": 2})", "unknown field \"loop\""},
        }) {
     ScopedLogCapture log;
     EXPECT_EQ(Build(preset), nullptr) << preset;
