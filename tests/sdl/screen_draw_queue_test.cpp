@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "backends/sdl/screen_draw_queue.h"
+#include "backends/sdl/software/screen_draw_queue.h"
 #include "support/offscreen.h"
 
 namespace {

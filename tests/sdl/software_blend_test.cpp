@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "backends/sdl/software_blend.h"
+#include "backends/sdl/software/software_blend.h"
 
 namespace {
 

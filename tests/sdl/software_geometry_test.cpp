@@ -6,7 +6,7 @@
 #include <numeric>
 #include <set>
 
-#include "backends/sdl/software_geometry.h"
+#include "backends/sdl/software/software_geometry.h"
 #include "support/offscreen.h"
 
 namespace {

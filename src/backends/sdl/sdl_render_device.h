@@ -16,9 +16,9 @@
 
 #include "backends/sdl/picture_disk_cache.h"
 #include "backends/sdl/picture_workers.h"
-#include "backends/sdl/screen_draw_queue.h"
-#include "backends/sdl/software_blend.h"
-#include "backends/sdl/software_geometry.h"
+#include "backends/sdl/software/screen_draw_queue.h"
+#include "backends/sdl/software/software_blend.h"
+#include "backends/sdl/software/software_geometry.h"
 #include "platform/render_device.h"
 
 struct SDL_Renderer;

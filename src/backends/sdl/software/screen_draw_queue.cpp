@@ -1,6 +1,6 @@
-#include "backends/sdl/screen_draw_queue.h"
+#include "backends/sdl/software/screen_draw_queue.h"
 
-#include "backends/sdl/software_geometry.h"
+#include "backends/sdl/software/software_geometry.h"
 
 namespace backends::sdl {
 

@@ -1,4 +1,4 @@
-#include "backends/sdl/software_blend.h"
+#include "backends/sdl/software/software_blend.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "backends/sdl/software_geometry.h"
+#include "backends/sdl/software/software_geometry.h"
 
 #include <algorithm>
 #include <bit>

@@ -18,7 +18,7 @@
 #include <span>
 #include <vector>
 
-#include "backends/sdl/software_blend.h"
+#include "backends/sdl/software/software_blend.h"
 #include "platform/render_device.h"
 
 namespace backends::sdl {
