@@ -23,8 +23,8 @@
 #include "app/first_scene.h"
 #include "app/options.h"
 #include "app/services.h"
-#include "backends/sdl/sdl_render_device.h"
 #include "backends/sdl/sdl_system.h"
+#include "backends/sdl/software/software_render_device.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -95,7 +95,7 @@ class GridScene {
   std::shared_ptr<platform::Paths> paths_;
   backends::sdl::SdlSystem sdl_{backends::sdl::VideoMode::Offscreen};
   std::unique_ptr<backends::sdl::SdlRenderDevice> device_ =
-      backends::sdl::SdlRenderDevice::CreateOffscreen(720, 1280);
+      backends::sdl::SoftwareRenderDevice::CreateOffscreen(720, 1280);
   app::AppContext context_{options_, paths_, GAME_BENCH_ASSET_DIR, *device_, true};
   engine::World world_;
   std::unique_ptr<app::Services> services_;

@@ -33,8 +33,8 @@
 #include <thread>
 #include <vector>
 
-#include "backends/sdl/sdl_render_device.h"
 #include "backends/sdl/sdl_system.h"
+#include "backends/sdl/software/software_render_device.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/templates.h"
 #include "engine/core/log.h"
@@ -124,7 +124,7 @@ class LoadScene {
 
   backends::sdl::SdlSystem sdl{backends::sdl::VideoMode::Offscreen};
   std::unique_ptr<backends::sdl::SdlRenderDevice> device =
-      backends::sdl::SdlRenderDevice::CreateOffscreen(720, 1280);
+      backends::sdl::SoftwareRenderDevice::CreateOffscreen(720, 1280);
   engine::World world;
   GameController* controller = nullptr;
 

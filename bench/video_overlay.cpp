@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "backends/sdl/sdl_render_device.h"
 #include "backends/sdl/sdl_system.h"
+#include "backends/sdl/software/software_render_device.h"
 #include "backends/sdl/video/ffmpeg_video_player.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/templates.h"
@@ -44,7 +44,7 @@ struct Scene {
   fs::path root = fs::temp_directory_path() / ("bench-video-" + std::to_string(::getpid()));
   backends::sdl::SdlSystem sdl{backends::sdl::VideoMode::Offscreen};
   std::unique_ptr<backends::sdl::SdlRenderDevice> device =
-      backends::sdl::SdlRenderDevice::CreateOffscreen(720, 1280);
+      backends::sdl::SoftwareRenderDevice::CreateOffscreen(720, 1280);
   engine::World world;
   game::TQcrossinstall* cross = nullptr;
   engine::RectTransform* slot = nullptr;

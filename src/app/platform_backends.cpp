@@ -1,7 +1,7 @@
 #include "app/platform_backends.h"
 
-#include "backends/sdl/sdl_render_device.h"
 #include "backends/sdl/sdl_system.h"
+#include "backends/sdl/software/software_render_device.h"
 #include "backends/sdl/window.h"
 #include "engine/core/log.h"
 
@@ -30,9 +30,9 @@ std::unique_ptr<PlatformBackends> PlatformBackends::Start(
     return nullptr;
   }
   if (options.headless) {
-    b->offscreen_ =
-        SdlRenderDevice::CreateOffscreen(options.width > 0 ? options.width : kHeadlessWidth,
-                                         options.height > 0 ? options.height : kHeadlessHeight);
+    b->offscreen_ = SoftwareRenderDevice::CreateOffscreen(
+        options.width > 0 ? options.width : kHeadlessWidth,
+        options.height > 0 ? options.height : kHeadlessHeight);
     if (!b->offscreen_) return nullptr;
     return b;
   }

@@ -10,8 +10,8 @@
 #include "platform/render_device.h"
 
 namespace backends::sdl {
-class SdlRenderDevice;
 class SdlSystem;
+class SoftwareRenderDevice;
 class Window;
 }  // namespace backends::sdl
 
@@ -36,7 +36,7 @@ class PlatformBackends {
   PlatformBackends() = default;
   std::unique_ptr<backends::sdl::SdlSystem> sdl_;
   std::unique_ptr<backends::sdl::Window> window_;
-  std::unique_ptr<backends::sdl::SdlRenderDevice> offscreen_;
+  std::unique_ptr<backends::sdl::SoftwareRenderDevice> offscreen_;
   std::filesystem::path windowSettingsFile_;
 };
 

@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "backends/sdl/sdl_render_device.h"
 #include "backends/sdl/sdl_system.h"
+#include "backends/sdl/software/software_render_device.h"
 #include "engine/assets/assets.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_context.h"
@@ -28,7 +28,7 @@ class HouseAdRenderTest : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(sdl_.ok()) << sdl_.error();
-    device_ = backends::sdl::SdlRenderDevice::CreateOffscreen(kWidth, kHeight);
+    device_ = backends::sdl::SoftwareRenderDevice::CreateOffscreen(kWidth, kHeight);
     ASSERT_TRUE(device_);
     world_.screen() = {kWidth, kHeight, 96};
     world_.Service<engine::Assets>().SetRoot(GAME_TEST_ASSET_DIR);

@@ -73,7 +73,7 @@ class ScreenShapesTest : public ::testing::TestWithParam<Shape> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(sdl_.ok()) << sdl_.error();
-    device_ = backends::sdl::SdlRenderDevice::CreateOffscreen(W(), H());
+    device_ = backends::sdl::SoftwareRenderDevice::CreateOffscreen(W(), H());
     ASSERT_TRUE(device_);
     options_.headless = true;
     options_.language = "en";

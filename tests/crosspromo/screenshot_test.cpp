@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "app/frame_runner.h"
-#include "backends/sdl/sdl_render_device.h"
 #include "backends/sdl/sdl_system.h"
+#include "backends/sdl/software/software_render_device.h"
 #include "overlay_scene.h"
 #include "support/offscreen.h"
 
@@ -23,7 +23,7 @@ TEST(CrossPromoScreenshotTest, DecodedFrameOfTheCachedVideoAppearsInTheScreensho
   backends::sdl::SdlSystem sdl(backends::sdl::VideoMode::Offscreen);
   ASSERT_TRUE(sdl.ok()) << sdl.error();
   constexpr int kWidth = 360, kHeight = 640;  // half the reference size
-  auto device = backends::sdl::SdlRenderDevice::CreateOffscreen(kWidth, kHeight);
+  auto device = backends::sdl::SoftwareRenderDevice::CreateOffscreen(kWidth, kHeight);
   ASSERT_TRUE(device);
   engine::Prefs::Install(engine::PreferenceStore::InMemory());
   engine::ScopedLogCapture log;

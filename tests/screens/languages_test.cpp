@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "backends/sdl/sdl_render_device.h"
 #include "backends/sdl/sdl_system.h"
+#include "backends/sdl/software/software_render_device.h"
 #include "engine/text/strings.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_fit.h"
@@ -134,7 +134,7 @@ TEST_F(LanguageSceneTest, AGermanRunShowsItsTexts) {
 TEST_F(LanguageSceneTest, EveryTextFitsItsBoxInEveryLanguage) {
   backends::sdl::SdlSystem sdl(backends::sdl::VideoMode::Offscreen);
   ASSERT_TRUE(sdl.ok());
-  auto device = backends::sdl::SdlRenderDevice::CreateOffscreen(720, 1280);
+  auto device = backends::sdl::SoftwareRenderDevice::CreateOffscreen(720, 1280);
   ASSERT_TRUE(device);
   for (const std::string& language : kLanguages) {
     SCOPED_TRACE(language);

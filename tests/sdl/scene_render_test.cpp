@@ -25,7 +25,7 @@ class SceneRenderTest : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(sdl_.ok()) << sdl_.error();
-    device_ = backends::sdl::SdlRenderDevice::CreateOffscreen(kWidth, kHeight);
+    device_ = backends::sdl::SoftwareRenderDevice::CreateOffscreen(kWidth, kHeight);
     ASSERT_TRUE(device_);
     world_ = std::make_unique<engine::World>();
     world_->screen().width = kWidth;

@@ -249,7 +249,7 @@ class SoftwareDrawingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(sdl_.ok()) << sdl_.error();
-    device_ = backends::sdl::SdlRenderDevice::CreateOffscreen(720, 1280);
+    device_ = backends::sdl::SoftwareRenderDevice::CreateOffscreen(720, 1280);
     ASSERT_TRUE(device_);
     ASSERT_TRUE(device_->isSoftware());
   }

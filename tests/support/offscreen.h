@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "backends/sdl/sdl_render_device.h"
 #include "backends/sdl/sdl_system.h"
+#include "backends/sdl/software/software_render_device.h"
 
 namespace testing_app {
 
@@ -55,10 +55,10 @@ inline Picture ReadPng(const std::string& file) {
   Picture p;
   std::unique_ptr<backends::sdl::SdlRenderDevice> probe;
   {
-    auto measure = backends::sdl::SdlRenderDevice::CreateOffscreen(1, 1);
+    auto measure = backends::sdl::SoftwareRenderDevice::CreateOffscreen(1, 1);
     auto size = measure->SizeOf(measure->LoadImage(file));
     if (size.width <= 0) return p;
-    probe = backends::sdl::SdlRenderDevice::CreateOffscreen(size.width, size.height);
+    probe = backends::sdl::SoftwareRenderDevice::CreateOffscreen(size.width, size.height);
   }
   auto texture = probe->LoadImage(file);
   auto size = probe->SizeOf(texture);
@@ -78,7 +78,7 @@ class OffscreenTest : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(sdl_.ok()) << sdl_.error();
-    device_ = backends::sdl::SdlRenderDevice::CreateOffscreen(kWidth, kHeight);
+    device_ = backends::sdl::SoftwareRenderDevice::CreateOffscreen(kWidth, kHeight);
     ASSERT_TRUE(device_);
     device_->Clear(0, 0, 0, 1);
   }

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "backends/sdl/sdl_render_device.h"
 #include "backends/sdl/sdl_system.h"
+#include "backends/sdl/software/software_render_device.h"
 #include "engine/text/strings.h"
 #include "windialog/win_dialog_world.h"
 
@@ -149,7 +149,7 @@ class SharePictureTest : public ::testing::Test {
                           {"en"});  // the game's texts
     engine::Prefs::Install(store_);
     SectionSettings::FirstOpen(false);
-    device_ = backends::sdl::SdlRenderDevice::CreateOffscreen(kWidth, kHeight);
+    device_ = backends::sdl::SoftwareRenderDevice::CreateOffscreen(kWidth, kHeight);
     ASSERT_TRUE(device_);
     scene_ = std::make_unique<WinDialogWorld>(folder_, *device_, kWidth, kHeight);
   }

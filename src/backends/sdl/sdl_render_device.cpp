@@ -4,12 +4,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cmath>
 #include <new>
 #include <thread>
 #include <vector>
 
 #include "backends/sdl/picture_loader.h"
+#include "backends/sdl/picture_pixels.h"
 #include "backends/sdl/png_file.h"
 #include "backends/sdl/text_rasteriser.h"
 #include "platform/log.h"
@@ -20,10 +20,6 @@ namespace {
 using platform::Texture;
 using platform::TextureKind;
 using platform::TextureSize;
-
-Uint8 ToByte(float v) {
-  return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
 
 // The clip of a target with none: everything.
 constexpr PixelRect kNoClip{0, 0, INT32_MAX, INT32_MAX};
@@ -42,54 +38,14 @@ std::string TextKey(const std::string& utf8, const std::string& font, int size, 
   return "txt\n" + font + "\n" + std::to_string(size) + "\n" + std::to_string(wrap) + "\n" + utf8;
 }
 
-// The pixels of a 32-bit surface, for the blending in software_blend.h.
-ArgbPixels PixelsOf(const SDL_Surface& s) {
-  return {static_cast<uint32_t*>(s.pixels), s.pitch, s.w, s.h};
-}
-
-// Whether SDL would make a texture it scales smoothly now, as it reads its hint.
-bool SmoothScaling() {
-  const char* hint = SDL_GetHint(SDL_HINT_RENDER_SCALE_QUALITY);
-  if (!hint || SDL_strcasecmp(hint, "nearest") == 0) return false;
-  return SDL_strcasecmp(hint, "linear") == 0 || SDL_strcasecmp(hint, "best") == 0 ||
-         SDL_atoi(hint) != 0;
-}
-
-// Narrows a copy of texels `from` onto pixels `to` to the picture's visible part, with a texel
-// of its clear margin so that a stretch still blends its edges with clear pixels. An unscaled
-// copy keeps its texels where they were. False when nothing of it is visible.
-bool TrimToVisible(const platform::UvRect& visible, int width, int height, SDL_Rect& from,
-                   PixelRect& to) {
-  if (from.w <= 0 || from.h <= 0) return true;
-  auto narrow = [](int& texel, int& texels, int& pixel, int& pixels, float v0, float v1, int size) {
-    int first = std::max(texel, int(std::floor(v0 * float(size))) - 1);
-    int end = std::min(texel + texels, int(std::ceil(v1 * float(size))) + 1);
-    if (first >= end) return false;
-    double scale = double(pixels) / texels;
-    int p0 = int(std::lround((first - texel) * scale)),
-        p1 = int(std::lround((end - texel) * scale));
-    if (p0 >= p1) return false;
-    pixel += p0;
-    pixels = p1 - p0;
-    texel = first;
-    texels = end - first;
-    return true;
-  };
-  return narrow(from.x, from.w, to.x, to.w, visible.u0, visible.u1, width) &&
-         narrow(from.y, from.h, to.y, to.h, visible.v0, visible.v1, height);
-}
-
 }  // namespace
 
-SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window)
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* ownedSurface)
     : renderer_(renderer),
-      surface_(surface),
-      window_(window),
+      ownedSurface_(ownedSurface),
       clip_(kNoClip),
       text_(std::make_unique<TextRasteriser>()) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_RendererInfo info{};
-  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   FitBudgetToScreen();
   workers_ = std::make_unique<PictureWorkers>(WorkerThreads(), nullptr);
 }
@@ -119,23 +75,7 @@ SdlRenderDevice::~SdlRenderDevice() {
   }
   text_.reset();
   SDL_DestroyRenderer(renderer_);
-  if (surface_) SDL_FreeSurface(surface_);
-}
-
-std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateOffscreen(int width, int height) {
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!surface) {
-    platform::Log::Error(std::string("Cannot create the offscreen surface: ") + SDL_GetError());
-    return nullptr;
-  }
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  if (!renderer) {
-    platform::Log::Error(std::string("Cannot create the software renderer: ") + SDL_GetError());
-    SDL_FreeSurface(surface);
-    return nullptr;
-  }
-  return std::make_unique<SdlRenderDevice>(renderer, surface);
+  if (ownedSurface_) SDL_FreeSurface(ownedSurface_);
 }
 
 std::string SdlRenderDevice::rendererName() const {
@@ -170,17 +110,11 @@ const SdlRenderDevice::Entry* SdlRenderDevice::Find(Texture texture) const {
   return it == textures_.end() ? nullptr : &it->second;
 }
 
-Texture SdlRenderDevice::Adopt(SDL_Texture* texture, TextureKind kind, int w, int h,
-                               uint32_t format) {
-  if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  uint32_t id = nextId_++;
-  Entry& e = textures_[id];
-  e.texture = texture;
-  e.width = w;
-  e.height = h;
-  e.kind = kind;
-  e.format = format;
+Texture SdlRenderDevice::Adopt(Entry e) {
+  if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
   e.lastUsedFrame = frame_;
+  uint32_t id = nextId_++;
+  textures_.emplace(id, std::move(e));
   return Texture{id};
 }
 
@@ -193,103 +127,28 @@ Texture SdlRenderDevice::FindCached(const std::string& key) {
   return Texture{it->second};
 }
 
-// Every pixel has full alpha (a surface without alpha counts as opaque).
-bool SdlRenderDevice::IsOpaqueSurface(SDL_Surface* surface) {
-  const SDL_PixelFormat* f = surface->format;
-  if (f->Amask == 0) return true;
-  if (f->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) return false;
-  return EveryAlphaFull(surface->pixels, surface->pitch, surface->w, surface->h, f->Amask);
-}
-
-// Every one of width x height 32-bit pixels has all of `alpha`'s bits set.
-bool SdlRenderDevice::EveryAlphaFull(const void* pixels, int pitch, int width, int height,
-                                     uint32_t alpha) {
-  for (int y = 0; y < height; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) +
-                                                        size_t(y) * size_t(pitch));
-    uint32_t all = alpha;
-    for (int x = 0; x < width; ++x) all &= row[x];
-    if (all != alpha) return false;
-  }
-  return true;
-}
-
-// The bounds of the pixels with any alpha, and each row's: searched from both ends of a row, so
-// that each pixel is looked at once at most.
-platform::UvRect SdlRenderDevice::FindVisible(SDL_Surface* surface, std::vector<RowExtent>& rows) {
-  rows.clear();
-  const SDL_PixelFormat* f = surface->format;
-  if (f->Amask == 0 || f->BytesPerPixel != 4 || SDL_MUSTLOCK(surface) || surface->w <= 0 ||
-      surface->h <= 0)
-    return {};
-  const Uint32 alpha = f->Amask;
-  const int w = surface->w;
-  rows.resize(size_t(surface->h));
-  int left = w, right = 0, top = -1, bottom = -1;
-  for (int y = 0; y < surface->h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
-                                                      y * surface->pitch);
-    int l = 0, r = w;
-    while (l < w && (row[l] & alpha) == 0) ++l;
-    if (l == w) continue;
-    while ((row[r - 1] & alpha) == 0) --r;
-    rows[size_t(y)] = {l, r};
-    if (top < 0) top = y;
-    bottom = y;
-    left = std::min(left, l);
-    right = std::max(right, r);
-  }
-  if (top < 0) {  // nothing visible: left as it is
-    rows.clear();
-    return {};
-  }
-  float fw = float(w), fh = float(surface->h);
-  return {float(left) / fw, float(top) / fh, float(right) / fw, float(bottom + 1) / fh};
-}
-
 Texture SdlRenderDevice::CacheSurface(const std::string& key, SDL_Surface* surface) {
-  const int w = surface->w, h = surface->h;
-  bool opaque = IsOpaqueSurface(surface);
-  std::vector<RowExtent> rows;
-  platform::UvRect visible = opaque ? platform::UvRect{} : FindVisible(surface, rows);
-  // The software renderer's pictures stay the surfaces they were made as: the device draws them
-  // itself, and a texture (a new surface, its memory touched for the first time and cleared,
-  // and a copy: 1.5 ms for a level's picture, 3-5 ms for a screen-sized one) is made only when
-  // SDL must draw one (see TextureOf).
-  SDL_Texture* texture = nullptr;
-  SDL_Surface* pixels = nullptr;
-  if (software_) {
-    pixels = surface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(surface)
-                 ? surface
-                 : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (pixels != surface) workers_->Dispose(surface);
-  } else {
-    texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    workers_->Dispose(surface);  // freeing a large one costs the main thread a few tenths of a ms
-  }
-  if (!texture && !pixels) {
+  Entry e;
+  e.width = surface->w;
+  e.height = surface->h;
+  e.opaque = IsOpaqueSurface(surface);
+  if (!e.opaque) e.visible = FindVisible(surface, e.rows);
+  if (!Keep(surface, e)) {
     platform::Log::Error(std::string("Cannot create a texture: ") + SDL_GetError());
     failed_.insert(key);
     return {};
   }
-  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
-  if (texture) SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
-  Texture t = Adopt(texture, TextureKind::Static, w, h, format);
-  Entry& e = textures_[t.id];
-  e.surface = pixels;
-  e.smooth = SmoothScaling();
   e.cacheKey = key;
-  e.bytes = size_t(w) * size_t(h) * 4;
-  e.opaque = opaque;
-  e.visible = visible;
-  e.rows = std::move(rows);
-  cache_[key] = t.id;
+  e.bytes = size_t(e.width) * size_t(e.height) * 4;
   cachedBytes_ += e.bytes;
+  Texture t = Adopt(std::move(e));
+  cache_[key] = t.id;
   EvictOverBudget();
   return t;
 }
 
-// The texture SDL draws an entry with, made from its pixels the first time it is needed.
+void SdlRenderDevice::LetGo(SDL_Surface* surface) { workers_->Dispose(surface); }
+
 SDL_Texture* SdlRenderDevice::TextureOf(Entry& e) {
   if (!e.texture && e.surface) {
     e.texture = SDL_CreateTextureFromSurface(renderer_, e.surface);
@@ -411,16 +270,21 @@ Texture SdlRenderDevice::CreateTexture(TextureKind kind, int width, int height) 
                : kind == TextureKind::Streaming ? SDL_TEXTUREACCESS_STREAMING
                                                 : SDL_TEXTUREACCESS_STATIC;
   uint32_t format = kind == TextureKind::Target ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
-  SDL_Texture* texture = SDL_CreateTexture(renderer_, format, access, width, height);
-  if (!texture) {
+  Entry e;
+  e.texture = SDL_CreateTexture(renderer_, format, access, width, height);
+  if (!e.texture) {
     platform::Log::Error(std::string("Cannot create a texture: ") + SDL_GetError());
     return {};
   }
-  return Adopt(texture, kind, width, height, format);
+  e.width = width;
+  e.height = height;
+  e.kind = kind;
+  e.format = format;
+  return Adopt(std::move(e));
 }
 
 bool SdlRenderDevice::UpdateTexture(Texture texture, const uint8_t* rgba, int pitch) {
-  DrawQueued();  // a queued draw shows the texture as it was
+  DrawPending();  // a queued draw shows the texture as it was
   Entry* e = Find(texture);
   if (!e || e->kind == TextureKind::Target || !rgba) return false;
   if (e->format != SDL_PIXELFORMAT_RGBA32) {
@@ -442,7 +306,7 @@ bool SdlRenderDevice::UpdateTexture(Texture texture, const uint8_t* rgba, int pi
 
 bool SdlRenderDevice::UpdateTextureYuv(Texture texture, const uint8_t* y, int yPitch,
                                        const uint8_t* u, int uPitch, const uint8_t* v, int vPitch) {
-  DrawQueued();
+  DrawPending();
   Entry* e = Find(texture);
   if (!e || e->kind != TextureKind::Streaming || !y || !u || !v) return false;
   if (e->format != SDL_PIXELFORMAT_IYUV) {
@@ -479,7 +343,7 @@ void SdlRenderDevice::FreeEntry(uint32_t id) {
 }
 
 void SdlRenderDevice::DestroyTexture(Texture texture) {
-  DrawQueued();
+  DrawPending();
   FreeEntry(texture.id);
 }
 
@@ -512,18 +376,14 @@ void SdlRenderDevice::SetTarget(Texture target) {
     return;
   }
   // Drawing into a texture may change one that a queued draw shows.
-  if (e && !target_) DrawQueued();
+  if (e && !target_) DrawPending();
   SDL_SetRenderTarget(renderer_, e ? e->texture : nullptr);
   ApplyClip(nullptr);
   target_ = e ? target.id : 0;
 }
 
 void SdlRenderDevice::Clear(float r, float g, float b, float a) {
-  Rgba8 colour{ToByte(r), ToByte(g), ToByte(b), ToByte(a)};
-  if (software_ && !target_)
-    screenQueue_.AddClear(colour);
-  else
-    ClearNow(colour);
+  ClearNow({ToByte(r), ToByte(g), ToByte(b), ToByte(a)});
 }
 
 void SdlRenderDevice::ClearNow(Rgba8 colour) {
@@ -551,6 +411,8 @@ void SdlRenderDevice::ApplyClip(const PixelRect* clip) {
   clip_ = *clip;
 }
 
+bool SdlRenderDevice::clipped() const { return !IsNoClip(clip_); }
+
 void SdlRenderDevice::DrawTriangles(Texture texture, std::span<const platform::Vertex> vertices,
                                     std::span<const int> indices) {
   if (vertices.empty() || indices.size() < 3) return;
@@ -560,42 +422,11 @@ void SdlRenderDevice::DrawTriangles(Texture texture, std::span<const platform::V
     if (!e) return;  // freed or evicted: nothing to draw with
     e->lastUsedFrame = frame_;
   }
-  if (software_ && !target_) {
-    screenQueue_.AddDraw(texture.id, !e || e->opaque, vertices, indices,
-                         IsNoClip(clip_) ? nullptr : &clip_, ScreenSize());
-    return;
-  }
-  DrawNow(e, vertices, indices);
+  Draw(texture, e, vertices, indices);
 }
 
-void SdlRenderDevice::DrawNow(Entry* e, std::span<const platform::Vertex> vertices,
-                              std::span<const int> indices) {
-  if (software_)
-    DrawSoftware(e, vertices, indices);
-  else
-    Geometry(e ? TextureOf(*e) : nullptr, vertices,
-             indices.first(indices.size() - indices.size() % 3));
-}
-
-void SdlRenderDevice::DrawQueued() {
-  if (screenQueue_.empty()) return;
-  const PixelRect clip = clip_;
-  screenQueue_.Drain([&](const ScreenDrawQueue::Draw& d, std::span<const platform::Vertex> vertices,
-                         std::span<const int> indices) {
-    if (d.clear) {
-      ClearNow(d.colour);
-      return;
-    }
-    Entry* e = d.texture ? Find(Texture{d.texture}) : nullptr;
-    if (d.texture && !e) return;
-    ApplyClip(d.clipped ? &d.clip : nullptr);
-    DrawNow(e, vertices, indices);
-  });
-  ApplyClip(IsNoClip(clip) ? nullptr : &clip);
-}
-
-void SdlRenderDevice::Geometry(SDL_Texture* texture, std::span<const platform::Vertex> vertices,
-                               std::span<const int> indices) {
+void SdlRenderDevice::DrawGeometry(SDL_Texture* texture, std::span<const platform::Vertex> vertices,
+                                   std::span<const int> indices) {
   scratch_.clear();
   for (const platform::Vertex& v : vertices)
     scratch_.push_back(
@@ -605,138 +436,8 @@ void SdlRenderDevice::Geometry(SDL_Texture* texture, std::span<const platform::V
     platform::Log::Error(std::string("Drawing triangles failed: ") + SDL_GetError());
 }
 
-void SdlRenderDevice::DrawSoftware(Entry* texture, std::span<const platform::Vertex> vertices,
-                                   std::span<const int> indices) {
-  TextureSize textureSize = texture ? TextureSize{texture->width, texture->height} : TextureSize{};
-  bool mapTextures = texture && texture->surface && ScreenPixels().data;
-  softwareGeometry_.Build(vertices, indices, textureSize, OutputSize(), mapTextures);
-  const auto& g = softwareGeometry_;
-  for (const SoftwareGeometry::Step& step : g.steps) {
-    if (step.isRect)
-      CopyRect(texture, step.rect);
-    else if (step.isSpans)
-      FillSpans(std::span<const Span>(g.spans).subspan(step.firstSpan, step.spanCount),
-                step.rect.colour);
-    else if (step.isMapped && texture)  // mapped steps are made only for a texture
-      DrawMapped(*texture, std::span<const Span>(g.spans).subspan(step.firstSpan, step.spanCount),
-                 step.map, step.rect.colour);
-    else
-      Geometry(texture ? TextureOf(*texture) : nullptr, g.vertices,
-               std::span<const int>(g.indices).subspan(step.firstIndex, step.indexCount));
-  }
-}
-
-// The pixels the software renderer draws on when they can be written here directly: the screen
-// (not a render target) of a software renderer, with everything queued before drawn.
-ArgbPixels SdlRenderDevice::ScreenPixels() {
-  if (!software_ || target_) return {};
-  SDL_Surface* s = surface_ ? surface_ : window_ ? SDL_GetWindowSurface(window_) : nullptr;
-  if (!s || SDL_MUSTLOCK(s) || s->format->BytesPerPixel != 4 || s->format->Rmask != 0xff0000 ||
-      s->format->Gmask != 0xff00 || s->format->Bmask != 0xff)
-    return {};
-  SDL_RenderFlush(renderer_);
-  return PixelsOf(*s);
-}
-
-void SdlRenderDevice::FillSpans(std::span<const Span> spans, const platform::Vertex& c) {
-  if (spans.empty()) return;
-  if (ArgbPixels screen = ScreenPixels(); screen.data) {
-    BlendRows(screen, spans, clip_, {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)});
-    return;
-  }
-  rects_.clear();
-  for (const Span& s : spans) rects_.push_back({float(s.x), float(s.y), float(s.width), 1});
-  SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
-  SDL_RenderFillRectsF(renderer_, rects_.data(), static_cast<int>(rects_.size()));
-}
-
-// Turned or slanted pictures: each pixel takes its texel through the triangle's mapping.
-void SdlRenderDevice::DrawMapped(const Entry& texture, std::span<const Span> spans,
-                                 const TexelMap& map, const platform::Vertex& c) {
-  ArgbPixels screen = ScreenPixels();
-  if (!screen.data || !texture.surface) return;
-  BlendMappedRows(screen, spans, clip_, PixelsOf(*texture.surface), map,
-                  {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)});
-}
-
-// The software renderer's pictures copied onto the screen, as it would copy them but faster: with
-// a colour (its general per-pixel path), scaled (it copies the picture, stretches the copy into
-// a new surface and blends that; here each row is stretched as it is blended), or with clear
-// parts in their rows (it blends every pixel of the rectangle). False: SDL must draw it.
-bool SdlRenderDevice::CopyOnScreen(const Entry& texture, const SDL_Rect& from, PixelRect to,
-                                   Rgba8 colour) {
-  bool scaled = from.w != to.w || from.h != to.h;
-  if (!texture.surface || (scaled && (!texture.smooth || to.w <= 0 || to.h <= 0))) return false;
-  ArgbPixels screen = ScreenPixels();
-  // A stretch is made whole, so only of a picture wholly on the screen and inside the clip.
-  if (!screen.data ||
-      (scaled &&
-       (to.x < std::max(0, clip_.x) || to.y < std::max(0, clip_.y) ||
-        int64_t(to.x) + to.w > std::min<int64_t>(screen.width, int64_t(clip_.x) + clip_.w) ||
-        int64_t(to.y) + to.h > std::min<int64_t>(screen.height, int64_t(clip_.y) + clip_.h))))
-    return false;
-  // Only the picture's visible part: its clear margins would cost pixels and show nothing.
-  SDL_Rect visible = from;
-  if (!TrimToVisible(texture.visible, texture.width, texture.height, visible, to)) return true;
-  ArgbPixels picture = PixelsOf(*texture.surface);
-  if (scaled)
-    BlendStretch(screen, to, clip_, picture, {visible.x, visible.y, visible.w, visible.h}, colour,
-                 texture.rows);
-  else
-    BlendCopy(screen, to, clip_, picture, visible.x, visible.y, colour, texture.rows);
-  return true;
-}
-
-void SdlRenderDevice::CopyRect(Entry* texture, const QuadRect& q) {
-  const platform::Vertex& c = q.colour;
-  SDL_FRect dst{q.x, q.y, q.width, q.height};
-  Rgba8 colour{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-  if (!texture) {
-    if (ArgbPixels screen = ScreenPixels(); screen.data) {
-      BlendFill(screen, {int(q.x), int(q.y), std::max(int(q.width), 1), std::max(int(q.height), 1)},
-                clip_, colour);
-      return;
-    }
-    SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
-    SDL_RenderFillRectF(renderer_, &dst);
-    return;
-  }
-  float x0 = q.u0 * float(texture->width), x1 = q.u1 * float(texture->width);
-  float y0 = q.v0 * float(texture->height), y1 = q.v1 * float(texture->height);
-  int flip = (x0 > x1 ? SDL_FLIP_HORIZONTAL : 0) | (y0 > y1 ? SDL_FLIP_VERTICAL : 0);
-  int left = int(std::lround(std::min(x0, x1))), top = int(std::lround(std::min(y0, y1)));
-  SDL_Rect src{left, top, std::max(1, int(std::lround(std::max(x0, x1))) - left),
-               std::max(1, int(std::lround(std::max(y0, y1))) - top)};
-  PixelRect to{int(q.x), int(q.y), int(q.width), int(q.height)};
-  if (!flip && CopyOnScreen(*texture, src, to, colour)) return;
-  // Only the visible part of a picture copied pixel for pixel: its clear margins show nothing.
-  if (software_ && !flip && src.w == to.w && src.h == to.h) {
-    SDL_Rect visible = src;
-    if (!TrimToVisible(texture->visible, texture->width, texture->height, visible, to)) return;
-    dst.x += float(visible.x - src.x);
-    dst.y += float(visible.y - src.y);
-    dst.w = float(visible.w);
-    dst.h = float(visible.h);
-    src = visible;
-  }
-  SDL_Texture* t = TextureOf(*texture);
-  if (!t) return;
-  SDL_SetTextureColorMod(t, colour.r, colour.g, colour.b);
-  SDL_SetTextureAlphaMod(t, colour.a);
-  // An opaque picture drawn opaque replaces what is below: a plain copy, no blending.
-  bool replace = texture->opaque && colour.a == 255;
-  if (replace) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-  if (flip)
-    SDL_RenderCopyExF(renderer_, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-  else
-    SDL_RenderCopyF(renderer_, t, &src, &dst);
-  SDL_SetTextureColorMod(t, 255, 255, 255);
-  SDL_SetTextureAlphaMod(t, 255);
-  if (replace) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-}
-
 bool SdlRenderDevice::ReadPixels(std::vector<uint8_t>& rgb, int& width, int& height) {
-  DrawQueued();
+  DrawPending();
   TextureSize size = OutputSize();
   if (size.width <= 0 || size.height <= 0) return false;
   rgb.resize(size_t(size.width) * size_t(size.height) * 3);
@@ -751,7 +452,7 @@ bool SdlRenderDevice::ReadPixels(std::vector<uint8_t>& rgb, int& width, int& hei
 }
 
 void SdlRenderDevice::Present() {
-  DrawQueued();
+  DrawPending();
   SDL_RenderPresent(renderer_);
   ++frame_;
   if (!budgetSet_) FitBudgetToScreen();

@@ -1,33 +1,33 @@
 #pragma once
-// The drawing device on SDL_Renderer: a window's GPU (or software) renderer, or the software
-// renderer on a memory surface for headless runs.
+// What the drawing devices on SDL_Renderer share: the pictures and texts they make (ahead, on
+// the picture workers) and cache, textures and render targets, clips, reading the picture back
+// and writing PNGs. How a picture is kept and how triangles are drawn is each device's own:
+// GpuRenderDevice for a GPU renderer, SoftwareRenderDevice (software/) for SDL's software
+// renderer in a window or in memory.
 //
 // Pictures and texts are cached by all their arguments. The cache keeps at most a byte budget of
-// textures (ten screens' worth of pixels unless set); beyond it the least recently used ones
-// that were not used in the current frame are freed (asking for one again makes it anew under a
-// new id).
+// them (ten screens' worth of pixels unless set); beyond it the least recently used ones that
+// were not used in the current frame are freed (asking for one again makes it anew under a new
+// id).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "backends/sdl/picture_disk_cache.h"
+#include "backends/sdl/picture_pixels.h"
 #include "backends/sdl/picture_workers.h"
-#include "backends/sdl/software/screen_draw_queue.h"
-#include "backends/sdl/software/software_blend.h"
-#include "backends/sdl/software/software_geometry.h"
+#include "backends/sdl/pixel_types.h"
 #include "platform/render_device.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
-struct SDL_Window;
 struct SDL_Vertex;
-struct SDL_FRect;
-struct SDL_Rect;
 
 namespace backends::sdl {
 
@@ -42,22 +42,15 @@ struct DeviceStats {
   long svgMeasurements = 0;  // natural sizes read for ImageSize
 };
 
-class SdlRenderDevice final : public platform::RenderDevice {
+class SdlRenderDevice : public platform::RenderDevice {
  public:
-  // Takes ownership of the renderer and, for an offscreen device, of the surface it draws on.
-  // A software renderer drawing into a window is given the window, whose surface it draws on.
-  explicit SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface = nullptr,
-                           SDL_Window* window = nullptr);
   ~SdlRenderDevice() override;
   SdlRenderDevice(const SdlRenderDevice&) = delete;
   SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
 
-  // A device drawing into memory with SDL's software renderer; nullptr (and logs) on failure.
-  static std::unique_ptr<SdlRenderDevice> CreateOffscreen(int width, int height);
-
   platform::TextureSize OutputSize() const override;
   platform::Texture LoadImage(const std::string& file, int widthPx = 0, int heightPx = 0) override;
-  // Rasterised on a worker thread; LoadImage then only uploads it (or waits for it).
+  // Rasterised on a worker thread; LoadImage then only takes it over (or waits for it).
   void PrepareImage(const std::string& file, int widthPx, int heightPx) override;
   void PrepareImageSoon(const std::string& file, int widthPx, int heightPx) override;
   void ReleaseImage(const std::string& file) override;
@@ -95,7 +88,7 @@ class SdlRenderDevice final : public platform::RenderDevice {
   size_t cacheBudget() const { return cacheBudget_; }
   size_t cachedBytes() const { return cachedBytes_; }
 
- private:
+ protected:
   struct Entry {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
@@ -107,53 +100,57 @@ class SdlRenderDevice final : public platform::RenderDevice {
     bool opaque = false;          // a picture whose every pixel is opaque
     platform::UvRect visible;     // cached pictures: the bounds of the pixels that are not clear
     std::vector<RowExtent> rows;  // and row by row (none for opaque ones)
-    // Software renderer's pictures: their ARGB8888 pixels, drawn by the device itself; `texture`
-    // is made from them only when SDL draws one (into a render target, mirrored, as triangles).
+    // A picture kept as its ARGB8888 pixels, for a device that draws them itself; `texture` is
+    // then made from them only when SDL draws one (see TextureOf).
     SDL_Surface* surface = nullptr;
     bool smooth = false;  // scaled smoothly, as SDL would scale a texture made of it
   };
 
-  platform::Texture Adopt(SDL_Texture* texture, platform::TextureKind kind, int w, int h,
-                          uint32_t format);
-  static bool IsOpaqueSurface(SDL_Surface* surface);
-  static bool EveryAlphaFull(const void* pixels, int pitch, int width, int height, uint32_t alpha);
-  static platform::UvRect FindVisible(SDL_Surface* surface, std::vector<RowExtent>& rows);
+  // Takes ownership of the renderer and of the surface it draws on, if given.
+  explicit SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* ownedSurface = nullptr);
+
+  // Keeps a picture just made, `made` (taken over), in `e` as the device draws it: as a texture
+  // or as its pixels. False when it cannot.
+  virtual bool Keep(SDL_Surface* made, Entry& e) = 0;
+  // Draws triangles into the current target, now or before the target is next read or changed
+  // (DrawPending), with `texture`'s picture `e` (nullptr: plain colour). At least three indices.
+  virtual void Draw(platform::Texture texture, Entry* e, std::span<const platform::Vertex> vertices,
+                    std::span<const int> indices) = 0;
+  // Draws what waits to be drawn: called before the screen or a texture is read or changed.
+  virtual void DrawPending() {}
+
+  Entry* Find(platform::Texture texture);
+  // The texture SDL draws an entry with, made from its pixels the first time it is needed.
+  SDL_Texture* TextureOf(Entry& e);
+  // Triangles drawn by SDL.
+  void DrawGeometry(SDL_Texture* texture, std::span<const platform::Vertex> vertices,
+                    std::span<const int> indices);
+  void ClearNow(Rgba8 colour);
+  void ApplyClip(const PixelRect* clip);  // nullptr: none
+  // Frees a surface off the main thread (see PictureWorkers::Dispose).
+  void LetGo(SDL_Surface* surface);
+
+  SDL_Renderer* renderer() const { return renderer_; }
+  bool drawingOnScreen() const { return target_ == 0; }  // no render target set
+  // The current target's clip; the whole target when none is set.
+  const PixelRect& clip() const { return clip_; }
+  bool clipped() const;  // a clip is set
+
+ private:
+  const Entry* Find(platform::Texture texture) const;
+  platform::Texture Adopt(Entry e);
   platform::Texture CacheSurface(const std::string& key, SDL_Surface* surface);
   platform::Texture FindCached(const std::string& key);
-  Entry* Find(platform::Texture texture);
-  const Entry* Find(platform::Texture texture) const;
   void FreeEntry(uint32_t id);
   void EvictOverBudget();
   void FitBudgetToScreen();
   void UploadPrepared();
   static int WorkerThreads();
   void Prepare(const std::string& file, int widthPx, int heightPx, bool soon);
-  void DrawNow(Entry* texture, std::span<const platform::Vertex> vertices,
-               std::span<const int> indices);
-  void DrawQueued();
-  void ClearNow(Rgba8 colour);
-  void ApplyClip(const PixelRect* clip);  // nullptr: none
-  void DrawMapped(const Entry& texture, std::span<const Span> spans, const TexelMap& map,
-                  const platform::Vertex& colour);
-  void DrawSoftware(Entry* texture, std::span<const platform::Vertex> vertices,
-                    std::span<const int> indices);
-  void CopyRect(Entry* texture, const QuadRect& rect);
-  ArgbPixels ScreenPixels();
-  bool CopyOnScreen(const Entry& texture, const SDL_Rect& from, PixelRect to, Rgba8 colour);
-  SDL_Texture* TextureOf(Entry& e);
-  void FillSpans(std::span<const Span> spans, const platform::Vertex& colour);
-  void Geometry(SDL_Texture* texture, std::span<const platform::Vertex> vertices,
-                std::span<const int> indices);
 
   SDL_Renderer* renderer_;
-  SDL_Surface* surface_;
-  SDL_Window* window_;
-  PixelRect clip_;         // the current target's clip; the whole target when none is set
-  bool software_ = false;  // SDL's software renderer: see software_geometry.h
-  SoftwareGeometry softwareGeometry_;
-  // Software renderer: the screen's draws of this frame, drawn when it is shown or when
-  // anything else needs the screen or a texture as it is.
-  ScreenDrawQueue screenQueue_;
+  SDL_Surface* ownedSurface_;
+  PixelRect clip_;
   std::unique_ptr<TextRasteriser> text_;
   std::unordered_map<uint32_t, Entry> textures_;
   std::unordered_map<std::string, uint32_t> cache_;  // key -> texture id
@@ -169,7 +166,6 @@ class SdlRenderDevice final : public platform::RenderDevice {
   std::unique_ptr<PictureWorkers> workers_;
   DeviceStats stats_;
   std::vector<SDL_Vertex> scratch_;  // reused between draws
-  std::vector<SDL_FRect> rects_;
 };
 
 }  // namespace backends::sdl

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "backends/sdl/gpu_render_device.h"
+#include "backends/sdl/software/software_render_device.h"
 #include "platform/log.h"
 
 namespace backends::sdl {
@@ -37,6 +39,14 @@ std::string CpuRasteriser(SDL_Renderer* renderer) {
   for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"})
     if (std::strstr(name, cpu)) return name;
   return {};
+}
+
+// The device for the renderer made: SDL's software renderer has a device of its own.
+std::unique_ptr<SdlRenderDevice> DeviceFor(SDL_Renderer* renderer, SDL_Window* window) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+    return std::make_unique<SoftwareRenderDevice>(renderer, window);
+  return std::make_unique<GpuRenderDevice>(renderer);
 }
 
 // SDL's software renderer drawing into the window's own pixels (shared memory with the X
@@ -96,7 +106,7 @@ std::unique_ptr<Window> Window::Open(const std::string& title, PixelSize size, b
     SDL_DestroyWindow(window);
     return nullptr;
   }
-  auto device = std::make_unique<SdlRenderDevice>(renderer, nullptr, window);
+  std::unique_ptr<SdlRenderDevice> device = DeviceFor(renderer, window);
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer, &info);
   int ow = 0, oh = 0;

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "backends/sdl/sdl_render_device.h"
 #include "backends/sdl/sdl_system.h"
+#include "backends/sdl/software/software_render_device.h"
 #include "contact_sheet.h"
 #include "engine/core/log.h"
 #include "sheet_layout.h"
@@ -81,7 +81,7 @@ class DrawnSheet : public ::testing::Test {
  protected:
   Sheet Draw(const SheetRequest& request, const SheetLayout& layout) {
     EXPECT_TRUE(sdl_.ok()) << sdl_.error();
-    device_ = backends::sdl::SdlRenderDevice::CreateOffscreen(layout.width(), layout.height());
+    device_ = backends::sdl::SoftwareRenderDevice::CreateOffscreen(layout.width(), layout.height());
     EXPECT_TRUE(device_);
     missing_ = DrawSheet(*device_, layout, request);
     Sheet s;

@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <span>
 
+#include "backends/sdl/picture_pixels.h"
+#include "backends/sdl/pixel_types.h"
+
 namespace backends::sdl {
 
 // Rows of ARGB8888 pixels: a surface's (the screen's, a picture's).
@@ -20,23 +23,9 @@ struct ArgbPixels {
   int width = 0, height = 0;
 };
 
-struct PixelRect {
-  int x = 0, y = 0, w = 0, h = 0;
-};
-
 // One row of pixels: `width` pixels from (x, y) to the right.
 struct PixelRow {
   int x = 0, y = 0, width = 0;
-};
-
-struct Rgba8 {
-  uint8_t r = 255, g = 255, b = 255, a = 255;
-};
-
-// The texels of one row of a picture that are not clear: [first, end), none when end <= first.
-// Copies given a picture's rows skip what is clear in each: it would leave the target as it is.
-struct RowExtent {
-  int first = 0, end = 0;
 };
 
 // `colour` over `rect` as SDL_BLENDMODE_BLEND, only where `clip` and the pixels are.
