@@ -48,7 +48,7 @@ class PictureWorkers {
   // Up to `most` jobs that are done, handed over (oldest first).
   std::vector<Finished> TakeDone(size_t most);
   // Frees a surface on a worker thread (at once with no threads): unmapping a large one's memory
-  // costs a few tenths of a millisecond.
+  // would hold up the frame it is freed in (docs/performance.md).
   void Dispose(SDL_Surface* surface);
 
  private:

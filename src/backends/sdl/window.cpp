@@ -13,8 +13,8 @@ namespace backends::sdl {
 namespace {
 
 // Without a graphics device node OpenGL can only be Mesa's rasteriser on the CPU (llvmpipe),
-// which draws this game slower than SDL's own software renderer and maps about 100 MB of
-// libraries (the LLVM that compiles its shaders) into the game.
+// which draws this game slower than SDL's own software renderer and maps large libraries (the
+// LLVM that compiles its shaders) into the game (docs/performance.md).
 bool NoGraphicsDevice() {
 #if defined(__linux__) && !defined(__ANDROID__)
   std::error_code error;

@@ -1,13 +1,14 @@
 #pragma once
 // Blending that SDL's software renderer does slowly, done straight into the pixels of a 32-bit
 // ARGB surface with the renderer's own arithmetic, so that the picture is the same:
-// - a colour blended over a rectangle (the renderer spends about 2 ns a pixel and, for rows of
-//   one pixel, far more on each call);
+// - a colour blended over a rectangle (and over rows of one pixel, where the renderer spends far
+//   more on each call than on its pixels);
 // - a picture multiplied by a colour (a fade, a tint) and blended over the target pixel for
-//   pixel, which the renderer sends through its general per-pixel path at about 4 ns a pixel;
+//   pixel, which the renderer sends through its general per-pixel path;
 // - a picture scaled, which the renderer stretches into a new surface each time and then blends;
 // - a picture turned or slanted (a rotated sprite), which the renderer draws as triangles into
 //   a new surface each time and then blends.
+// docs/performance.md has what each costs either way.
 #include <cstdint>
 #include <span>
 
