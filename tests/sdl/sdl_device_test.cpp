@@ -1,4 +1,4 @@
-// The SDL render device on the offscreen software renderer: pictures, text, triangles, alpha,
+// The SDL render devices on the offscreen software renderer: pictures, text, triangles, alpha,
 // render targets, read-back and PNG files, checked by the pixels they leave.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "backends/sdl/gpu_render_device.h"
 #include "engine/core/log.h"
 #include "engine/ui/fonts.h"
 #include "support/file_size_limit.h"
@@ -404,3 +405,45 @@ TEST_F(SdlDeviceTest, DestroyedTexturesAreGoneAndDrawingWithThemIsHarmless) {
 }
 
 }  // namespace
+
+// The GPU device keeps its pictures as textures and has SDL draw every triangle. Given SDL's
+// software renderer (the one renderer every machine has), it draws a scene of pictures, text, a
+// render target and a clip as the software device draws it.
+TEST_F(SdlDeviceTest, TheGpuDeviceDrawsTheSceneTheSoftwareDeviceDraws) {
+  SDL_Surface* canvas =
+      SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_TRUE(canvas);
+  auto gpu = std::make_unique<backends::sdl::GpuRenderDevice>(SDL_CreateSoftwareRenderer(canvas));
+  auto draw = [](platform::RenderDevice& device) {
+    device.Clear(0.2f, 0.4f, 0.6f, 1);
+    Texture target = device.CreateTexture(TextureKind::Target, 16, 16);
+    device.SetTarget(target);
+    device.Clear(1, 1, 0, 1);
+    testing_app::DrawRect(device, {}, 4, 4, 8, 8, 0, 0, 1);
+    device.SetTarget({});
+    // Unscaled: SDL samples a stretched picture otherwise when it draws it as triangles.
+    testing_app::DrawRect(device, device.LoadImage(Fixture("pictures/margins.png")), 2, 2, 16, 16,
+                          1, 0.5f, 0.5f, 0.75f);
+    Texture text = device.RenderText("Hi", engine::DefaultFontFile(), 20);
+    auto size = device.SizeOf(text);
+    testing_app::DrawRect(device, text, 30, 36, float(size.width), float(size.height), 0, 1, 0);
+    platform::ClipRect clip{40, 0, 20, 30};
+    device.SetClip(&clip);
+    testing_app::DrawRect(device, target, 32, 8, 32, 16);
+    device.SetClip(nullptr);
+    testing_app::DrawRect(device, {}, 0, 56, 64, 8, 1, 1, 1, 0.5f);
+    testing_app::Picture p;
+    EXPECT_TRUE(device.ReadPixels(p.rgb, p.width, p.height));
+    return p;
+  };
+  testing_app::Picture software = draw(*device_), byGpu = draw(*gpu);
+  ASSERT_EQ(byGpu.width, kWidth);
+  ASSERT_EQ(byGpu.height, kHeight);
+  EXPECT_EQ(gpu->stats().picturesDecoded, 1);
+  EXPECT_EQ(gpu->stats().textsRendered, 1);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      ASSERT_TRUE(Near(byGpu.at(x, y), software.at(x, y), 3)) << "at " << x << "," << y;
+  gpu.reset();
+  SDL_FreeSurface(canvas);
+}
