@@ -1,10 +1,8 @@
 #include "backends/sdl/sdl_render_device.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
-#include <new>
 #include <thread>
 #include <vector>
 
