@@ -103,7 +103,7 @@ TEST_F(PictureDiskCacheTest, BitmapsAreNotCached) {
   SDL_Surface* png = cache.Load(Fixture("pictures/quadrants.png"), 0, 0, error, true);
   ASSERT_TRUE(png);
   SDL_FreeSurface(png);
-  EXPECT_FALSE(fs::exists(folder / "pictures"));
+  EXPECT_TRUE(fs::is_empty(folder / "pictures"));
 }
 
 // Taken at once, each job is found queued, being made, being stored or done: the picture is the
