@@ -1,6 +1,7 @@
 // The desktop event log: records as JSON lines with their fields in order, durable appends that
-// survive a crash of the writer, a torn last line cut off at the next start, and the analytics,
-// attribution and social clients that write to it.
+// survive a crash of the writer, a torn last line cut off at the next start, the oldest records
+// dropped at its bound (a crash meanwhile included), and the analytics, attribution and social
+// clients that write to it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -8,9 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -40,6 +43,31 @@ class EventLogTest : public ::testing::Test {
     std::vector<std::string> keys;
     for (const auto& [key, value] : object.items()) keys.push_back(key);
     return keys;
+  }
+
+  // The numbers of the records named "e<n>", in the order the log holds them.
+  std::vector<int> Numbers() const {
+    std::vector<int> numbers;
+    for (const ordered_json& record : Records())
+      numbers.push_back(std::stoi(record["name"].get<std::string>().substr(1)));
+    return numbers;
+  }
+  static void Append(EventLog& log, int from, int to) {
+    for (int i = from; i < to; ++i)
+      ASSERT_TRUE(log.Append({{"type", "event"}, {"name", "e" + std::to_string(i)}}));
+  }
+  // Waits (10 s at most) for the log's thread to have dropped more than `before` bytes.
+  static bool DroppedMore(const EventLog& log, uint64_t before) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (log.dropped() <= before && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return log.dropped() > before;
+  }
+  // Whether `numbers` runs without a gap up to `last`.
+  static bool RunsUpTo(const std::vector<int>& numbers, int last) {
+    for (size_t i = 0; i < numbers.size(); ++i)
+      if (numbers[i] != last - int(numbers.size() - 1 - i)) return false;
+    return !numbers.empty();
   }
 
   const test::TempFolder temp_{"ads_event_log"};
@@ -124,6 +152,79 @@ TEST_F(EventLogTest, EveryAcknowledgedRecordSurvivesACrashOfTheWriter) {
   EXPECT_EQ(records.back()["name"], "after");
 }
 
+// A log kept by an earlier run with more room, then one over its bound as it is appended to: each
+// time the oldest go at once, with one line, the newest stay whole and in order.
+TEST_F(EventLogTest, OverItsBoundTheOldestRecordsAreDroppedWithOneLine) {
+  uint64_t bound = 0;
+  {
+    auto log = EventLog::Open(file);
+    ASSERT_TRUE(log);
+    Append(*log, 0, 60);
+    bound = log->size() / 2;
+  }
+  engine::ScopedLogCapture lines;
+  auto log = EventLog::Open(file, bound);
+  ASSERT_TRUE(log);
+  ASSERT_TRUE(DroppedMore(*log, 0));
+  std::vector<int> numbers = Numbers();
+  EXPECT_TRUE(RunsUpTo(numbers, 59));
+  EXPECT_LE(fs::file_size(file), bound / 4 * 3);
+  EXPECT_EQ(log->size(), fs::file_size(file));
+  EXPECT_EQ(lines->Count("Event log over its"), 1u);
+  EXPECT_TRUE(lines->Contains("dropped the " + std::to_string(60 - numbers.size()) +
+                              " oldest records (" + std::to_string(log->dropped()) + " bytes)"));
+
+  // Appended over the bound again: one more drop, and the log goes on from where it was.
+  const uint64_t dropped = log->dropped();
+  Append(*log, 60, 90);
+  ASSERT_TRUE(DroppedMore(*log, dropped));
+  Append(*log, 90, 91);
+  log.reset();  // everything written is flushed
+  numbers = Numbers();
+  EXPECT_TRUE(RunsUpTo(numbers, 90));
+  EXPECT_LE(fs::file_size(file), bound);
+  EXPECT_GE(lines->Count("Event log over its"), 2u);
+  EXPECT_LT(lines->Count("Event log over its"), 10u) << "a line a drop, not a line a record";
+  EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), {}), 1)
+      << "no copy left beside the log";
+}
+
+// Killed at any moment while it drops again and again, the log is whole at the next start: every
+// line a record, in order, up to the last acknowledged one at least, and no copy left behind.
+TEST_F(EventLogTest, ACrashWhileTheOldestAreDroppedLeavesAWholeLog) {
+  int acks[2];
+  ASSERT_EQ(::pipe(acks), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(acks[0]);
+    auto log = EventLog::Open(file, 3000);  // about 35 records: a drop every eight or so
+    for (int i = 0;; ++i) {
+      if (!log || !log->Append({{"type", "event"}, {"name", "e" + std::to_string(i)}})) _exit(2);
+      ::write(acks[1], &i, sizeof i);
+    }
+  }
+  ::close(acks[1]);
+  int last = -1;
+  for (int i; last < 400 && ::read(acks[0], &i, sizeof i) == sizeof i;) last = i;
+  ::kill(child, SIGKILL);
+  for (int i; ::read(acks[0], &i, sizeof i) == sizeof i;) last = i;
+  ::close(acks[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  // The copy a kill in the middle of a drop leaves (a kill seldom lands there by itself).
+  std::ofstream(file.parent_path() / ".events.jsonl.tmp-Ab12Cd") << "{\"id\":\"01";
+
+  auto log = EventLog::Open(file);  // with room: no drop of its own now
+  ASSERT_TRUE(log);
+  const std::vector<int> numbers = Numbers();  // every line parses
+  ASSERT_FALSE(numbers.empty());
+  EXPECT_GE(numbers.back(), last);
+  EXPECT_TRUE(RunsUpTo(numbers, numbers.back()));
+  EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), {}), 1);
+}
+
 TEST_F(EventLogTest, ReadGivesCompleteLinesWithinItsLimits) {
   auto log = EventLog::Open(file);
   ASSERT_TRUE(log);
@@ -150,6 +251,24 @@ TEST_F(EventLogTest, ALogThatCannotBeOpenedSaysSo) {
   engine::ScopedLogCapture lines;
   EXPECT_EQ(EventLog::Open(dir / "plain_file" / "events.jsonl"), nullptr);
   EXPECT_TRUE(lines->Contains("Event log folder could not be made"));
+}
+
+// A link, a file or a FIFO in place of the log's folder: no log, and nothing written through it.
+TEST_F(EventLogTest, ALogWhoseFolderIsNoRealFolderIsNotOpened) {
+  fs::create_directories(dir);
+  for (const test::OddFile& c : test::OddFolders()) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = dir / test::CaseName(c.name);
+    c.make(folder);
+    engine::ScopedLogCapture lines;
+    EXPECT_EQ(EventLog::Open(folder / "events.jsonl"), nullptr);
+    EXPECT_TRUE(lines->Contains("Event log folder could not be made: " + folder.string() +
+                                ": is not a real folder"));
+    EXPECT_EQ(fs::symlink_status(folder).type(), c.type);
+    if (const fs::path target = folder.string() + ".target"; fs::exists(target)) {
+      EXPECT_TRUE(fs::is_empty(target));
+    }
+  }
 }
 
 // A FIFO would take records until full and then hold up every write, a device swallow them: the

@@ -1,7 +1,8 @@
 // The event uploader against a loopback collector: batches in log order, the acknowledged
 // offset kept across restarts, retry with back-off (on the wall clock, injected here) while the
 // collector is unreachable, refuses or drops the connection, Retry-After, a batch sent again after
-// a crash before its answer was taken, and the log emptied once everything is delivered.
+// a crash before its answer was taken, the log emptied once everything is delivered, and the
+// offset kept right when the log drops its oldest records at its bound.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -163,6 +164,7 @@ class UploadTest : public ::testing::Test {
     settings.collectorUrl = url;
     settings.upload = upload;
     settings.clock = [this] { return wallClock; };
+    settings.eventLogBytes = logBytes;
     auto service = InstallAnalytics(*world, *paths, files, http, settings);
     analytics().SetCollectionEnabled(consent);
     return service;
@@ -172,6 +174,14 @@ class UploadTest : public ::testing::Test {
   }
   void Log(int from, int to) {
     for (int i = from; i < to; ++i) analytics().LogEvent("e" + std::to_string(i), {});
+  }
+  // The names of the records in the log, in order.
+  std::vector<std::string> Kept() const {
+    std::vector<std::string> names;
+    std::ifstream in(EventLogFile(*paths));
+    for (std::string line; std::getline(in, line);)
+      names.push_back(nlohmann::json::parse(line)["name"]);
+    return names;
   }
   static std::vector<std::string> Names(int from, int to) {
     std::vector<std::string> names;
@@ -206,6 +216,7 @@ class UploadTest : public ::testing::Test {
   Collector collector;
   test::LoopbackServer server;
   double wallClock = 1000;  // the uploader's clock, in seconds
+  uint64_t logBytes = EventLog::kMostBytes;
   std::unique_ptr<engine::World> world;
 };
 
@@ -394,6 +405,66 @@ TEST_F(UploadTest, TheLogIsEmptiedOnceEverythingIsDeliveredAndGoesOnFromThere) {
   Log(6, 7);
   ASSERT_TRUE(FramesUntil([&] { return service.uploader->acknowledged() == service.log->size(); }));
   EXPECT_EQ(collector.delivered(), Names(0, 7));
+}
+
+// Refused past the log's bound: the oldest records go, the offset follows them, and once the
+// collector takes records again it gets every record kept, once and whole; a later run goes on.
+TEST_F(UploadTest, PastTheLogsBoundTheOffsetFollowsTheDroppedRecords) {
+  server.Start();
+  logBytes = 3000;
+  UploaderSettings upload;
+  upload.maxRetrySeconds = 4;
+  auto service = Run(server.Url("/collect"), upload);
+  Log(0, 10);
+  ASSERT_TRUE(FramesUntil([&] { return service.uploader->acknowledged() == service.log->size(); }));
+  {
+    std::lock_guard lock(collector.mutex);
+    collector.refuseNext = 1 << 30;
+  }
+  Log(10, 100);  // three times the bound: dropped again and again
+  ASSERT_TRUE(FramesUntil([&] { return service.log->size() <= logBytes; }));
+  const std::vector<std::string> kept = Kept();
+  ASSERT_EQ(kept.back(), "e99");
+  ASSERT_NE(kept.front(), "e10") << "the oldest were dropped";
+  {
+    std::lock_guard lock(collector.mutex);
+    collector.refuseNext = 0;
+  }
+  ASSERT_TRUE(FramesUntil([&] { return service.uploader->acknowledged() == service.log->size(); }));
+  std::vector<std::string> expected = Names(0, 10);
+  expected.insert(expected.end(), kept.begin(), kept.end());
+  EXPECT_EQ(collector.delivered(), expected);
+
+  service = Run(server.Url("/collect"), upload);
+  EXPECT_EQ(service.uploader->acknowledged(), service.log->size()) << "the offset still fits";
+  Log(100, 101);
+  ASSERT_TRUE(FramesUntil([&] { return service.uploader->acknowledged() == service.log->size(); }));
+  expected.push_back("e100");
+  EXPECT_EQ(collector.delivered(), expected);
+}
+
+// An offset written before a drop that a crash kept from being written again (here: runs without
+// a collector dropped the records) is read as the log's start: records may go twice, never lost.
+TEST_F(UploadTest, AnOffsetOfALogSinceCutIsReadAsItsStart) {
+  server.Start();
+  auto service = Run(server.Url("/collect"));
+  Log(0, 10);
+  ASSERT_TRUE(FramesUntil([&] { return service.uploader->acknowledged() == service.log->size(); }));
+  logBytes = 1500;
+  service = Run("");
+  Log(10, 40);
+  ASSERT_TRUE(FramesUntil([&] { return service.log->size() <= logBytes; }));
+  const std::vector<std::string> kept = Kept();
+
+  logBytes = EventLog::kMostBytes;
+  engine::ScopedLogCapture lines;
+  service = Run(server.Url("/collect"));
+  EXPECT_TRUE(lines->Contains("Analytics upload offset is of an event log since cut"));
+  EXPECT_EQ(service.uploader->acknowledged(), 0u);
+  ASSERT_TRUE(FramesUntil([&] { return service.uploader->acknowledged() == service.log->size(); }));
+  std::vector<std::string> expected = Names(0, 10);
+  expected.insert(expected.end(), kept.begin(), kept.end());
+  EXPECT_EQ(collector.delivered(), expected);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ AnalyticsService InstallAnalytics(engine::World& world, const platform::Paths& p
                                   AnalyticsSettings settings) {
   AnalyticsService service;
   auto& devices = world.Service<engine::Devices>();
-  service.log = EventLog::Open(EventLogFile(paths));
+  service.log = EventLog::Open(EventLogFile(paths), settings.eventLogBytes);
   devices.Set<platform::SocialSdk>(std::make_shared<EventLogSocialSdk>(service.log));
   if (!service.log) {
     platform::Log::Error("Analytics off: the event log could not be opened");

@@ -20,6 +20,7 @@ namespace services {
 struct AnalyticsSettings {
   std::string collectorUrl;  // empty: the log is kept locally only
   UploaderSettings upload;   // collectorUrl and offsetFile are filled in by Install
+  uint64_t eventLogBytes = EventLog::kMostBytes;  // the most the event log holds
   // The uploader's clock, in seconds: wall-clock time, not the frames' time, which a headless run
   // advances faster than real time. Empty: std::chrono::steady_clock.
   std::function<double()> clock;

@@ -1,16 +1,21 @@
 #include "services/analytics/event_log.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ctime>
 #include <random>
+#include <string_view>
 #include <system_error>
 
+#include "engine/storage/atomic_file.h"
+#include "engine/storage/real_folder.h"
 #include "platform/log.h"
 
 namespace services {
@@ -87,14 +92,15 @@ std::string RecordId() {
 
 }  // namespace
 
-std::shared_ptr<EventLog> EventLog::Open(const fs::path& file) {
-  std::error_code ec;
-  fs::create_directories(file.parent_path(), ec);
-  if (ec) {
+std::shared_ptr<EventLog> EventLog::Open(const fs::path& file, uint64_t mostBytes) {
+  if (std::error_code ec = engine::MakeRealFolder(file.parent_path())) {
     platform::Log::Error("Event log folder could not be made: " + file.parent_path().string() +
                          ": " + ec.message());
     return nullptr;
   }
+  // A copy cut off by a killed run while the oldest records were dropped.
+  engine::RemoveStaleTemporaryFiles(file.parent_path());
+  std::error_code ec;
   bool existed = fs::exists(file, ec);
   int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   if (fd < 0) {
@@ -127,14 +133,16 @@ std::shared_ptr<EventLog> EventLog::Open(const fs::path& file) {
       return nullptr;
     }
   }
-  return std::shared_ptr<EventLog>(new EventLog(file, fd, complete));
+  return std::shared_ptr<EventLog>(new EventLog(file, fd, complete, mostBytes));
 }
 
-EventLog::EventLog(fs::path path, int fd, uint64_t size)
-    : path_(std::move(path)), fd_(fd), size_(size) {
+EventLog::EventLog(fs::path path, int fd, uint64_t size, uint64_t mostBytes)
+    : path_(std::move(path)), fd_(fd), size_(size), mostBytes_(mostBytes) {
+  overBound_ = size_ > mostBytes_;  // an older version's log, or a smaller bound
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
   flusher_ = std::thread([this] { FlushWhenWritten(); });
 #endif
+  if (!flusher_.joinable() && overBound_) DropOldest();
 }
 
 EventLog::~EventLog() {
@@ -155,17 +163,98 @@ void EventLog::Flush() const {
 void EventLog::FlushWhenWritten() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    written_.wait(lock, [&] { return unflushed_ || closing_; });
-    if (!unflushed_) return;  // closing, everything flushed
-    unflushed_ = false;
-    lock.unlock();
-    Flush();
+    written_.wait(lock, [&] { return unflushed_ || overBound_ || closing_; });
+    if (unflushed_) {
+      unflushed_ = false;
+      lock.unlock();
+      Flush();
+    } else if (overBound_ && !closing_) {  // a log cut short at the next start rather than now
+      overBound_ = false;
+      lock.unlock();
+      DropOldest();
+    } else {
+      return;  // closing, everything flushed
+    }
     lock.lock();
   }
 }
 
+bool EventLog::CopyTo(int fd, uint64_t from, uint64_t to) const {
+  char buffer[1 << 16];
+  while (from < to) {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(sizeof buffer, to - from));
+    if (!ReadAt(fd_, from, buffer, n)) return false;
+    for (size_t done = 0; done < n;) {
+      ssize_t wrote = ::write(fd, buffer + done, n - done);
+      if (wrote < 0 && errno == EINTR) continue;
+      if (wrote <= 0) return false;
+      done += static_cast<size_t>(wrote);
+    }
+    from += n;
+  }
+  return true;
+}
+
+void EventLog::DropOldest() {
+  std::unique_lock lock(mutex_);
+  const uint64_t size = size_, rewrites = rewrites_;
+  if (size <= mostBytes_) return;
+  // Records are only ever added at the end, so the copy of what is there now is made unlocked;
+  // what is added meanwhile is copied after it, locked, and a log emptied meanwhile is kept.
+  lock.unlock();
+  // The first record that starts at or after `keepFrom`, and how many come before it.
+  const uint64_t keepFrom = size - mostBytes_ / 4 * 3;
+  uint64_t cut = size, records = 0;
+  char buffer[1 << 16];
+  for (uint64_t at = 0; at < size && cut == size;) {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(sizeof buffer, size - at));
+    if (!ReadAt(fd_, at, buffer, n)) return;
+    for (size_t i = 0; i < n; ++i) {
+      if (buffer[i] != '\n') continue;
+      ++records;
+      if (at + i + 1 >= keepFrom) {
+        cut = at + i + 1;
+        break;
+      }
+    }
+    at += n;
+  }
+  const fs::path folder = path_.parent_path();
+  std::string temporary = (folder / ("." + path_.filename().string() + ".tmp-XXXXXX")).string();
+  int fd = ::mkostemp(temporary.data(), O_APPEND | O_CLOEXEC);
+  if (fd < 0) {
+    platform::Log::Error("Event log over its bound, and no copy could be made: " + SystemError());
+    return;
+  }
+  ::flock(fd, LOCK_EX | LOCK_NB);  // held while it is written: not a killed run's leftover
+  bool copied = CopyTo(fd, cut, size) && ::fdatasync(fd) == 0;
+  lock.lock();
+  if (copied && rewrites_ == rewrites) {
+    // Flushed before the rename, so the new name never holds less than was flushed.
+    copied = (size_ == size || (CopyTo(fd, size, size_) && ::fdatasync(fd) == 0)) &&
+             ::rename(temporary.c_str(), path_.c_str()) == 0;
+    if (copied) {
+      SyncFolder(folder);
+      ::close(fd_);
+      fd_ = fd;
+      size_ -= cut;
+      dropped_ += cut;
+      ++rewrites_;
+      platform::Log::Info("Event log over its " + std::to_string(mostBytes_) +
+                          " bytes: dropped the " + std::to_string(records) + " oldest records (" +
+                          std::to_string(cut) + " bytes)");
+      return;
+    }
+  }
+  if (!copied)
+    platform::Log::Error("Event log over its bound, and no copy could be made: " + path_.string() +
+                         ": " + SystemError());
+  ::unlink(temporary.c_str());
+  ::close(fd);
+}
+
 bool EventLog::Append(const nlohmann::ordered_json& record) {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
   nlohmann::ordered_json line = {{"id", RecordId()}, {"time", UtcNow()}};
   for (const auto& [key, value] : record.items()) line[key] = value;
   std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
@@ -187,11 +276,15 @@ bool EventLog::Append(const nlohmann::ordered_json& record) {
     return false;
   }
   size_ += text.size();
-  if (!flusher_.joinable()) {  // a browser build without threads flushes at once
+  const bool over = size_ > mostBytes_;
+  if (!flusher_.joinable()) {  // a browser build without threads flushes and drops at once
     Flush();
+    lock.unlock();
+    if (over) DropOldest();
     return true;
   }
   unflushed_ = true;
+  overBound_ = overBound_ || over;
   written_.notify_one();
   return true;
 }
@@ -200,6 +293,7 @@ EventLog::Chunk EventLog::Read(uint64_t offset, size_t maxRecords, size_t maxByt
   std::lock_guard lock(mutex_);
   Chunk chunk;
   chunk.end = offset;
+  chunk.dropped = dropped_;
   if (offset >= size_ || maxRecords == 0) return chunk;
   std::string buffer(static_cast<size_t>(std::min<uint64_t>(size_ - offset, maxBytes)), '\0');
   if (!ReadAt(fd_, offset, buffer.data(), buffer.size())) {
@@ -239,6 +333,21 @@ uint64_t EventLog::size() const {
   return size_;
 }
 
+uint64_t EventLog::dropped() const {
+  std::lock_guard lock(mutex_);
+  return dropped_;
+}
+
+std::string EventLog::FirstId() const {
+  std::lock_guard lock(mutex_);
+  // Every record starts {"id":"<32 hex digits>".
+  constexpr std::string_view kStart = "{\"id\":\"";
+  char line[kStart.size() + 32];
+  if (size_ < sizeof line || !ReadAt(fd_, 0, line, sizeof line)) return {};
+  const std::string_view text(line, sizeof line);
+  return text.starts_with(kStart) ? std::string(text.substr(kStart.size())) : std::string();
+}
+
 bool EventLog::ClearIfSize(uint64_t expectedSize) {
   std::lock_guard lock(mutex_);
   if (size_ != expectedSize) return false;
@@ -248,6 +357,7 @@ bool EventLog::ClearIfSize(uint64_t expectedSize) {
     return false;
   }
   size_ = 0;
+  ++rewrites_;
   return true;
 }
 

@@ -18,6 +18,7 @@ EventUploader::EventUploader(std::shared_ptr<EventLog> log,
       http_(std::move(http)),
       files_(std::move(files)),
       settings_(std::move(settings)) {
+  seenDropped_ = log_->dropped();  // before the offset is read: a drop between is seen at Step
   LoadOffset();
 }
 
@@ -33,8 +34,15 @@ void EventUploader::LoadOffset() {
   const char* begin = bytes ? reinterpret_cast<const char*>(bytes->data()) : nullptr;
   const char* end = begin ? begin + bytes->size() : nullptr;
   auto [ptr, ec] = begin ? std::from_chars(begin, end, value) : std::from_chars_result{};
-  if (!begin || ec != std::errc() || ptr != end) {
+  // "<offset> <id of the log's first record>"; an older version wrote the offset alone.
+  const bool withId = ptr && ptr != end && *ptr == ' ';
+  if (!begin || ec != std::errc() || (ptr != end && !withId)) {
     platform::Log::Error("Analytics upload offset unreadable; the whole event log will be sent");
+    return;
+  }
+  if (withId && std::string(ptr + 1, end) != log_->FirstId()) {
+    // The oldest records were dropped, or the log emptied, after the offset was written.
+    platform::Log::Info("Analytics upload offset is of an event log since cut; starting over");
     return;
   }
   if (value > log_->size()) {
@@ -46,7 +54,7 @@ void EventUploader::LoadOffset() {
 }
 
 bool EventUploader::SaveOffset(uint64_t offset) {
-  std::string text = std::to_string(offset);
+  std::string text = std::to_string(offset) + " " + log_->FirstId();
   return files_->WriteAllBytes(settings_.offsetFile,
                                {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
@@ -57,6 +65,7 @@ void EventUploader::Step(double now) {
     std::lock_guard lock(mailbox_->mutex);
     answer.swap(mailbox_->answer);
   }
+  FollowDrops();
   if (answer) TakeAnswer(*answer, now);
   if (inFlight_ || now < retryAt_) return;
 
@@ -71,8 +80,21 @@ void EventUploader::Step(double now) {
   }
 }
 
+void EventUploader::FollowDrops() {
+  const uint64_t dropped = log_->dropped();
+  if (dropped == seenDropped_) return;
+  const uint64_t shift = dropped - seenDropped_;
+  seenDropped_ = dropped;
+  auto back = [shift](uint64_t offset) { return offset > shift ? offset - shift : 0; };
+  acknowledged_ = back(acknowledged_);
+  if (inFlight_) inFlight_ = back(*inFlight_);
+  if (!SaveOffset(acknowledged_))
+    platform::Log::Error("Analytics upload offset could not be saved");
+}
+
 void EventUploader::Send(double now) {
   EventLog::Chunk chunk = log_->Read(acknowledged_, settings_.batchRecords, settings_.batchBytes);
+  if (chunk.dropped != seenDropped_) return;  // read past a drop not followed yet: next frame
   if (chunk.count == 0) {
     retryAt_ = now + settings_.firstRetrySeconds;
     return;

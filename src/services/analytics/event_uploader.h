@@ -4,8 +4,11 @@
 // (application/x-ndjson); any 2xx answer acknowledges it. A failed batch, one the collector may
 // have stored too (the connection dropped after it was sent), is sent again after a back-off that
 // doubles up to a limit (or the collector's Retry-After, never below the first back-off), so
-// nothing is lost while offline; after a crash the unacknowledged rest is sent again. Records carry
-// ids, so the collector drops what it has already stored.
+// nothing is lost while offline (up to the log's bound); after a crash the unacknowledged rest is
+// sent again. Records carry ids, so the collector drops what it has already stored. The offset
+// follows the log when its oldest records are dropped; the file keeps the id of the log's first
+// record with it, so an offset written before a drop or an emptying that a crash kept from being
+// written again is read as the log's start (records sent again, never skipped).
 //
 // Step() runs on the main thread once per frame; the HTTP answers arrive on the client's worker
 // thread and are taken up by the next Step.
@@ -63,6 +66,8 @@ class EventUploader {
 
   void LoadOffset();
   bool SaveOffset(uint64_t offset);
+  // Moves the offsets back by what the log dropped from its start since the last call.
+  void FollowDrops();
   void Send(double now);
   void TakeAnswer(const Answer& answer, double now);
 
@@ -73,6 +78,7 @@ class EventUploader {
   std::shared_ptr<Mailbox> mailbox_ = std::make_shared<Mailbox>();
 
   uint64_t acknowledged_ = 0;
+  uint64_t seenDropped_ = 0;          // the log's dropped() the offsets are of
   std::optional<uint64_t> inFlight_;  // the end offset of the batch being sent
   platform::HttpClient::RequestId requestId_ = 0;
   double retryAt_ = 0;
