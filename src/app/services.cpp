@@ -179,10 +179,12 @@ Services::Services(engine::World& world, const AppContext& context) : world_(wor
   // folder instead, and a headless run opens no viewer.
   {
     backends::desktop::ShareSheetSettings share;
-    if (context.headless || !context.options.dataDir.empty())
+    if (context.headless || !context.options.dataDir.empty()) {
       share.picturesDir = std::filesystem::path(context.paths->persistentDataPath()) / "pictures";
-    else
+      share.ownFolder = true;
+    } else {
       share.picturesDir = backends::desktop::UserPicturesFolder();
+    }
     if (context.headless) share.viewer.clear();
     auto sheet = std::make_shared<backends::desktop::DesktopShareSheet>(std::move(share));
     sheet->RemoveUnfinishedPictures();

@@ -17,6 +17,7 @@
 #include "backends/desktop/share/desktop_share_sheet.h"
 #include "engine/core/log.h"
 #include "support/file_size_limit.h"
+#include "support/odd_files.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -191,6 +192,27 @@ TEST_F(ShareSheetTest, APicturesFolderThatCannotBeMadeIsLogged) {
   sheet.Share(Content());
   EXPECT_TRUE(log->Contains("the pictures folder cannot be made"));
   EXPECT_TRUE(sheet.lastKept().empty());
+}
+
+// The game's own pictures folder with a link, a file or a FIFO in its place: nothing is kept,
+// nothing written or removed through it, and what is there stays.
+TEST_F(ShareSheetTest, AnOwnPicturesFolderIsUsedOnlyWhenItIsARealFolder) {
+  for (const test::OddFile& odd : test::OddFolders()) {
+    SCOPED_TRACE(odd.name);
+    const fs::path folder = root_ / test::CaseName(odd.name);
+    odd.make(folder);
+    if (fs::is_directory(folder)) Write(folder / ".onestroke-1.png.abcdef", "left by a kill");
+    DesktopShareSheet sheet({folder, "", true});
+    sheet.RemoveUnfinishedPictures();
+    sheet.Share(Content());
+    EXPECT_TRUE(log->Contains("the pictures folder cannot be made: " + folder.string() +
+                              ": is not a real folder"));
+    EXPECT_TRUE(sheet.lastKept().empty());
+    EXPECT_EQ(fs::symlink_status(folder).type(), odd.type);
+    if (const fs::path target = folder.string() + ".target"; fs::exists(target)) {
+      EXPECT_EQ(FilesIn(target).size(), 1u) << "only what was there";
+    }
+  }
 }
 
 struct FolderCase {

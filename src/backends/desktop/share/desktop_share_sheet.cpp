@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/storage/atomic_file.h"
+#include "engine/storage/real_folder.h"
 #include "platform/log.h"
 #include "services/files/xdg_paths.h"
 
@@ -90,6 +91,9 @@ void DesktopShareSheet::Share(const platform::ShareContent& content) {
 }
 
 void DesktopShareSheet::RemoveUnfinishedPictures() const {
+  std::error_code ec;
+  if (settings_.ownFolder && !fs::is_directory(fs::symlink_status(settings_.picturesDir, ec)))
+    return;  // nothing of the game's is there (Share says why)
   // Besides the atomic write's own, the hidden ".onestroke-<time>.png.XXXXXX" of earlier versions.
   engine::RemoveStaleTemporaryFiles(settings_.picturesDir, [](const std::string& name) {
     return name.starts_with(std::string(".") + kNamePrefix);
@@ -99,7 +103,10 @@ void DesktopShareSheet::RemoveUnfinishedPictures() const {
 fs::path DesktopShareSheet::Keep(const fs::path& file) const {
   std::error_code ec;
   const fs::path folder = fs::absolute(settings_.picturesDir, ec);
-  fs::create_directories(folder, ec);
+  if (settings_.ownFolder)
+    ec = engine::MakeRealFolder(folder);
+  else
+    fs::create_directories(folder, ec);
   if (ec) {
     platform::Log::Error("Share sheet: the pictures folder cannot be made: " + folder.string() +
                          ": " + ec.message());

@@ -17,6 +17,9 @@ namespace backends::desktop {
 struct ShareSheetSettings {
   std::filesystem::path picturesDir;  // where shared pictures are kept; created when missing
   std::string viewer = "xdg-open";    // the program that shows a kept picture; "": none
+  // A folder of the game's own (in its data folder, not the player's): used only when it is a
+  // real folder, not a link or anything else.
+  bool ownFolder = false;
 };
 
 // The player's pictures folder: XDG_PICTURES_DIR from $XDG_CONFIG_HOME/user-dirs.dirs (or
