@@ -1,7 +1,8 @@
 #!/bin/sh
 # Peak resident memory while a new player wins all 140 levels one after another in the real
 # game: each level's solution (its template's meta.solution) drawn as a stroke, then the win
-# dialog's next button. Reports the levels reached and the peak RSS (VmHWM) of the run. Usage:
+# dialog's next button. Reports the levels reached, the peak RSS (VmHWM) of the run and what it
+# left on disk (the picture cache, the event log). Usage:
 #   bench/win_all.sh [GAME] [--window]
 # LEVELS=N wins only the first N levels (a window run takes 12 s of real time a level);
 # KEEP_LOG=FILE keeps the game's log.
@@ -59,3 +60,6 @@ wait $! || true
 if [ -n "${KEEP_LOG:-}" ]; then cp "$work/log" "$KEEP_LOG"; fi
 echo "levels won: $(grep -c '\] Complete [0-9]*$' "$work/log") of $levels"
 echo "peak RSS: $(( $(tail -1 "$work/rss") / 1024 )) MB, of it anonymous at most $(( $(cat "$work/anon") / 1024 )) MB"
+pictures="$work/play/cache/pictures"
+echo "picture cache: $(( $(du -sk "$pictures" | cut -f1) / 1024 )) MB in $(find "$pictures" -type f | wc -l) files"
+echo "event log: $(wc -c <"$work/play/analytics/events.jsonl") bytes"
