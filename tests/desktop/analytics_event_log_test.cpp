@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <thread>
 
@@ -55,6 +56,26 @@ class EventLogTest : public ::testing::Test {
   static void Append(EventLog& log, int from, int to) {
     for (int i = from; i < to; ++i)
       ASSERT_TRUE(log.Append({{"type", "event"}, {"name", "e" + std::to_string(i)}}));
+  }
+  // A writer process: `write` runs in a child (which ends when it returns), handed the end of a
+  // pipe to acknowledge records on; the parent gets the pipe's other end in `acks`.
+  static pid_t Writer(int& acks, const std::function<void(int)>& write) {
+    int ends[2];
+    if (::pipe(ends) != 0) return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(ends[0]);
+      write(ends[1]);
+      _exit(3);
+    }
+    ::close(ends[1]);
+    acks = ends[0];
+    return child;
+  }
+  // In a writer: appends "e<i>" and, once Append has returned, acknowledges it on `acks`.
+  static void AppendAndAcknowledge(EventLog* log, int i, int acks) {
+    if (!log || !log->Append({{"type", "event"}, {"name", "e" + std::to_string(i)}})) _exit(2);
+    if (::write(acks, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
   }
   // Waits (10 s at most) for the log's thread to have dropped more than `before` bytes.
   static bool DroppedMore(const EventLog& log, uint64_t before) {
@@ -113,29 +134,20 @@ TEST_F(EventLogTest, RecordsAreJsonLinesWithIdAndTimeFirstAndTheirFieldsInOrder)
 }
 
 TEST_F(EventLogTest, EveryAcknowledgedRecordSurvivesACrashOfTheWriter) {
-  int acks[2];
-  ASSERT_EQ(::pipe(acks), 0);
-  pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::close(acks[0]);
+  int acks = -1;
+  const pid_t child = Writer(acks, [&](int acknowledge) {
     auto log = EventLog::Open(file);
-    for (int i = 0; i < 40; ++i) {
-      if (!log || !log->Append({{"type", "event"}, {"name", "e" + std::to_string(i)}})) _exit(2);
-      // Append returned: the record is acknowledged
-      if (::write(acks[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
-    }
+    for (int i = 0; i < 40; ++i) AppendAndAcknowledge(log.get(), i, acknowledge);
     // Killed in the middle of the next record: half a line reaches the file.
     int fd = ::open(file.c_str(), O_WRONLY | O_APPEND);
     const char torn[] = "{\"id\":\"0123\",\"type\":\"ev";
     if (::write(fd, torn, sizeof torn - 1) < 0) _exit(5);
     ::raise(SIGKILL);
-    _exit(3);
-  }
-  ::close(acks[1]);
+  });
+  ASSERT_GE(child, 0);
   std::vector<int> acknowledged;
-  for (int i; ::read(acks[0], &i, sizeof i) == sizeof i;) acknowledged.push_back(i);
-  ::close(acks[0]);
+  for (int i; ::read(acks, &i, sizeof i) == sizeof i;) acknowledged.push_back(i);
+  ::close(acks);
   int status = 0;
   ::waitpid(child, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer crashed";
@@ -192,24 +204,17 @@ TEST_F(EventLogTest, OverItsBoundTheOldestRecordsAreDroppedWithOneLine) {
 // Killed at any moment while it drops again and again, the log is whole at the next start: every
 // line a record, in order, up to the last acknowledged one at least, and no copy left behind.
 TEST_F(EventLogTest, ACrashWhileTheOldestAreDroppedLeavesAWholeLog) {
-  int acks[2];
-  ASSERT_EQ(::pipe(acks), 0);
-  pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::close(acks[0]);
+  int acks = -1;
+  const pid_t child = Writer(acks, [&](int acknowledge) {
     auto log = EventLog::Open(file, 3000);  // about 35 records: a drop every eight or so
-    for (int i = 0;; ++i) {
-      if (!log || !log->Append({{"type", "event"}, {"name", "e" + std::to_string(i)}})) _exit(2);
-      ::write(acks[1], &i, sizeof i);
-    }
-  }
-  ::close(acks[1]);
+    for (int i = 0;; ++i) AppendAndAcknowledge(log.get(), i, acknowledge);
+  });
+  ASSERT_GE(child, 0);
   int last = -1;
-  for (int i; last < 400 && ::read(acks[0], &i, sizeof i) == sizeof i;) last = i;
+  for (int i; last < 400 && ::read(acks, &i, sizeof i) == sizeof i;) last = i;
   ::kill(child, SIGKILL);
-  for (int i; ::read(acks[0], &i, sizeof i) == sizeof i;) last = i;
-  ::close(acks[0]);
+  for (int i; ::read(acks, &i, sizeof i) == sizeof i;) last = i;
+  ::close(acks);
   int status = 0;
   ::waitpid(child, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
