@@ -200,7 +200,7 @@ void EventLog::DropOldest() {
   const uint64_t size = size_, rewrites = rewrites_;
   if (size <= mostBytes_) return;
   // Records are only ever added at the end, so the copy of what is there now is made unlocked;
-  // what is added meanwhile is copied after it, locked, and a log emptied meanwhile is kept.
+  // what is added meanwhile is copied after it, locked; a log emptied meanwhile is kept as it is.
   lock.unlock();
   // The first record that starts at or after `keepFrom`, and how many come before it.
   const uint64_t keepFrom = size - mostBytes_ / 4 * 3;
@@ -229,7 +229,8 @@ void EventLog::DropOldest() {
   ::flock(fd, LOCK_EX | LOCK_NB);  // held while it is written: not a killed run's leftover
   bool copied = CopyTo(fd, cut, size) && ::fdatasync(fd) == 0;
   lock.lock();
-  if (copied && rewrites_ == rewrites) {
+  const bool emptied = rewrites_ != rewrites;  // then nothing is to be dropped, and it is kept
+  if (copied && !emptied) {
     // Flushed before the rename, so the new name never holds less than was flushed.
     copied = (size_ == size || (CopyTo(fd, size, size_) && ::fdatasync(fd) == 0)) &&
              ::rename(temporary.c_str(), path_.c_str()) == 0;
@@ -246,7 +247,7 @@ void EventLog::DropOldest() {
       return;
     }
   }
-  if (!copied)
+  if (!emptied)
     platform::Log::Error("Event log over its bound, and no copy could be made: " + path_.string() +
                          ": " + SystemError());
   ::unlink(temporary.c_str());
