@@ -5,7 +5,9 @@
 # left on disk (the picture cache, the event log). Usage:
 #   bench/win_all.sh [GAME] [--window]
 # LEVELS=N wins only the first N levels (a window run takes 12 s of real time a level);
-# KEEP_LOG=FILE keeps the game's log.
+# KEEP_LOG=FILE keeps the game's log. SCALE=1.5 plays in a 1080 x 1920 window (the script's
+# points scaled alike). PICTURES=DIR starts with the picture cache kept in DIR (if any) and keeps
+# the run's there, with its files' times: runs at several sizes share one cache.
 # --window runs it in a real window under Xvfb instead of the headless software renderer.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,6 +17,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 levels=${LEVELS:-140}
 period=12.0  # seconds a level: the stroke, the win dialog, the next button, the next level shown
+scale=${SCALE:-1}
+size=$(python3 -c "print(f'{round(720 * $scale)}x{round(1280 * $scale)}')")
 
 # The consent accepted, then each level's solution drawn and the dialogs passed.
 PYTHONPATH="$here/bench" python3 - "$here/assets/Levels" "$period" "$levels" >"$work/win_all.script" <<'PY'
@@ -34,6 +38,22 @@ for n in range(1, levels + 1):
     print(f"{t + 11.0:.2f} down 640 80")   # an interstitial's shown on leaving (else the
     print(f"{t + 11.05:.2f} up 640 80")    # level's restart button)
 PY
+# Points scaled: "T down X Y", "T up X Y", "T touch 0 drag SECONDS X Y X Y ...".
+python3 - "$scale" "$work/win_all.script" <<'PY'
+import sys
+scale, path = float(sys.argv[1]), sys.argv[2]
+lines = []
+for line in open(path):
+    words = line.split()
+    first = 5 if words[1] == "touch" else 2
+    words[first:] = [f"{float(w) * scale:.1f}" for w in words[first:]]
+    lines.append(" ".join(words))
+open(path, "w").write("\n".join(lines) + "\n")
+PY
+pictures="$work/play/cache/pictures"
+if [ -n "${PICTURES:-}" ] && [ -d "$PICTURES" ]; then
+  mkdir -p "$pictures" && cp -a "$PICTURES/." "$pictures/"
+fi
 
 frames=$(python3 -c "print(int((2.5 + $levels * $period + 2) * 60))")
 # A window's frames follow the clock and come a little faster than 60 a second on average
@@ -41,11 +61,11 @@ frames=$(python3 -c "print(int((2.5 + $levels * $period + 2) * 60))")
 if [ "$mode" = "--window" ]; then frames=$((frames * 11 / 10)); fi
 measure="/usr/bin/time -f %M -o $work/rss"  # the game's own peak, not Xvfb's
 if [ "$mode" = "--window" ]; then
-  set -- xvfb-run -a -s "-screen 0 720x1280x24" $measure "$game"
+  set -- xvfb-run -a -s "-screen 0 ${size}x24" $measure "$game"
 else
   set -- $measure "$game" --headless --timeout $((frames / 60 + 10))
 fi
-"$@" --size 720x1280 --data-dir "$work/play" --frames "$frames" \
+"$@" --size "$size" --data-dir "$work/play" --frames "$frames" \
   --script "$work/win_all.script" >"$work/log" 2>&1 &
 # The anonymous part of the resident memory, sampled every second: in a window the peak also
 # counts the pages of the window system's shared libraries, which are not the game's.
@@ -60,6 +80,6 @@ wait $! || true
 if [ -n "${KEEP_LOG:-}" ]; then cp "$work/log" "$KEEP_LOG"; fi
 echo "levels won: $(grep -c '\] Complete [0-9]*$' "$work/log") of $levels"
 echo "peak RSS: $(( $(tail -1 "$work/rss") / 1024 )) MB, of it anonymous at most $(( $(cat "$work/anon") / 1024 )) MB"
-pictures="$work/play/cache/pictures"
 echo "picture cache: $(( $(du -sk "$pictures" | cut -f1) / 1024 )) MB in $(find "$pictures" -type f | wc -l) files"
 echo "event log: $(wc -c <"$work/play/analytics/events.jsonl") bytes"
+if [ -n "${PICTURES:-}" ]; then rm -rf "$PICTURES" && cp -a "$pictures" "$PICTURES"; fi
