@@ -26,8 +26,14 @@ bool NoGraphicsDevice() {
 #endif
 }
 
-// The name of the OpenGL renderer when it is one that rasterises on the CPU, else empty.
+// The name of the OpenGL renderer when it is one that rasterises on the CPU, else empty. In a
+// browser it is always empty: the canvas keeps the WebGL context it has, since SDL's software
+// renderer there needs a 2D context, which a canvas holding a WebGL context cannot give.
 std::string CpuRasteriser(SDL_Renderer* renderer) {
+#ifdef __EMSCRIPTEN__
+  (void)renderer;
+  return {};
+#endif
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
     return {};
