@@ -27,8 +27,11 @@ WEB=(
   emscripten
   # its C libraries, built from Debian's source packages
   dpkg-dev xz-utils tcl
-  # its tests in headless Chromium, driven from node
-  chromium nodejs
+  # its tests in headless Chromium, driven from node, and in Firefox and WebKitGTK on a virtual
+  # display: their WebGL draws with Mesa's rasteriser, WebKitGTK's Web Audio plays through
+  # GStreamer's elements
+  chromium nodejs firefox-esr webkit2gtk-driver xvfb xauth libgl1-mesa-dri
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )
 
 TEST=(
