@@ -27,6 +27,15 @@ read -r port <&3
 node web/test/play.test.js "http://127.0.0.1:$port/" "$PWD/assets" "$PWD/$shots"
 node web/test/services.test.js "$PWD/build/web" "$PWD/assets" "$PWD/$shots"
 
+# The short journey in the other two engines, Firefox and WebKitGTK, on a virtual display (their
+# screenshots, in a folder of their own, are not copied to the docs).
+for tool in xvfb-run firefox-esr WebKitWebDriver; do
+  command -v "$tool" >/dev/null || { echo "web-test: no $tool on PATH (scripts/setup.sh installs it)" >&2; exit 1; }
+done
+mkdir -p "$shots/engines"
+xvfb-run -a node web/test/firefox.test.js "http://127.0.0.1:$port/" "$PWD/assets" "$PWD/$shots/engines"
+xvfb-run -a node web/test/webkit.test.js "$PWD/build/web" "$PWD/assets" "$PWD/$shots/engines"
+
 if [ "${1:-}" = --update-docs ]; then
   mkdir -p docs/screens/web
   cp "$shots"/*.png docs/screens/web/
