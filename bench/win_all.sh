@@ -22,21 +22,9 @@ size=$(python3 -c "print(f'{round(720 * $scale)}x{round(1280 * $scale)}')")
 
 # The consent accepted, then each level's solution drawn and the dialogs passed.
 PYTHONPATH="$here/bench" python3 - "$here/assets/Levels" "$period" "$levels" >"$work/win_all.script" <<'PY'
-import os, sys
-from level_script import accept_consent, solution, stroke
-folder, period, levels = sys.argv[1], float(sys.argv[2]), int(sys.argv[3])
-print("\n".join(accept_consent()))
-for n in range(1, levels + 1):
-    t = 2.5 + (n - 1) * period
-    print(stroke(t, solution(os.path.join(folder, f"Level_{n}.json"))))
-    print(f"{t + 6.3:.2f} down 640 80")    # the close button of an interstitial shown with
-    print(f"{t + 6.35:.2f} up 640 80")     # the dialog (else the dialog's ribbon)
-    print(f"{t + 6.5:.2f} down 617 373")   # the rate prompt's close button (else the board)
-    print(f"{t + 6.55:.2f} up 617 373")
-    print(f"{t + 7.3:.2f} down 470 935")   # the win dialog's next button
-    print(f"{t + 7.35:.2f} up 470 935")
-    print(f"{t + 11.0:.2f} down 640 80")   # an interstitial's shown on leaving (else the
-    print(f"{t + 11.05:.2f} up 640 80")    # level's restart button)
+import sys
+from level_script import accept_consent, win_levels
+print("\n".join(accept_consent() + win_levels(sys.argv[1], int(sys.argv[3]), float(sys.argv[2]))))
 PY
 # Points scaled: "T down X Y", "T up X Y", "T touch 0 drag SECONDS X Y X Y ...".
 python3 - "$scale" "$work/win_all.script" <<'PY'
