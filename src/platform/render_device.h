@@ -97,6 +97,9 @@ class RenderDevice {
   virtual bool ReadPixels(std::vector<uint8_t>& rgb, int& width, int& height) = 0;
   // Shows the frame drawn to the screen.
   virtual void Present() = 0;
+  // False while the drawing calls are not carried out (a frame only signed, to see whether it
+  // changed): a caller that keeps what it drew into a texture must not count them as drawn.
+  virtual bool Draws() const { return true; }
 
   // Writes 24-bit RGB pixels (top row first) as a PNG file, whole or not at all: on failure (an
   // error line) nothing new is at the path.

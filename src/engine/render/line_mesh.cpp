@@ -79,6 +79,18 @@ void Segment(MeshWriter& w, Vec2 a, Vec2 b, float half, float feather) {
 
 }  // namespace
 
+void AppendSegment(Vec2 a, Vec2 b, float width, float feather, Color color, TriangleMesh& out) {
+  if (!(width > 0) || (b - a).SqrLength() <= 0) return;
+  MeshWriter w(out, color);
+  Segment(w, a, b, width / 2, std::max(feather, 0.0f));
+}
+
+void AppendDot(Vec2 center, float width, float feather, Color color, TriangleMesh& out) {
+  if (!(width > 0)) return;
+  MeshWriter w(out, color);
+  Fan(w, center, {1, 0}, 2 * kPi, width / 2, std::max(feather, 0.0f));
+}
+
 int ArcSegments(float radius, float radians, float tolerance) {
   if (radius <= tolerance) return std::max(1, static_cast<int>(std::ceil(radians / (kPi / 2))));
   // A chord of angle t strays radius * (1 - cos(t / 2)) from the circle.

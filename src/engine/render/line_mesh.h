@@ -24,6 +24,12 @@ struct TriangleMesh {
 void AppendPolyline(std::span<const Vec2> points, float width, float feather, Color color,
                     TriangleMesh& out);
 
+// The pieces a line is also built of one point at a time (a stroke drawn as it grows): the body
+// from `a` to `b` with its feathered edges, and a round dot. A segment with a dot at each end
+// covers what AppendPolyline draws for those points.
+void AppendSegment(Vec2 a, Vec2 b, float width, float feather, Color color, TriangleMesh& out);
+void AppendDot(Vec2 center, float width, float feather, Color color, TriangleMesh& out);
+
 // Segments of a round arc of `radius` so that its chords stay within `tolerance` of the circle.
 int ArcSegments(float radius, float radians, float tolerance = 0.25f);
 

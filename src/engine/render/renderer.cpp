@@ -12,6 +12,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/draw_order.h"
 #include "engine/render/line_mesh.h"
+#include "engine/render/line_raster.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/ray_burst.h"
@@ -33,6 +34,8 @@ using platform::Texture;
 using platform::Vertex;
 
 constexpr float kFeatherPixels = 1;
+// Lines with fewer points are drawn as triangles every frame: a raster would cost more.
+constexpr size_t kRasteredFromPoints = 16;
 constexpr int kMaxRasterPixels = 4096;
 
 int RasterSize(float pixels) {
@@ -123,8 +126,13 @@ constexpr int kLeastSettledPixels = 4;
 // One camera's (or the default view's) drawing into the current target.
 class CameraPass {
  public:
-  CameraPass(World& world, platform::RenderDevice& device, const Camera* camera)
-      : world_(world), device_(device), camera_(camera), view_(View::ForCamera(camera, world)) {}
+  // `target`: the texture the pass draws into (empty: the screen).
+  CameraPass(World& world, platform::RenderDevice& device, const Camera* camera, Texture target)
+      : world_(world),
+        device_(device),
+        camera_(camera),
+        target_(target),
+        view_(View::ForCamera(camera, world)) {}
 
   void Draw(bool withLinesAndParticles) {
     struct Item {
@@ -375,19 +383,27 @@ class CameraPass {
   void DrawLine(LineRenderer& line) {
     const auto& positions = line.positions();
     if (positions.empty() || line.width <= 0) return;
-    points_.clear();
     float width = line.width;
-    if (line.useWorldSpace) {
-      for (const Vec3& p : positions) points_.push_back(view_.WorldToDevice(p.xy()));
-    } else {
-      const Affine2& m = line.transform().localToWorld();
-      for (const Vec3& p : positions) points_.push_back(view_.WorldToDevice(m.Apply(p.xy())));
+    Affine2 toWorld;
+    if (!line.useWorldSpace) {
+      toWorld = line.transform().localToWorld();
       Vec2 s = line.transform().lossyScale();
       width *= std::sqrt(std::abs(s.x * s.y));
     }
     float pixels = width * view_.pixelsPerUnit();
     // The feather ring straddles the edge, so the line looks as wide as it is.
     float body = std::max(pixels - kFeatherPixels, pixels * 0.5f);
+    // A long line is drawn from its raster, which only the points added since are drawn into.
+    // One pass keeps it: a line a second camera shows is drawn there directly.
+    LineRaster& raster = line.raster();
+    const LineRaster::Key key{camera_,        view_,        toWorld,      body,
+                              kFeatherPixels, line.color.r, line.color.g, line.color.b};
+    if (positions.size() >= kRasteredFromPoints &&
+        (!raster.held() || raster.key().pass == camera_) &&
+        raster.Draw(device_, target_, key, positions, line.color.a, device_.Draws()))
+      return;
+    points_.clear();
+    for (const Vec3& p : positions) points_.push_back(view_.WorldToDevice(toWorld.Apply(p.xy())));
     mesh_.Clear();
     AppendPolyline(points_, body, kFeatherPixels, line.color, mesh_);
     if (!mesh_.indices.empty()) device_.DrawTriangles({}, mesh_.vertices, mesh_.indices);
@@ -446,6 +462,7 @@ class CameraPass {
   World& world_;
   platform::RenderDevice& device_;
   const Camera* camera_;
+  Texture target_;
   View view_;
   bool clipped_ = false;
   // Scratch buffers kept from frame to frame, so a long stroke allocates nothing.
@@ -471,7 +488,7 @@ void DrawCamera(Camera& camera, platform::RenderDevice& device) {
     Color b = camera.backgroundColor;
     device.Clear(b.r, b.g, b.b, b.a);
   }
-  CameraPass(camera.world(), device, &camera).Draw(true);
+  CameraPass(camera.world(), device, &camera, target).Draw(true);
 }
 
 }  // namespace
@@ -496,7 +513,7 @@ void Renderer::Render(World& world, platform::RenderDevice& device) {
   device.SetClip(nullptr);
   if (!screenDrawn) device.Clear(0, 0, 0, 1);
   // Canvases without a camera draw over the screen with the default view.
-  CameraPass(world, device, nullptr).Draw(!screenDrawn);
+  CameraPass(world, device, nullptr, {}).Draw(!screenDrawn);
 }
 
 void Renderer::RenderCamera(Camera& camera, platform::RenderDevice& device) {

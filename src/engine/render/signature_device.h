@@ -60,6 +60,7 @@ class SignatureDevice : public platform::RenderDevice {
     return device_.ReadPixels(rgb, width, height);
   }
   void Present() override { device_.Present(); }
+  bool Draws() const override { return !probing_ && device_.Draws(); }
   bool WritePng(const std::string& path, const uint8_t* rgb, int width, int height) override {
     return device_.WritePng(path, rgb, width, height);
   }

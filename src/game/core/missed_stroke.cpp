@@ -21,13 +21,13 @@ void MissedStroke::Show(engine::LineRenderer& line) {
   if (SoundManager* sound = SoundManager::instance) sound->PlayDrawFalse();
 }
 
-void MissedStroke::Fade(const engine::LineRenderer& line) {
+void MissedStroke::Fade(engine::LineRenderer& line) {
   engine::LineRenderer& copy = *copy_;
   copy.width = line.width;
   copy.sortingOrder = line.sortingOrder;
   copy.useWorldSpace = line.useWorldSpace;
   copy.color = line.color;
-  copy.SetPositions(line.positions());
+  copy.TakePositions(line);  // what is drawn of a long stroke is not drawn again
   const float alpha = line.color.a;
   auto& tweens = world().Service<engine::Tweens>();
   tweens.Kill(&copy);  // a miss during the fade of the one before starts afresh

@@ -12,13 +12,14 @@ class MissedStroke : public engine::Component {
   static constexpr float FadeTime = 0.3f;
 
   // A fading copy of what `line` shows now, on the scene's one MissedStroke (made on first use),
-  // and the miss sound.
+  // and the miss sound. The copy takes the line's points and what is drawn of them: `line` is
+  // left empty.
   static void Show(engine::LineRenderer& line);
 
   engine::LineRenderer* fading() const { return copy_; }
 
  private:
-  void Fade(const engine::LineRenderer& line);
+  void Fade(engine::LineRenderer& line);
   engine::LineRenderer* copy_ = nullptr;
 };
 
