@@ -425,10 +425,18 @@ void SdlRenderDevice::DrawTriangles(Texture texture, std::span<const platform::V
 
 void SdlRenderDevice::DrawGeometry(SDL_Texture* texture, std::span<const platform::Vertex> vertices,
                                    std::span<const int> indices) {
+  ConvertVertices(vertices);
+  DrawConverted(texture, indices);
+}
+
+void SdlRenderDevice::ConvertVertices(std::span<const platform::Vertex> vertices) {
   scratch_.clear();
   for (const platform::Vertex& v : vertices)
     scratch_.push_back(
         {{v.x, v.y}, {ToByte(v.r), ToByte(v.g), ToByte(v.b), ToByte(v.a)}, {v.u, v.v}});
+}
+
+void SdlRenderDevice::DrawConverted(SDL_Texture* texture, std::span<const int> indices) {
   if (SDL_RenderGeometry(renderer_, texture, scratch_.data(), static_cast<int>(scratch_.size()),
                          indices.data(), static_cast<int>(indices.size())) != 0)
     platform::Log::Error(std::string("Drawing triangles failed: ") + SDL_GetError());

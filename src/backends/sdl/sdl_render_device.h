@@ -125,6 +125,10 @@ class SdlRenderDevice : public platform::RenderDevice {
   // Triangles drawn by SDL.
   void DrawGeometry(SDL_Texture* texture, std::span<const platform::Vertex> vertices,
                     std::span<const int> indices);
+  // The same in two steps, for many runs of triangles of one set of vertices: the vertices
+  // converted for SDL once, then each run drawn.
+  void ConvertVertices(std::span<const platform::Vertex> vertices);
+  void DrawConverted(SDL_Texture* texture, std::span<const int> indices);
   void ClearNow(Rgba8 colour);
   void ApplyClip(const PixelRect* clip);  // nullptr: none
   // Frees a surface off the main thread (see PictureWorkers::Dispose).

@@ -134,6 +134,8 @@ void SoftwareRenderDevice::DrawNow(Entry* texture, std::span<const platform::Ver
   bool mapTextures = texture && texture->surface && ScreenPixels().data;
   geometry_.Build(vertices, indices, textureSize, OutputSize(), mapTextures);
   const auto& g = geometry_;
+  // The vertices are converted once for all the runs SDL draws (a long line has thousands).
+  bool converted = false;
   for (const SoftwareGeometry::Step& step : g.steps) {
     if (step.isRect)
       CopyRect(texture, step.rect);
@@ -143,9 +145,12 @@ void SoftwareRenderDevice::DrawNow(Entry* texture, std::span<const platform::Ver
     else if (step.isMapped && texture)  // mapped steps are made only for a texture
       DrawMapped(*texture, std::span<const Span>(g.spans).subspan(step.firstSpan, step.spanCount),
                  step.map, step.rect.colour);
-    else
-      DrawGeometry(texture ? TextureOf(*texture) : nullptr, g.vertices,
-                   std::span<const int>(g.indices).subspan(step.firstIndex, step.indexCount));
+    else {
+      if (!converted) ConvertVertices(g.vertices);
+      converted = true;
+      DrawConverted(texture ? TextureOf(*texture) : nullptr,
+                    std::span<const int>(g.indices).subspan(step.firstIndex, step.indexCount));
+    }
   }
 }
 
