@@ -1,7 +1,8 @@
 #!/bin/sh
 # The CPU share of the game in a real window (Xvfb; with no GPU there, SDL's software renderer
-# draws) over 10 s, sampled from /proc/PID/stat: the main menu at rest, and level 1 of a new
-# player, where the tutorial's hand moves without end (an animated screen at full frame rate).
+# draws) over 10 s, sampled from /proc/PID/stat: the main menu at rest; a new player's consent
+# panel over level 1, whose tutorial hand moves on under the panel's box, out of sight; and level
+# 1 once the consent is given, the hand moving in sight (an animated screen at full frame rate).
 # Usage:
 #   bench/idle_cpu.sh [GAME] [SECONDS]
 # GAME defaults to build/release/onestroke. Prints one line per screen: "menu at rest: 0.3 % of a core".
@@ -14,7 +15,8 @@ trap 'rm -rf "$work"' EXIT
 
 # A first run opens level 1; from then on the game starts at the main menu.
 "$game" --headless --frames 30 --data-dir "$work/menu" >/dev/null 2>&1
-mkdir "$work/level"
+mkdir "$work/consent" "$work/level"
+printf '1.0 down 510 780\n1.05 up 510 780\n' >"$work/accept.script"  # the consent's accept button
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
@@ -45,4 +47,5 @@ measure() {  # NAME DATADIR [EXTRA OPTIONS]
 }
 
 measure "menu at rest" "$work/menu"
-measure "level 1, animated" "$work/level"
+measure "consent panel over level 1" "$work/consent"
+measure "level 1, animated" "$work/level" --script "$work/accept.script"

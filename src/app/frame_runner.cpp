@@ -53,7 +53,9 @@ void FrameRunner::CollectStats(std::function<std::string()> screenLabel, double 
 void FrameRunner::Draw() {
   signature_.BeginFrame(false);
   engine::Renderer::Render(world_, signature_);
-  shownSignature_ = signature_.EndFrame();
+  uint64_t signature = signature_.EndFrame();
+  changed_ = !shown_ || signature != shownSignature_;
+  shownSignature_ = signature;
   shown_ = true;
 }
 
@@ -84,6 +86,7 @@ bool FrameRunner::RunFrame(float dt, double time, const std::function<void()>& p
     signature_.BeginFrame(true);
     engine::Renderer::Render(world_, signature_);
     draw = signature_.EndFrame() != shownSignature_;
+    changed_ = draw;
   }
   if (draw) {
     Draw();

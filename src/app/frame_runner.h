@@ -33,6 +33,8 @@ class FrameRunner {
   // whether the frame was drawn and presented.
   bool RunFrame(float dt, double time, const std::function<void()>& platformInput = {},
                 FrameDrawing drawing = FrameDrawing::Always);
+  // Whether the last frame run looked different from the one before it (and was drawn).
+  bool changedLastFrame() const { return changed_; }
   // The frame being run is drawn whatever it looks like (the window lost its contents).
   void RequestDraw() { drawRequested_ = true; }
   // A script still plays or screenshots are due: every frame must run and be drawn.
@@ -68,6 +70,7 @@ class FrameRunner {
   engine::SignatureDevice signature_;
   uint64_t shownSignature_ = 0;
   bool shown_ = false;
+  bool changed_ = true;
   bool drawRequested_ = false;  // something has been presented, shownSignature_ is its signature
   std::unique_ptr<FrameStats> stats_;
   std::function<std::string()> screenLabel_;

@@ -31,7 +31,9 @@ int RunWindow(engine::World& world, FrameRunner& runner, backends::sdl::Window& 
   double dt = 1.0 / std::max(options.fps, 1);  // the first frame has no previous one
   // Frames follow each other at the frame rate while something changes on its own (tweens,
   // routines, particles, a video, a held pointer, a changed scene). At rest the loop waits for
-  // events, and frames that look like the one on screen are neither drawn nor presented.
+  // events, and frames that look like the one on screen are neither drawn nor presented; so are
+  // frames at the frame rate once one looked like the one before (what moves is hidden, under a
+  // panel or a full-screen cover), until one looks different again.
   bool animating = true;
   while (!pump.quitRequested() && !app.quitRequested()) {
     if (app.paused()) {
@@ -48,7 +50,7 @@ int RunWindow(engine::World& world, FrameRunner& runner, backends::sdl::Window& 
           pump.Poll(world);
           if (pump.TakeRepaint()) runner.RequestDraw();
         },
-        animating ? FrameDrawing::Always : FrameDrawing::IfChanged);
+        animating && runner.changedLastFrame() ? FrameDrawing::Always : FrameDrawing::IfChanged);
     if (runner.frames() == 1) window.Show();  // its first picture is there to see
     animating = runner.busy() || world.MayChange();
     if (options.frames > 0 && runner.frames() >= options.frames) break;

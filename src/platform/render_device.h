@@ -74,6 +74,12 @@ class RenderDevice {
   // Whether every pixel of a texture is opaque, so that it hides what it is drawn over. Devices
   // that do not know: false.
   virtual bool IsOpaque(Texture) const { return false; }
+  // A rectangle of a texture every pixel of which is opaque (a panel's inside, within its round
+  // corners), so that what lies under it where it is drawn does not show; none: u0 >= u1.
+  // Devices that do not know: all of an opaque texture.
+  virtual UvRect OpaqueArea(Texture texture) const {
+    return IsOpaque(texture) ? UvRect{} : UvRect{0, 0, 0, 0};
+  }
   // The natural size of a picture file, for fitting it with its aspect kept. Devices that can
   // read an SVG's size without rasterising it should override this.
   virtual TextureSize ImageSize(const std::string& file) { return SizeOf(LoadImage(file)); }

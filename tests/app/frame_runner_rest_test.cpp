@@ -79,6 +79,36 @@ TEST_F(FrameRunnerRestTest, OnlyFramesThatLookDifferentAreDrawn) {
   EXPECT_EQ(Presents(4, FrameDrawing::Always), 4);
 }
 
+// What moves under the opaque part of a later quad (a panel's inside) does not show: the frame
+// is neither drawn nor presented, and the drawn frame before it counts as unchanged. It shows
+// again once it comes out from under it, or under a cover that is not opaque.
+TEST_F(FrameRunnerRestTest, WhatMovesUnderAnOpaqueCoverIsNoChange) {
+  auto* top = world.CreateObject("Panel");
+  engine::RectTransform::Of(*top);
+  top->AddComponent<engine::Canvas>()->sortingOrder = 1;
+  auto* box = world.CreateObject("Box", &top->transform());
+  engine::RectTransform::Of(*box).SetSizeDelta({400, 400});
+  engine::Image* cover = box->AddComponent<engine::Image>();
+  Presents(1, FrameDrawing::Always);
+
+  image->transform().SetLocalPosition({50, 0, 0});
+  EXPECT_EQ(Presents(1, FrameDrawing::Always), 1);
+  EXPECT_FALSE(runner.changedLastFrame()) << "drawn, but looks as before";
+  image->transform().SetLocalPosition({-50, 20, 0});
+  EXPECT_EQ(Presents(1, FrameDrawing::IfChanged), 0);
+
+  image->transform().SetLocalPosition({300, 0, 0});  // out from under it
+  EXPECT_EQ(Presents(1, FrameDrawing::IfChanged), 1);
+  EXPECT_TRUE(runner.changedLastFrame());
+  image->transform().SetLocalPosition({0, 0, 0});
+  EXPECT_EQ(Presents(1, FrameDrawing::IfChanged), 1) << "hidden again: the picture changed";
+
+  cover->SetColor({1, 1, 1, 0.9f});
+  Presents(1, FrameDrawing::IfChanged);
+  image->transform().SetLocalPosition({20, 0, 0});
+  EXPECT_EQ(Presents(1, FrameDrawing::IfChanged), 1) << "seen through a translucent cover";
+}
+
 TEST_F(FrameRunnerRestTest, AProbedFrameDrawsNothingOnTheDevice) {
   Presents(1, FrameDrawing::Always);
   device.ClearRecords();

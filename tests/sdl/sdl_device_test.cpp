@@ -98,6 +98,32 @@ TEST_F(SdlDeviceTest, VisibleAreaIsTheBoundsOfThePixelsThatAreNotClear) {
   EXPECT_EQ(device_->VisibleArea(Texture{}).u1, 1);  // unknown texture: the whole
 }
 
+// The opaque part: exactly a picture's opaque rectangle; within a rounded panel's corners; none
+// of a picture with nothing opaque at its middle; all of an opaque one.
+TEST_F(SdlDeviceTest, OpaqueAreaIsARectangleOfOpaquePixels) {
+  platform::UvRect margins =
+      device_->OpaqueArea(device_->LoadImage(Fixture("pictures/margins.svg")));
+  EXPECT_FLOAT_EQ(margins.u0, 16 / 64.f);
+  EXPECT_FLOAT_EQ(margins.v0, 8 / 64.f);
+  EXPECT_FLOAT_EQ(margins.u1, 48 / 64.f);
+  EXPECT_FLOAT_EQ(margins.v1, 48 / 64.f);
+
+  platform::UvRect card = device_->OpaqueArea(device_->LoadImage(Fixture("ui/pictures/card.svg")));
+  EXPECT_LT(card.u0, 0.1f);
+  EXPECT_GT(card.u1, 0.9f);
+  EXPECT_LT(card.v0, 0.2f);
+  EXPECT_GT(card.v1, 0.8f);
+  // The round corners (16 of 200 x 100) are left out: no corner of the area is in one.
+  EXPECT_TRUE(card.u0 * 200 >= 8 || card.v0 * 100 >= 8);
+  EXPECT_TRUE(card.u1 * 200 <= 192 || card.v1 * 100 <= 92);
+
+  platform::UvRect clear = device_->OpaqueArea(device_->LoadImage(Fixture("pictures/clear.svg")));
+  EXPECT_GE(clear.u0, clear.u1);
+  platform::UvRect png = device_->OpaqueArea(device_->LoadImage(Fixture("pictures/quadrants.png")));
+  EXPECT_EQ(png.u0, 0);
+  EXPECT_EQ(png.u1, 1);
+}
+
 TEST_F(SdlDeviceTest, ImageSizeReadsAnSvgsSizeWithoutRasterisingIt) {
   struct Case {
     const char* file;

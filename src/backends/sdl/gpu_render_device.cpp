@@ -2,12 +2,17 @@
 
 #include <SDL.h>
 
+#include "backends/sdl/picture_pixels.h"
+
 namespace backends::sdl {
 
 GpuRenderDevice::GpuRenderDevice(SDL_Renderer* renderer) : SdlRenderDevice(renderer) {}
 
 bool GpuRenderDevice::Keep(SDL_Surface* made, Entry& e) {
   e.texture = SDL_CreateTextureFromSurface(renderer(), made);
+  // A texture keeps no pixels to look at later.
+  if (!e.opaque) e.opaqueArea = FindOpaqueArea(made);
+  e.opaqueAreaFound = true;
   LetGo(made);  // a large one would hold up the frame it is freed in
   if (!e.texture) return false;
   SDL_QueryTexture(e.texture, &e.format, nullptr, nullptr, nullptr);

@@ -57,4 +57,51 @@ platform::UvRect FindVisible(SDL_Surface* surface, std::vector<RowExtent>& rows)
   return {float(left) / fw, float(top) / fh, float(right) / fw, float(bottom + 1) / fh};
 }
 
+platform::UvRect FindOpaqueArea(SDL_Surface* surface) {
+  const SDL_PixelFormat* f = surface->format;
+  const platform::UvRect none{0, 0, 0, 0};
+  if (f->Amask == 0 || f->BytesPerPixel != 4 || SDL_MUSTLOCK(surface) || surface->w <= 0 ||
+      surface->h <= 0)
+    return none;
+  const Uint32 alpha = f->Amask;
+  const int w = surface->w, h = surface->h, middle = w / 2;
+  auto run = [&](int y) {  // the opaque pixels of row y through the middle column
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                      y * surface->pitch);
+    if ((row[middle] & alpha) != alpha) return RowExtent{0, 0};
+    int l = middle, r = middle + 1;
+    while (l > 0 && (row[l - 1] & alpha) == alpha) --l;
+    while (r < w && (row[r] & alpha) == alpha) ++r;
+    return RowExtent{l, r};
+  };
+  int top = h / 2, bottom = h / 2 + 1;
+  RowExtent across = run(top);
+  if (across.end <= across.first) return none;
+  long best = 0;
+  platform::UvRect found = none;
+  RowExtent above = top > 0 ? run(top - 1) : RowExtent{},
+            below = bottom < h ? run(bottom) : RowExtent{};
+  while (true) {
+    long area = long(across.end - across.first) * (bottom - top);
+    if (area > best) {
+      best = area;
+      found = {float(across.first) / float(w), float(top) / float(h), float(across.end) / float(w),
+               float(bottom) / float(h)};
+    }
+    bool up = above.end - above.first >= below.end - below.first;
+    RowExtent next = up ? above : below;
+    if (next.end <= next.first) break;
+    across = {std::max(across.first, next.first), std::min(across.end, next.end)};
+    if (across.end <= across.first) break;
+    if (up) {
+      --top;
+      above = top > 0 ? run(top - 1) : RowExtent{};
+    } else {
+      ++bottom;
+      below = bottom < h ? run(bottom) : RowExtent{};
+    }
+  }
+  return found;
+}
+
 }  // namespace backends::sdl

@@ -26,4 +26,9 @@ bool EveryAlphaFull(const void* pixels, int pitch, int width, int height, uint32
 // the surface is not 32-bit with alpha).
 platform::UvRect FindVisible(SDL_Surface* surface, std::vector<RowExtent>& rows);
 
+// A rectangle of opaque pixels (none: u0 >= u1): from the middle row, grown a row at a time
+// towards the side whose run of opaque pixels through the middle column is wider, keeping the
+// largest area seen. A panel with round corners gives its inside.
+platform::UvRect FindOpaqueArea(SDL_Surface* surface);
+
 }  // namespace backends::sdl

@@ -239,6 +239,15 @@ bool SdlRenderDevice::IsOpaque(Texture texture) const {
   return e && e->opaque;
 }
 
+platform::UvRect SdlRenderDevice::OpaqueArea(Texture texture) const {
+  const Entry* e = Find(texture);
+  if (!e) return {0, 0, 0, 0};
+  if (e->opaque) return {};
+  if (!e->opaqueAreaFound && e->surface) e->opaqueArea = FindOpaqueArea(e->surface);
+  e->opaqueAreaFound = true;
+  return e->opaqueArea;
+}
+
 TextureSize SdlRenderDevice::ImageSize(const std::string& file) {
   if (!IsSvgFile(file)) return SizeOf(LoadImage(file));
   auto it = svgSizes_.find(file);

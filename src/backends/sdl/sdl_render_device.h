@@ -59,6 +59,7 @@ class SdlRenderDevice : public platform::RenderDevice {
   platform::TextureSize SizeOf(platform::Texture texture) const override;
   platform::UvRect VisibleArea(platform::Texture texture) const override;
   bool IsOpaque(platform::Texture texture) const override;
+  platform::UvRect OpaqueArea(platform::Texture texture) const override;
   // SVGs are measured once (rasterised at their natural size and let go), bitmaps loaded.
   platform::TextureSize ImageSize(const std::string& file) override;
   platform::Texture CreateTexture(platform::TextureKind kind, int width, int height) override;
@@ -104,6 +105,10 @@ class SdlRenderDevice : public platform::RenderDevice {
     // then made from them only when SDL draws one (see TextureOf).
     SDL_Surface* surface = nullptr;
     bool smooth = false;  // scaled smoothly, as SDL would scale a texture made of it
+    // The opaque rectangle (FindOpaqueArea), found when first asked for from `surface`, or
+    // when kept by a device that keeps no pixels.
+    mutable bool opaqueAreaFound = false;
+    mutable platform::UvRect opaqueArea{0, 0, 0, 0};
   };
 
   // Takes ownership of the renderer and of the surface it draws on, if given.

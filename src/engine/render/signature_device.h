@@ -2,9 +2,13 @@
 // SignatureDevice: a render device in front of another that keeps a signature of what a frame
 // draws (every clear, target, clip and triangle with its texture and vertices), and of the
 // texture contents changed in between. Two frames with the same signature look the same, so a
-// window can leave an unchanged picture on screen. In probing mode the drawing calls are only
-// signed, not passed on; pictures, text and textures are always made by the device behind.
+// window can leave an unchanged picture on screen. What a frame draws and then hides entirely
+// is left out: a draw under a later clear of its target, or within the opaque part of a later
+// quad (a panel's inside over a level whose hand keeps moving beneath it), does not show. In
+// probing mode the drawing calls are only signed, not passed on; pictures, text and textures
+// are always made by the device behind.
 #include <cstdint>
+#include <vector>
 
 #include "platform/render_device.h"
 
@@ -20,6 +24,9 @@ class SignatureDevice : public platform::RenderDevice {
   uint64_t EndFrame();
 
   platform::TextureSize OutputSize() const override { return device_.OutputSize(); }
+  platform::UvRect OpaqueArea(platform::Texture texture) const override {
+    return device_.OpaqueArea(texture);
+  }
   platform::Texture LoadImage(const std::string& file, int widthPx, int heightPx) override {
     return device_.LoadImage(file, widthPx, heightPx);
   }
@@ -66,8 +73,21 @@ class SignatureDevice : public platform::RenderDevice {
   }
 
  private:
-  void Sign(const void* data, size_t bytes);
-  void Sign(uint64_t value) { Sign(&value, sizeof value); }
+  // One call of the frame: its hash and, for a draw, where it lands.
+  struct Call {
+    uint64_t hash = 0;
+    uint32_t target = 0;
+    bool draw = false, hidden = false;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // a draw's bounds, device pixels
+  };
+  Call& Begin(uint64_t kind);
+  void Sign(Call& call, const void* data, size_t bytes);
+  void Sign(Call& call, uint64_t value) { Sign(call, &value, sizeof value); }
+  // Marks what earlier draws of the current target lie within [x0, x1) x [y0, y1).
+  void Hide(float x0, float y0, float x1, float y1);
+  // The device rectangle a quad covers opaquely, if it is one.
+  bool OpaqueCover(platform::Texture texture, std::span<const platform::Vertex> vertices,
+                   std::span<const int> indices, float& x0, float& y0, float& x1, float& y1) const;
 
   platform::RenderDevice& device_;
   bool probing_ = false;
@@ -76,6 +96,11 @@ class SignatureDevice : public platform::RenderDevice {
   // which keep their texture's id and so would not show in the drawing calls.
   uint64_t contentVersion_ = 0;
   bool inFrame_ = false;
+  std::vector<Call> calls_;
+  Call outside_;
+  uint32_t target_ = 0;
+  bool clipped_ = false;
+  platform::ClipRect clip_;
 };
 
 }  // namespace engine
