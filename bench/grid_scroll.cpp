@@ -30,6 +30,7 @@
 #include "engine/input/input.h"
 #include "engine/listview/list_view.h"
 #include "engine/render/renderer.h"
+#include "game/consent/consent.h"
 #include "game/persistence/section_settings.h"
 #include "game/screens/list_level.h"
 #include "game/screens/ui_controller.h"
@@ -61,6 +62,7 @@ class GridScene {
     game::SectionSettings::BiggestPlayLevel(140);
     game::SectionSettings::CurrentLevel(1);
     game::SectionSettings::IsWinAll(true);
+    game::Consent::Choose(world_, {});  // a player who has chosen: no consent panel over the grid
     app::BuildFirstScene(world_, context_);
     Frame();
     for (int i = 0; i < static_cast<int>(menuSeconds * 60); ++i) Frame();
