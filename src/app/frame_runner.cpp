@@ -88,13 +88,16 @@ bool FrameRunner::RunFrame(float dt, double time, const std::function<void()>& p
     draw = signature_.EndFrame() != shownSignature_;
     changed_ = draw;
   }
+  Clock::duration shooting{};  // reading back and encoding screenshots: not the game's time
   if (draw) {
     Draw();
+    const Clock::time_point shotsStart = Clock::now();
     for (const std::string& path : scriptShots) TakeScreenshot(path);
     while (!pending_.empty() && pending_.front().time <= time + kTimeTolerance) {
       TakeScreenshot(pending_.front().path);
       pending_.erase(pending_.begin());
     }
+    if (shotsDue) shooting = Clock::now() - shotsStart;
     if (idleAfter_ >= 0) WatchPicture(time);
   }
   if (draw) {
@@ -105,11 +108,13 @@ bool FrameRunner::RunFrame(float dt, double time, const std::function<void()>& p
   Clock::time_point drawEnd = Clock::now();
   world_.EndFrame();
   ++frames_;
+  // A frame that wrote screenshots is reported on its own, and without their writing.
   if (stats_)
     stats_->Add(frames_ == 1   ? "launch"
+                : shotsDue     ? "screenshot frames"
                 : screenLabel_ ? screenLabel_()
                                : std::string(),
-                Milliseconds(drawEnd - start), Milliseconds(updateEnd - updateStart));
+                Milliseconds(drawEnd - start - shooting), Milliseconds(updateEnd - updateStart));
   return draw;
 }
 

@@ -55,7 +55,8 @@ class FrameRunner {
 
   // Timing of every frame, by the screen the label names (see FrameStats), frames longer than
   // `budgetMs` counted. The first frame, which builds the first screen and makes its pictures
-  // before the window is shown, counts as "launch".
+  // before the window is shown, counts as "launch"; frames that wrote screenshots count as
+  // "screenshot frames", timed without the screenshots' read-back and encoding.
   void CollectStats(std::function<std::string()> screenLabel, double budgetMs);
   const FrameStats* stats() const { return stats_.get(); }
 

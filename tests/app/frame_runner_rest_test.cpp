@@ -109,6 +109,21 @@ TEST_F(FrameRunnerRestTest, WhatMovesUnderAnOpaqueCoverIsNoChange) {
   EXPECT_EQ(Presents(1, FrameDrawing::IfChanged), 1) << "seen through a translucent cover";
 }
 
+// --stats: frames that write screenshots are reported apart from the screen's.
+TEST_F(FrameRunnerRestTest, ScreenshotFramesAreReportedApart) {
+  app::FrameRunner shooter(world, device,
+                           {{0.05, ::testing::TempDir() + "stats_shot_1.png"},
+                            {0.1, ::testing::TempDir() + "stats_shot_2.png"}},
+                           app::ScriptPlayer());
+  shooter.CollectStats([] { return std::string("level"); }, 8);
+  for (int i = 1; i <= 12; ++i) shooter.RunFrame(1 / 60.f, i / 60.0, {}, FrameDrawing::Always);
+  ASSERT_EQ(shooter.screenshotsWritten(), 2);
+  const std::string report = shooter.stats()->Report();
+  EXPECT_NE(report.find("launch: 1 frames"), std::string::npos) << report;
+  EXPECT_NE(report.find("screenshot frames: 2 frames"), std::string::npos) << report;
+  EXPECT_NE(report.find("level: 9 frames"), std::string::npos) << report;
+}
+
 TEST_F(FrameRunnerRestTest, AProbedFrameDrawsNothingOnTheDevice) {
   Presents(1, FrameDrawing::Always);
   device.ClearRecords();

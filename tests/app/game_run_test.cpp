@@ -435,9 +435,11 @@ TEST(GameProgram, WindowBuildStartsShowsFramesAndExitsCleanlyUnderXvfb) {
                    out);
   EXPECT_EQ(code, 0) << out;
   EXPECT_NE(out.find("Window closed after 30 frames"), std::string::npos) << out;
-  // The first frame, made before the window is shown, is the launch; the rest the screen's.
+  // The first frame, made before the window is shown, is the launch; the one that wrote the
+  // screenshot is reported apart; the rest are the screen's.
   EXPECT_NE(out.find("launch: 1 frames"), std::string::npos) << out;
-  EXPECT_NE(out.find(": 29 frames"), std::string::npos) << out;
+  EXPECT_NE(out.find("screenshot frames: 1 frames"), std::string::npos) << out;
+  EXPECT_NE(out.find(": 28 frames"), std::string::npos) << out;
   // Where no GPU can draw, SDL's software renderer draws into the window itself.
   if (!fs::exists("/dev/dri") && !fs::exists("/dev/nvidiactl")) {
     EXPECT_NE(out.find("No graphics device, drawing in software"), std::string::npos) << out;
