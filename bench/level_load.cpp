@@ -14,14 +14,18 @@
 // frames and until the device's workers have made the next level's pictures, as they have
 // while a player solves a level.
 //
+// BM_LoadLevelBackToBack: levels loaded one right after another (see there).
+//
 // BM_LoadLevelWarmDiskCache is BM_LoadLevel/every_picture:1 on a device whose folder of
 // rasterised pictures an earlier run filled, as from the second launch of the game on.
 //
 // "load_median_ms", "load_max_ms" and "loads_over_10ms" are over the 140 loads of a repetition
-// (the mean is the benchmark's time); the counters tell how many SVG pictures (and measurements
+// (the mean is the benchmark's time), "load_max_cpu_ms" the most CPU time the main thread spent
+// on one; the counters tell how many SVG pictures (and measurements
 // of an SVG's natural size) a load needed, made on the main thread or by the workers;
 // "peak_rss_mb" is the process's peak resident memory so far.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -68,9 +72,19 @@ double PeakRssMb() {
   return 0;
 }
 
+// The CPU time of the calling thread: a load that took long while the main thread did little
+// waited for the machine (or for a lock), not for its own work.
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 class LoadScene {
  public:
-  LoadScene() {
+  explicit LoadScene(int width = 720, int height = 1280, bool waitForPictures = true)
+      : device(backends::sdl::SoftwareRenderDevice::CreateOffscreen(width, height)) {
+    device->WaitForPictures(waitForPictures);
     engine::Log::ClearSinks();
     engine::Prefs::Install(engine::PreferenceStore::InMemory());
     world.Service<engine::Assets>().SetRoot(GAME_BENCH_ASSET_DIR);
@@ -78,7 +92,7 @@ class LoadScene {
     auto& registry = world.Service<engine::Templates>().registry();
     game::RegisterGameComponents(registry);
 
-    controller = bench::BuildPuzzleScene(world, 0);
+    controller = bench::BuildPuzzleScene(world, 0, width, height);
     // The first screen shows for a moment before a level is opened (the menu, at least half a
     // second, at 60 frames a second): the controller has the player's level made ahead in it.
     const auto start = std::chrono::steady_clock::now();
@@ -123,8 +137,7 @@ class LoadScene {
   }
 
   backends::sdl::SdlSystem sdl{backends::sdl::VideoMode::Offscreen};
-  std::unique_ptr<backends::sdl::SdlRenderDevice> device =
-      backends::sdl::SoftwareRenderDevice::CreateOffscreen(720, 1280);
+  std::unique_ptr<backends::sdl::SdlRenderDevice> device;
   engine::World world;
   GameController* controller = nullptr;
 
@@ -137,20 +150,28 @@ class LoadScene {
   }
 };
 
-void LoadEveryLevel(benchmark::State& state, LoadScene& scene, bool everyPicture) {
+// `playFrames` < 0: each level played until its pictures and the next level's are made.
+void LoadEveryLevel(benchmark::State& state, LoadScene& scene, bool everyPicture,
+                    int playFrames = -1) {
   const backends::sdl::DeviceStats before = scene.device->stats();
-  std::vector<double> seconds;
+  std::vector<double> seconds, cpuSeconds;
   int level = 0;
   for (auto _ : state) {
     level = level % kLevels + 1;
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadCpuSeconds();
     scene.Load(level, everyPicture);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     seconds.push_back(took.count());
+    cpuSeconds.push_back(ThreadCpuSeconds() - cpuStart);
     state.SetIterationTime(took.count());
     if (!scene.controller->currentLevel) state.SkipWithError("a level did not load");
-    scene.Play(30);
-    scene.PlayWhilePicturesAreMade();
+    if (playFrames < 0) {
+      scene.Play(30);
+      scene.PlayWhilePicturesAreMade();
+    } else {
+      scene.Play(playFrames);
+    }
   }
   const backends::sdl::DeviceStats& after = scene.device->stats();
   const double loads = static_cast<double>(seconds.size());
@@ -159,6 +180,7 @@ void LoadEveryLevel(benchmark::State& state, LoadScene& scene, bool everyPicture
   state.counters["svg_measured_per_load"] =
       double(after.svgMeasurements - before.svgMeasurements) / loads;
   state.counters["load_max_ms"] = *std::max_element(seconds.begin(), seconds.end()) * 1e3;
+  state.counters["load_max_cpu_ms"] = *std::max_element(cpuSeconds.begin(), cpuSeconds.end()) * 1e3;
   state.counters["loads_over_10ms"] =
       double(std::count_if(seconds.begin(), seconds.end(), [](double s) { return s > 0.010; }));
   std::nth_element(seconds.begin(), seconds.begin() + seconds.size() / 2, seconds.end());
@@ -176,6 +198,24 @@ BENCHMARK(BM_LoadLevel)
     ->Arg(1)
     ->Iterations(kLevels)
     ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Levels loaded back to back, as the window game loads them (a frame never waits for a picture
+// being made: it shows in a frame to come), each played for two frames only, so that the
+// workers are still making its pictures and the next level's when it loads: at 720 x 1280 and
+// at 1080 x 2340. "load_max_ms" is the main thread's time of the slowest load.
+void BM_LoadLevelBackToBack(benchmark::State& state) {
+  LoadScene scene(int(state.range(0)), int(state.range(1)), false);
+  LoadEveryLevel(state, scene, true, 2);
+}
+BENCHMARK(BM_LoadLevelBackToBack)
+    ->ArgNames({"width", "height"})
+    ->Args({720, 1280})
+    ->Args({1080, 2340})
+    ->Iterations(kLevels)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #pragma once
-// The smallest scene in which a level plays, for benchmarks: a 720 x 1280 screen, the main
+// The smallest scene in which a level plays, for benchmarks: a 720 x 1280 screen (or the size
+// given), the main
 // camera, the game canvas with its level parent, Bridge and an active GameController.
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -11,8 +12,9 @@
 
 namespace bench {
 
-inline game::GameController* BuildPuzzleScene(engine::World& world, float matchWidthOrHeight) {
-  world.screen() = {720, 1280, 96};
+inline game::GameController* BuildPuzzleScene(engine::World& world, float matchWidthOrHeight,
+                                              int width = 720, int height = 1280) {
+  world.screen() = {width, height, 96};
   engine::GameObject* camera = world.CreateObject("Main Camera");
   camera->tag = "MainCamera";
   camera->transform().SetLocalPosition({0, 0, -10});

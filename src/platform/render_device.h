@@ -60,6 +60,10 @@ class RenderDevice {
   virtual void PrepareImageSoon(const std::string& file, int widthPx, int heightPx) {
     PrepareImage(file, widthPx, heightPx);
   }
+  // Whether a picture asked for with LoadImage in this frame was not there yet: the device gave
+  // an empty texture rather than wait while it is made off the calling thread, and gives the
+  // picture once it is made (the frames until then must follow).
+  virtual bool PicturesAwaited() const { return false; }
   // Lets the cached pictures of `file`, at every size, go (a level that is gone), but those drawn
   // in the current frame; asked for again, they are made anew.
   virtual void ReleaseImage(const std::string& /*file*/) {}

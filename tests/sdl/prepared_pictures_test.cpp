@@ -40,6 +40,39 @@ TEST_F(PreparedPicturesTest, APreparedPictureIsTheOneLoadImageWouldMake) {
   EXPECT_EQ(device_->stats().svgRasterisations, 1);
 }
 
+// A device that does not wait (a window's) gives an empty texture for a picture still to be
+// made, says so for the frame, and gives the picture once the workers have made it; a picture
+// that cannot be made is an error once, as with waiting.
+TEST_F(PreparedPicturesTest, ADeviceThatDoesNotWaitGivesThePictureOnceItIsMade) {
+  device_->WaitForPictures(false);
+  const std::string svg = Fixture("pictures/halves.svg");
+  EXPECT_FALSE(device_->LoadImage(svg, 64, 32));
+  EXPECT_TRUE(device_->PicturesAwaited());
+  platform::Texture t;
+  for (int frame = 0; frame < 400 && !t; ++frame) {
+    device_->Present();
+    EXPECT_FALSE(device_->PicturesAwaited()) << "a new frame awaits nothing yet";
+    SDL_Delay(2);
+    t = device_->LoadImage(svg, 64, 32);
+  }
+  ASSERT_TRUE(t);
+  EXPECT_EQ(device_->SizeOf(t).width, 64);
+  EXPECT_FALSE(device_->PicturesAwaited());
+
+  engine::ScopedLogCapture log;
+  const std::string broken = Fixture("pictures/broken.svg");
+  platform::Texture none;
+  for (int frame = 0; frame < 400 && !log->Contains("broken.svg"); ++frame) {
+    none = device_->LoadImage(broken, 10, 10);
+    device_->Present();
+    SDL_Delay(2);
+  }
+  EXPECT_FALSE(none);
+  EXPECT_TRUE(log->Contains("Cannot load picture"));
+  EXPECT_FALSE(device_->LoadImage(broken, 10, 10));
+  EXPECT_FALSE(device_->PicturesAwaited()) << "a failed picture is not awaited";
+}
+
 TEST_F(PreparedPicturesTest, PreparedPicturesAreUploadedAtTheEndOfFrames) {
   const std::string svg = Fixture("pictures/halves.svg");
   device_->PrepareImage(svg, 20, 10);

@@ -70,6 +70,13 @@ bool PictureWorkers::Has(const std::string& key) const {
   return jobs_.count(key) > 0;
 }
 
+bool PictureWorkers::Made(const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  auto it = jobs_.find(key);
+  return it != jobs_.end() && it->second.state != Job::State::Queued &&
+         it->second.state != Job::State::Making;
+}
+
 size_t PictureWorkers::unmade() const {
   std::lock_guard lock(mutex_);
   return size_t(std::count_if(jobs_.begin(), jobs_.end(), [](const auto& job) {

@@ -36,6 +36,9 @@ class PictureWorkers {
   void Request(const std::string& key, const std::string& file, int widthPx, int heightPx,
                bool first = false);
   bool Has(const std::string& key) const;
+  // Requested and made: Take would hand it over without waiting for a worker.
+  bool Made(const std::string& key) const;
+  int threads() const { return int(threads_.size()); }
   // The surface of a requested job (the caller frees it), nullptr with `error` when it failed;
   // `found` false when the key was never requested (or was taken already).
   SDL_Surface* Take(const std::string& key, bool& found, std::string& error);

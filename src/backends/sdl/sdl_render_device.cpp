@@ -162,6 +162,11 @@ Texture SdlRenderDevice::LoadImage(const std::string& file, int widthPx, int hei
   std::string key = PictureKey(file, widthPx, heightPx);
   if (Texture t = FindCached(key)) return t;
   if (failed_.count(key)) return {};
+  if (!waitForPictures_ && workers_->threads() > 0 && IsSvgFile(file) && !workers_->Made(key)) {
+    workers_->Request(key, file, widthPx, heightPx, true);
+    awaitedFrame_ = frame_;
+    return {};
+  }
   std::string error;
   bool prepared = false;
   SDL_Surface* surface = workers_->Take(key, prepared, error);

@@ -54,6 +54,12 @@ class SdlRenderDevice : public platform::RenderDevice {
   void PrepareImage(const std::string& file, int widthPx, int heightPx) override;
   void PrepareImageSoon(const std::string& file, int widthPx, int heightPx) override;
   void ReleaseImage(const std::string& file) override;
+  // Waiting (the default): LoadImage of an SVG being made or not made yet waits for it or makes
+  // it, so that a frame always shows what it asks for (a headless run's pictures are the same
+  // from run to run). Not waiting (a window): it asks the workers for it before all else and
+  // gives an empty texture until it is made.
+  void WaitForPictures(bool wait) { waitForPictures_ = wait; }
+  bool PicturesAwaited() const override { return awaitedFrame_ == frame_; }
   platform::Texture RenderText(const std::string& utf8, const std::string& fontFile, int pixelSize,
                                int wrapWidthPx = 0) override;
   platform::TextureSize SizeOf(platform::Texture texture) const override;
@@ -168,6 +174,8 @@ class SdlRenderDevice : public platform::RenderDevice {
   uint32_t nextId_ = 1;
   uint32_t target_ = 0;
   long frame_ = 1;
+  bool waitForPictures_ = true;
+  long awaitedFrame_ = 0;  // the last frame a LoadImage did not wait for its picture
   size_t cachedBytes_ = 0;
   size_t cacheBudget_ = 0;  // follows the screen's size (FitBudgetToScreen) unless set
   bool budgetSet_ = false;

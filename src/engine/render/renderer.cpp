@@ -315,8 +315,12 @@ class CameraPass {
     PicturePlacement placed = PlacePicture(device_, image, pivot, r, file);
     int width = RasterSize(placed.raster.x * scale), height = RasterSize(placed.raster.y * scale);
     // A covering picture is cut to its box, so what is drawn is not the whole picture's size.
+    const int layoutWidth = width, layoutHeight = height;
     if (!image.coverAspect) SettledSize(image, file, m, placed.rect, width, height);
     Texture texture = device_.LoadImage(file, width, height);
+    // Not made at the settled size yet (a device that does not wait): the layout size meanwhile.
+    if (!texture && (width != layoutWidth || height != layoutHeight))
+      texture = device_.LoadImage(file, layoutWidth, layoutHeight);
     return {bool(texture), texture, placed};
   }
 
@@ -514,6 +518,8 @@ void Renderer::Render(World& world, platform::RenderDevice& device) {
   if (!screenDrawn) device.Clear(0, 0, 0, 1);
   // Canvases without a camera draw over the screen with the default view.
   CameraPass(world, device, nullptr, {}).Draw(!screenDrawn);
+  // A picture still being made shows in a frame to come.
+  if (device.PicturesAwaited()) world.KeepAwake();
 }
 
 void Renderer::RenderCamera(Camera& camera, platform::RenderDevice& device) {

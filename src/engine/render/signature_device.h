@@ -37,6 +37,7 @@ class SignatureDevice : public platform::RenderDevice {
     device_.PrepareImageSoon(file, widthPx, heightPx);
   }
   void ReleaseImage(const std::string& file) override { device_.ReleaseImage(file); }
+  bool PicturesAwaited() const override { return device_.PicturesAwaited(); }
   platform::Texture RenderText(const std::string& utf8, const std::string& fontFile, int pixelSize,
                                int wrapWidthPx) override {
     return device_.RenderText(utf8, fontFile, pixelSize, wrapWidthPx);
