@@ -114,19 +114,11 @@ void StrokeFrames(benchmark::State& state) {
 void BM_StrokeFrame(benchmark::State& state) { StrokeFrames<false>(state); }
 void BM_StrokeDrawnWhole(benchmark::State& state) { StrokeFrames<true>(state); }
 
-BENCHMARK(BM_StrokeFrame)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(4000)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.5);
-BENCHMARK(BM_StrokeDrawnWhole)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(4000)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.5);
+// Strokes of 10 points to a minute of scribbling.
+void StrokeLengths(benchmark::internal::Benchmark* b) {
+  b->Arg(10)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+}
+BENCHMARK(BM_StrokeFrame)->Apply(StrokeLengths);
+BENCHMARK(BM_StrokeDrawnWhole)->Apply(StrokeLengths);
 
 }  // namespace

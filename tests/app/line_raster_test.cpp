@@ -22,7 +22,7 @@ using engine::Vec2;
 using engine::Vec3;
 
 // 180 x 320 pixels, 32 pixels a world unit.
-constexpr int kWidth = 180, kHeight = 320;
+constexpr int kViewWidth = 180, kViewHeight = 320;
 
 // A scribble of `n` points, 0.15 world units apart: back and forth across the view.
 std::vector<Vec3> Scribble(int n) {
@@ -36,8 +36,8 @@ std::vector<Vec3> Scribble(int n) {
 
 struct Scene {
   explicit Scene(platform::RenderDevice& device) {
-    world.screen().width = kWidth;
-    world.screen().height = kHeight;
+    world.screen().width = kViewWidth;
+    world.screen().height = kViewHeight;
     world.Service<engine::RenderContext>().device = &device;
     auto* cam = world.CreateObject("Main Camera");
     cam->tag = "MainCamera";
@@ -69,22 +69,14 @@ float DistanceToLine(Vec2 p, const std::vector<Vec2>& line) {
   return best;
 }
 
-class LineRasterPixelsTest : public ::testing::Test {
+// The offscreen device at the view's size.
+class LineRasterPixelsTest : public testing_app::OffscreenTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(sdl_.ok()) << sdl_.error();
-    device_ = backends::sdl::SdlRenderDevice::CreateOffscreen(kWidth, kHeight);
+    OffscreenTest::SetUp();
+    device_ = backends::sdl::SdlRenderDevice::CreateOffscreen(kViewWidth, kViewHeight);
     ASSERT_TRUE(device_);
   }
-
-  testing_app::Picture Read() {
-    testing_app::Picture p;
-    EXPECT_TRUE(device_->ReadPixels(p.rgb, p.width, p.height));
-    return p;
-  }
-
-  backends::sdl::SdlSystem sdl_{backends::sdl::VideoMode::Offscreen};
-  std::unique_ptr<backends::sdl::SdlRenderDevice> device_;
 };
 
 // Grown a point a frame (now and then a frame only signed, as at rest), the line covers what its
@@ -112,12 +104,12 @@ TEST_F(LineRasterPixelsTest, AGrowingLineCoversItsBodyInItsColourAndFadesEvenly)
 
   std::vector<Vec2> centre;
   for (const Vec3& p : points)
-    centre.push_back({p.x * 32 + kWidth / 2.f, kHeight / 2.f - p.y * 32});
+    centre.push_back({p.x * 32 + kViewWidth / 2.f, kViewHeight / 2.f - p.y * 32});
   const float half = 0.3f * 32 / 2;
   const testing_app::Rgb colour{51, 26, 102}, background{230, 217, 204};
   int body = 0;
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
+  for (int y = 0; y < kViewHeight; ++y)
+    for (int x = 0; x < kViewWidth; ++x) {
       SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
       float d = DistanceToLine({x + 0.5f, y + 0.5f}, centre);
       testing_app::Rgb g = grown.at(x, y), f = faded.at(x, y);
@@ -144,7 +136,7 @@ TEST_F(LineRasterPixelsTest, AGrowingLineCoversItsBodyInItsColourAndFadesEvenly)
 // copy of the raster onto the screen, the same at 20 points and at 400.
 class LineRasterWorkTest : public ::testing::Test {
  protected:
-  RecordingRenderDevice device{kWidth, kHeight};
+  RecordingRenderDevice device{kViewWidth, kViewHeight};
   Scene scene{device};
 
   void Render() {
