@@ -47,8 +47,6 @@ std::unique_ptr<PlatformBackends> PlatformBackends::Start(
     return nullptr;
   }
   b->windowSettingsFile_ = windowSettingsFile;
-  // A window's frame never waits for a picture being made: it shows in a frame or two.
-  b->window_->device().WaitForPictures(false);
   return b;
 }
 

@@ -51,7 +51,11 @@ int RunWindow(engine::World& world, FrameRunner& runner, backends::sdl::Window& 
           if (pump.TakeRepaint()) runner.RequestDraw();
         },
         animating && runner.changedLastFrame() ? FrameDrawing::Always : FrameDrawing::IfChanged);
-    if (runner.frames() == 1) window.Show();  // its first picture is there to see
+    if (runner.frames() == 1) {
+      window.Show();  // its first picture is there to see
+      // From now on a frame never waits for a picture being made: it shows in a frame or two.
+      window.device().WaitForPictures(false);
+    }
     animating = runner.busy() || world.MayChange();
     if (options.frames > 0 && runner.frames() >= options.frames) break;
     if (options.untilIdle && runner.idle()) break;
