@@ -84,7 +84,7 @@ class LineRasterPixelsTest : public testing_app::OffscreenTest {
 // the edge, where it blends from one to the other. Faded (the missed stroke's copy), it shows that
 // colour evenly at that alpha.
 TEST_F(LineRasterPixelsTest, AGrowingLineCoversItsBodyInItsColourAndFadesEvenly) {
-  const std::vector<Vec3> points = Scribble(160);
+  const std::vector<Vec3> points = Scribble(200);
   engine::SignatureDevice signing(*device_);
   Scene scene(signing);
   auto frame = [&](bool signedOnly) {
@@ -133,7 +133,8 @@ TEST_F(LineRasterPixelsTest, AGrowingLineCoversItsBodyInItsColourAndFadesEvenly)
 }
 
 // What each frame asks of the device: the triangles of the point added, into the raster, and one
-// copy of the raster onto the screen, the same at 20 points and at 400.
+// copy of the raster onto the screen, the same at 132 points and at 400; a shorter line is
+// drawn as its triangles.
 class LineRasterWorkTest : public ::testing::Test {
  protected:
   RecordingRenderDevice device{kViewWidth, kViewHeight};
@@ -164,7 +165,13 @@ TEST_F(LineRasterWorkTest, EachFrameDrawsOnlyThePointAddedAndOneCopy) {
   for (size_t i = 0; i < points.size(); ++i) {
     scene.Add(points[i]);
     Render();
-    if (i < 20) continue;
+    if (i + 1 < engine::LineRaster::kFromPoints) {  // drawn as its triangles
+      EXPECT_EQ(RasterTriangles(), 0u);
+      ASSERT_EQ(OnScreen().size(), 1u);
+      EXPECT_FALSE(OnScreen()[0]->texture);
+      continue;
+    }
+    if (i < engine::LineRaster::kFromPoints + 4) continue;  // the raster's first frames
     added.push_back(RasterTriangles());
     auto screen = OnScreen();
     ASSERT_EQ(screen.size(), 1u) << "one copy of the raster at " << i + 1 << " points";
@@ -181,7 +188,7 @@ TEST_F(LineRasterWorkTest, EachFrameDrawsOnlyThePointAddedAndOneCopy) {
 }
 
 TEST_F(LineRasterWorkTest, AChangedPointOrAnotherWidthDrawsEverythingAgain) {
-  const std::vector<Vec3> points = Scribble(60);
+  const std::vector<Vec3> points = Scribble(200);
   for (const Vec3& p : points) scene.Add(p);
   Render();
   const size_t whole = RasterTriangles();
@@ -194,7 +201,7 @@ TEST_F(LineRasterWorkTest, AChangedPointOrAnotherWidthDrawsEverythingAgain) {
   scene.line->width *= 2;
   Render();
   EXPECT_GE(RasterTriangles(), whole);
-  scene.line->SetPositionCount(30);  // shorter: drawn anew from its points
+  scene.line->SetPositionCount(150);  // shorter: drawn anew from its points
   Render();
   EXPECT_LT(RasterTriangles(), whole);
   EXPECT_GT(RasterTriangles(), 0u);

@@ -22,6 +22,11 @@ namespace engine {
 
 class LineRaster {
  public:
+  // Lines with fewer points are drawn as triangles every frame: up to about a hundred points
+  // that costs under half a millisecond on the software renderer, less than a raster's memory
+  // (a screen's worth) is worth.
+  static constexpr size_t kFromPoints = 128;
+
   // What the pixels depend on besides the points: a change draws everything again.
   struct Key {
     const void* pass = nullptr;  // the camera (or none) whose view it is drawn for

@@ -34,8 +34,6 @@ using platform::Texture;
 using platform::Vertex;
 
 constexpr float kFeatherPixels = 1;
-// Lines with fewer points are drawn as triangles every frame: a raster would cost more.
-constexpr size_t kRasteredFromPoints = 16;
 constexpr int kMaxRasterPixels = 4096;
 
 int RasterSize(float pixels) {
@@ -402,7 +400,7 @@ class CameraPass {
     LineRaster& raster = line.raster();
     const LineRaster::Key key{camera_,        view_,        toWorld,      body,
                               kFeatherPixels, line.color.r, line.color.g, line.color.b};
-    if (positions.size() >= kRasteredFromPoints &&
+    if (positions.size() >= LineRaster::kFromPoints &&
         (!raster.held() || raster.key().pass == camera_) &&
         raster.Draw(device_, target_, key, positions, line.color.a, device_.Draws()))
       return;
