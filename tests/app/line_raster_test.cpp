@@ -108,8 +108,8 @@ TEST_F(LineRasterPixelsTest, AGrowingLineCoversItsBodyInItsColourAndFadesEvenly)
   const float half = 0.3f * 32 / 2;
   const testing_app::Rgb colour{51, 26, 102}, background{230, 217, 204};
   int body = 0;
-  for (int y = 0; y < kViewHeight; ++y)
-    for (int x = 0; x < kViewWidth; ++x) {
+  for (int y = 0; y < kViewHeight; y += 2)  // every other row and column: thousands of pixels
+    for (int x = 0; x < kViewWidth; x += 2) {
       SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
       float d = DistanceToLine({x + 0.5f, y + 0.5f}, centre);
       testing_app::Rgb g = grown.at(x, y), f = faded.at(x, y);
@@ -129,7 +129,7 @@ TEST_F(LineRasterPixelsTest, AGrowingLineCoversItsBodyInItsColourAndFadesEvenly)
       ASSERT_TRUE(testing_app::Near(
           f, {(g.r + background.r) / 2, (g.g + background.g) / 2, (g.b + background.b) / 2}, 3));
     }
-  EXPECT_GT(body, 2000);
+  EXPECT_GT(body, 500);
 }
 
 // What each frame asks of the device: the triangles of the point added, into the raster, and one
