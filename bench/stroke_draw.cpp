@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "backends/sdl/sdl_render_device.h"
 #include "backends/sdl/sdl_system.h"
+#include "backends/sdl/software/software_render_device.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -37,7 +37,7 @@ engine::Vec3 ScribblePoint(int n) {
 
 class StrokeScene {
  public:
-  StrokeScene() : device_(backends::sdl::SdlRenderDevice::CreateOffscreen(kWidth, kHeight)) {
+  StrokeScene() : device_(backends::sdl::SoftwareRenderDevice::CreateOffscreen(kWidth, kHeight)) {
     engine::Log::ClearSinks();
     world_.screen() = {kWidth, kHeight, 96};
     world_.Service<engine::RenderContext>().device = device_.get();

@@ -74,7 +74,7 @@ class LineRasterPixelsTest : public testing_app::OffscreenTest {
  protected:
   void SetUp() override {
     OffscreenTest::SetUp();
-    device_ = backends::sdl::SdlRenderDevice::CreateOffscreen(kViewWidth, kViewHeight);
+    device_ = backends::sdl::SoftwareRenderDevice::CreateOffscreen(kViewWidth, kViewHeight);
     ASSERT_TRUE(device_);
   }
 };
