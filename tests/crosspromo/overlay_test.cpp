@@ -201,14 +201,30 @@ TEST_F(OverlayTest, ShowMovesTheOverlayInAndPopsThePanelInAfterTheDelay) {
   // The panel pops in once the decoder's first picture is in the texture.
   ASSERT_TRUE(UntilRevealed());
   EXPECT_GT(cross->videoPlayer->framesDrawn(), 0);
+  engine::Transform& badge = cross->obcrossinstall->transform();
   EXPECT_TRUE(cross->obcrossinstall->activeSelf());
-  EXPECT_EQ(cross->obcrossinstall->transform().localScale().x, 1);
+  EXPECT_LT(badge.localScale().x, 1) << "the badge pops in with the panel";
   EXPECT_EQ(cross->txtShowName->text, "Cats");
   EXPECT_LT(cross->tvcg->alpha(), 1);
   scene->Frames(0.4f);
   EXPECT_FLOAT_EQ(PanelScale(), 1);
+  EXPECT_FLOAT_EQ(badge.localScale().x, 1);
   EXPECT_FLOAT_EQ(cross->tvcg->alpha(), 1);
   EXPECT_TRUE(VideoDrawn());
+
+  // Shown again (the menu after the win dialog): the badge waits with the panel, never alone.
+  cross->ShowCrossAds(scene->menuSlot, 0.5f);
+  bool badgeAlone = false;
+  for (int i = 0; i < 30; ++i) {
+    scene->world.Frame(1 / 60.f);
+    badgeAlone |= cross->obcrossinstall->activeInHierarchy() && badge.localScale().x > 0.01f &&
+                  !(Panel().activeSelf() && PanelScale() > 0.01f);
+  }
+  EXPECT_FALSE(badgeAlone);
+  ASSERT_TRUE(
+      crosstest::RunUntil(scene->world, [&] { return cross->obcrossinstall->activeSelf(); }));
+  scene->Frames(0.4f);
+  EXPECT_FLOAT_EQ(badge.localScale().x, 1);
 }
 
 TEST_F(OverlayTest, CachedFileThatIsNoVideoIsLoggedAndShowsNothing) {

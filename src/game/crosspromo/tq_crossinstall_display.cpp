@@ -79,10 +79,15 @@ void TQcrossinstall::ShowCrossAds(engine::RectTransform* containter, float delay
   placed.SetLocalPosition({0, 0, 0});
   placed.SetLocalEulerAngles({0, 0, 0});
 
-  // The panel-off look, also when a previous pop-in is still under way.
+  // The panel-off look, also when a previous pop-in is still under way; the badge goes with the
+  // panel, so it never shows alone while the next pop-in waits.
   auto& tweens = world().Service<engine::Tweens>();
   tweens.Kill(&panel->transform());
   if (tvcg) tweens.Kill(tvcg.get());
+  if (engine::GameObject* badge = obcrossinstall.get()) {
+    tweens.Kill(&badge->transform());
+    badge->SetActive(false);
+  }
   panel->transform().SetLocalScale({0, 0, 0});
   if (tvcg) tvcg->SetAlpha(0);
   panel->transform().SetLocalPosition({0, 0, panel->transform().localPosition().z});
@@ -140,14 +145,19 @@ void TQcrossinstall::RevealOnceDrawn() {
   if (videoPlayer->framesDrawn() == 0) return;  // asked again next frame
   awaitingFirstPicture_ = false;
   auto& tweens = world().Service<engine::Tweens>();
+  // The badge pops in with the panel, on the same curve.
+  auto popIn = [&](engine::Transform& part) {
+    part.SetLocalScale({0, 0, 0});
+    engine::Tween& scale = tweens.Scale(part, 1, kPopInSeconds);
+    if (crossAdsOverlay && crossAdsOverlay->curveIn) scale.SetEase(crossAdsOverlay->curveIn);
+  };
   if (engine::GameObject* badge = obcrossinstall.get()) {
     badge->SetActive(true);
-    badge->transform().SetLocalScale({1, 1, 1});
+    popIn(badge->transform());
   }
   if (engine::GameObject* panel = tv.get()) {
     panel->SetActive(true);
-    engine::Tween& scale = tweens.Scale(panel->transform(), 1, kPopInSeconds);
-    if (crossAdsOverlay && crossAdsOverlay->curveIn) scale.SetEase(crossAdsOverlay->curveIn);
+    popIn(panel->transform());
   }
   if (tvcg) tweens.Fade(*tvcg, 1, kPopInSeconds).SetEase(engine::Ease::InQuad);
   if (txtShowName) txtShowName->text = input ? input->NameGame : "";
