@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
 #include <string>
 
 #include "engine/assets/assets.h"
@@ -20,9 +24,29 @@ namespace {
 using game::LevelCellView;
 using game::LevelRowCellView;
 
-constexpr engine::Color kPassedNumber{115 / 255.f, 150 / 255.f, 198 / 255.f, 1};
-constexpr engine::Color kLockedNumber{159 / 255.f, 159 / 255.f, 159 / 255.f, 1};
-constexpr engine::Color kCurrentNumber{4 / 255.f, 42 / 255.f, 94 / 255.f, 1};
+// The WCAG contrast ratio of two opaque colours.
+double Contrast(engine::Color a, engine::Color b) {
+  auto luminance = [](engine::Color c) {
+    auto linear = [](double v) {
+      return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The fill of the band a card's number sits on: the card picture's path along its foot.
+engine::Color BandOf(const std::string& card) {
+  std::ifstream in(std::filesystem::path(GAME_TEST_ASSET_DIR) / (card + ".svg"));
+  const std::string svg{std::istreambuf_iterator<char>(in), {}};
+  std::smatch band;
+  engine::Color colour{};
+  static const std::regex kBand(R"re(<path d="M6 180 [^"]*" fill="(#[0-9a-f]{6})")re");
+  EXPECT_TRUE(std::regex_search(svg, band, kBand)) << card;
+  EXPECT_TRUE(engine::Color::FromHex(band[1].str().c_str(), colour)) << card;
+  return colour;
+}
 
 class LevelListTest : public FirstSceneTest {
  protected:
@@ -57,6 +81,7 @@ TEST_F(LevelListTest, EveryCellShowsItsStateForTheHighestLevelReached) {
     bool winAll;
     int current;  // the cell with the marker; 0: none
   } cases[] = {{1, false, 1}, {50, false, 50}, {140, false, 140}, {140, true, 0}};
+  std::map<std::string, engine::Color> numbers;  // the number's colour on each card
   for (const Case& c : cases) {
     SCOPED_TRACE("highest level " + std::to_string(c.biggest) + (c.winAll ? " won all" : ""));
     Launch({.biggest = c.biggest, .current = 5, .winAll = c.winAll});
@@ -77,16 +102,12 @@ TEST_F(LevelListTest, EveryCellShowsItsStateForTheHighestLevelReached) {
       auto* picture = cell.currentItemWin->GetComponent<engine::Image>();
       ASSERT_TRUE(picture);
       EXPECT_EQ(picture->sprite, "ItemWin/lv_" + std::to_string(id));
-      if (passed) {
-        EXPECT_EQ(cell.bgImage->sprite, "ui/cell_pass");
-        EXPECT_EQ(cell.itemLevelIdText->color(), kPassedNumber);
-      } else if (current) {
-        EXPECT_EQ(cell.bgImage->sprite, "ui/cell_current");
-        EXPECT_EQ(cell.itemLevelIdText->color(), kCurrentNumber);
-      } else {
-        EXPECT_EQ(cell.bgImage->sprite, "ui/cell_locked");
-        EXPECT_EQ(cell.itemLevelIdText->color(), kLockedNumber);
-      }
+      EXPECT_EQ(cell.bgImage->sprite, passed    ? "ui/cell_pass"
+                                      : current ? "ui/cell_current"
+                                                : "ui/cell_locked");
+      const auto [look, added] =
+          numbers.emplace(cell.bgImage->sprite, cell.itemLevelIdText->color());
+      EXPECT_EQ(look->second, cell.itemLevelIdText->color()) << "one number colour a look";
     }
     // The last row: 139, 140 and an empty third place.
     LevelRowCellView& last = Row(46);
@@ -94,6 +115,15 @@ TEST_F(LevelListTest, EveryCellShowsItsStateForTheHighestLevelReached) {
     EXPECT_EQ(last.gameObject().name, "Cell 138 to 140");
     TearDown();
     SetUp();
+  }
+  // Each number is readable as large text on its band (WCAG: 3:1 at least), and the three looks
+  // stay apart by the number's lightness too, not by hue alone.
+  ASSERT_EQ(numbers.size(), 3u);
+  for (const auto& [card, number] : numbers) {
+    SCOPED_TRACE(card);
+    EXPECT_GE(Contrast(number, BandOf(card)), 3.0);
+    for (const auto& [other, otherNumber] : numbers)
+      if (other != card) EXPECT_GT(Contrast(number, otherNumber), 1.2) << other;
   }
 }
 

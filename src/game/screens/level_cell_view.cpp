@@ -28,9 +28,9 @@ struct StateLook {
 StateLook LookOf(LevelCellView::CellState state) {
   switch (state) {
     case LevelCellView::CellState::Passed:
-      return {{115 / 255.f, 150 / 255.f, 198 / 255.f, 1}, false, true, true};
+      return {{58 / 255.f, 102 / 255.f, 168 / 255.f, 1}, false, true, true};
     case LevelCellView::CellState::Locked:
-      return {{159 / 255.f, 159 / 255.f, 159 / 255.f, 1}, false, false, false};
+      return {{119 / 255.f, 115 / 255.f, 127 / 255.f, 1}, false, false, false};
     case LevelCellView::CellState::Current:
       break;
   }
