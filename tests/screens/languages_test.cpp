@@ -18,6 +18,7 @@
 #include "engine/ui/text_fit.h"
 #include "first_scene_fixture.h"
 #include "game/consent/consent_panel.h"
+#include "game/crosspromo/tq_crossinstall.h"
 #include "support/temp_folder.h"
 
 namespace screens_test {
@@ -130,7 +131,8 @@ TEST_F(LanguageSceneTest, AGermanRunShowsItsTexts) {
   EXPECT_EQ(text("GameCanvas/MainMenu/PlayButton/Label"), "JOUER");
 }
 
-// Every text of the scene, on every screen, measured with the real font at the size drawn.
+// Every text of the scene, on every screen, measured with the real font at the size drawn, also
+// those shown only later.
 TEST_F(LanguageSceneTest, EveryTextFitsItsBoxInEveryLanguage) {
   backends::sdl::SdlSystem sdl(backends::sdl::VideoMode::Offscreen);
   ASSERT_TRUE(sdl.ok());
@@ -139,6 +141,10 @@ TEST_F(LanguageSceneTest, EveryTextFitsItsBoxInEveryLanguage) {
   for (const std::string& language : kLanguages) {
     SCOPED_TRACE(language);
     Launch({.consentChosen = false, .language = language});
+    // Texts the game sets later are given theirs here: the promotion's plate offline, on a tap.
+    engine::Text* plate = game::TQcrossinstall::instance->txtShowName.get();
+    ASSERT_TRUE(plate);
+    plate->text = engine::Tr("crossads.offline");
     int measured = 0;
     for (engine::Text* text : world().FindObjectsOfType<engine::Text>(true)) {
       if (text->text.empty()) continue;
