@@ -1,5 +1,6 @@
 #include "services/ads/house_ad_catalogue.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -26,8 +27,11 @@ std::vector<HouseAd> LoadHouseAdCatalogue(const std::filesystem::path& file) {
   };
   for (const auto& entry : doc["ads"]) {
     if (!entry.is_object()) continue;
-    HouseAd ad{text(entry, "id"),      text(entry, "title"),  text(entry, "tagline"),
-               text(entry, "picture"), text(entry, "banner"), text(entry, "storeUrl")};
+    HouseAd ad{text(entry, "id"),       text(entry, "title"),  text(entry, "tagline"),
+               text(entry, "picture"),  text(entry, "banner"), text(entry, "storeUrl"),
+               text(entry, "backdrop"), text(entry, "header")};
+    if (auto it = entry.find("headerHeight"); it != entry.end() && it->is_number())
+      ad.headerHeight = std::max(0.0f, it->get<float>());
     if (ad.id.empty() || ad.picture.empty()) {
       platform::Log::Error("House ads: catalogue entry without id or picture skipped");
       continue;

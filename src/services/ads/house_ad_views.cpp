@@ -22,6 +22,11 @@ using engine::Vec2;
 constexpr Color kInk{0.23f, 0.18f, 0.29f, 1};
 constexpr Color kPaper{1, 0.98f, 0.94f, 1};
 
+Color ColorOr(const std::string& hex, Color fallback) {
+  Color c;
+  return !hex.empty() && Color::FromHex(hex.c_str(), c) ? c : fallback;
+}
+
 GameObject* MakeCanvas(engine::World& world, const char* name, int sortingOrder) {
   GameObject* root = world.CreateObject(name);
   RectTransform::Of(*root);
@@ -67,14 +72,23 @@ FullScreenAdView BuildFullScreenAd(engine::World& world, const HouseAd& ad, int 
   root->layer = world.LayerIndex("DontDraw");
   view.root = root;
 
-  // The backdrop fills the whole screen with a darkened copy of the poster at its own aspect, so
-  // the ad fills a screen of any shape; it takes the touches the poster does not.
+  // Around the poster the screen shows the poster's own edge colours, plain: its ground, and its
+  // top band carried out to the screen's edges. The backdrop takes the touches the poster does
+  // not.
   GameObject* backdrop = MakeChild(world, "Backdrop", *root, {}, {});
   RectTransform::Of(*backdrop).Stretch();
-  auto* backdropArt = backdrop->AddComponent<engine::Image>();
-  backdropArt->sprite = ad.picture;
-  backdropArt->coverAspect = true;
-  backdropArt->SetColor({0.3f, 0.28f, 0.34f, 1});
+  backdrop->AddComponent<engine::Image>()->SetColor(ColorOr(ad.backdrop, kPaper));
+  if (ad.headerHeight > 0) {
+    GameObject* band = MakeChild(world, "HeaderBand", *root, {}, {});
+    auto& rect = RectTransform::Of(*band);
+    rect.SetAnchors({0, 1}, {1, 1});
+    rect.SetPivot({0.5f, 1});
+    auto* image = band->AddComponent<engine::Image>();
+    image->SetColor(ColorOr(ad.header, kInk));
+    image->raycastTarget = false;
+    view.band = band;
+    view.headerHeight = ad.headerHeight;
+  }
 
   GameObject* frame = MakeChild(world, "Poster", *root, {}, kPosterSize);
   view.frame = frame;
@@ -110,6 +124,10 @@ void FitPoster(const FullScreenAdView& view) {
   Vec2 size = canvas->size();
   float scale = std::max(0.01f, std::min(size.x / kPosterSize.x, size.y / kPosterSize.y));
   frame->transform().SetLocalScale({scale, scale, 1});
+  if (GameObject* band = view.band.get()) {
+    const float above = (size.y - kPosterSize.y * scale) / 2;
+    RectTransform::Of(*band).SetSizeDelta({0, above + view.headerHeight * scale});
+  }
 }
 
 void PrepareFullScreenAd(engine::World& world, const HouseAd& ad, int sortingOrder) {
@@ -151,11 +169,15 @@ BannerView BuildBanner(engine::World& world, const HouseAd& ad, int sortingOrder
   image->preserveAspect = true;
   image->raycastTarget = false;
 
-  AddText(world, "Title", *strip, {-10, height * 0.12f}, {380, height * 0.5f}, ad.title, 34, kInk);
-  AddText(world, "Tagline", *strip, {-10, -height * 0.22f}, {380, height * 0.36f},
-          engine::Tr(ad.tagline), 22, kInk);
-  AddText(world, "Badge", *strip, {-236, height * 0.26f}, {44, 28}, engine::Tr("ads.badge"), 20,
-          kInk);
+  // The texts sit between the art's icon and its button: the name, the "Ad" label beside it, and
+  // the tagline below, wrapped to two lines when it is long, so neither is drawn tiny on a short
+  // landscape strip.
+  AddText(world, "Title", *strip, {30, height * 0.24f}, {320, height * 0.36f}, ad.title, 32, kInk);
+  AddText(world, "Badge", *strip, {-200, height * 0.24f}, {124, height * 0.3f},
+          engine::Tr("ads.badge"), 24, kInk);
+  engine::Text* tagline = AddText(world, "Tagline", *strip, {-34, -height * 0.21f},
+                                  {456, height * 0.5f}, engine::Tr(ad.tagline), 24, kInk);
+  tagline->wrap = true;
   return view;
 }
 
