@@ -31,6 +31,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/consent/consent.h"
+#include "game/consent/consent_panel.h"
 #include "game/crosspromo/cross_ads_event.h"
 #include "game/crosspromo/cross_ads_overlay.h"
 #include "game/crosspromo/tq_crossinstall.h"
@@ -198,7 +199,26 @@ class ScreenShapesTest : public ::testing::TestWithParam<Shape> {
     int count = 0;
     const Box drawn = PixelsOf(label, engine::Tr("crossads.offline"), count);
     EXPECT_GT(count, 40) << "the offline text is covered";
-    EXPECT_TRUE(plate.Holds(drawn)) << "text " << drawn << " beyond its plate " << plate;
+    EXPECT_TRUE(InsideOf(plate).Holds(drawn))
+        << "text " << drawn << " over its plate's border " << plate;
+  }
+
+  // Inside a name plate's border: clear of its round ends and of the outline's width.
+  static Box InsideOf(const Box& plate) {
+    const float dx = (plate.x1 - plate.x0) * 0.1f, dy = (plate.y1 - plate.y0) * 0.11f;
+    return {plate.x0 + dx, plate.y0 + dy, plate.x1 - dx, plate.y1 - dy};
+  }
+
+  // The texts of `key` in every language of the catalogue.
+  static std::vector<std::string> EveryTranslation(const std::string& key) {
+    std::vector<std::string> texts;
+    for (const auto& file :
+         std::filesystem::directory_iterator(std::string(GAME_TEST_ASSET_DIR) + "/strings")) {
+      std::ifstream in(file.path());
+      texts.push_back(nlohmann::json::parse(in).value(key, ""));
+      EXPECT_FALSE(texts.back().empty()) << key << " in " << file.path();
+    }
+    return texts;
   }
 
   // Every full-screen picture keeps its art's aspect.
@@ -236,15 +256,79 @@ TEST_P(ScreenShapesTest, MainMenuShowsTheOfflineTextAboveTheBannerInEveryLanguag
   // The longest offline texts of the catalogue stay on the plate.
   engine::Text& label = *overlay.txtShowName;
   const Box plate = BoxOf(label.transform().parent()->gameObject());
-  for (const auto& file :
-       std::filesystem::directory_iterator(std::string(GAME_TEST_ASSET_DIR) + "/strings")) {
-    std::ifstream in(file.path());
-    const std::string text = nlohmann::json::parse(in).value("crossads.offline", "");
-    ASSERT_FALSE(text.empty()) << file.path();
+  for (const std::string& text : EveryTranslation("crossads.offline")) {
     int count = 0;
     const Box drawn = PixelsOf(label, text, count);
     EXPECT_GT(count, 40) << text;
-    EXPECT_TRUE(plate.Holds(drawn)) << text << ": " << drawn << " beyond its plate " << plate;
+    EXPECT_TRUE(InsideOf(plate).Holds(drawn))
+        << text << ": " << drawn << " over its plate's border " << plate;
+  }
+
+  // The banner's texts are drawn large enough to read, in every language.
+  GameObject* strip = Child(Root("HouseAdBanner"), "Banner");
+  for (const char* name : {"Tagline", "Badge"}) {
+    engine::Text& text = *Child(strip, name)->GetComponent<engine::Text>();
+    const std::string kept = text.text;
+    const std::string key = name == std::string("Badge") ? "ads.badge" : "ads.tagline.block_garden";
+    for (const std::string& translation : EveryTranslation(key)) {
+      text.text = translation;
+      Draw();
+      EXPECT_GE(text.fit.pixelSize, 12) << name << " \"" << translation << "\"";
+    }
+    text.text = kept;
+  }
+}
+
+TEST_P(ScreenShapesTest, TheMenusDecorationKeepsClearOfItsTextsInEveryLanguage) {
+  Launch(1, false);
+  GameObject* menu = game::UIController::instance->menuObj.get();
+  const Box screen{0, 0, float(W()), float(H())};
+  engine::Text& title = *Child(menu, "Title")->GetComponent<engine::Text>();
+  int count = 0;
+  const Box titleDrawn = PixelsOf(title, title.text, count);
+  const Box subtitle = BoxOf(*Child(menu, "Subtitle"));
+  GameObject* play = Child(menu, "PlayButton");
+  for (const char* name : {"Sun", "Dots", "Cloud", "CloudRight", "CloudLeft"}) {
+    SCOPED_TRACE(name);
+    const Box piece = BoxOf(*Child(menu, name));
+    EXPECT_TRUE(screen.Holds(piece)) << piece << " cut by the screen's edge";
+    EXPECT_FALSE(piece.Overlaps(titleDrawn)) << piece << " over the title " << titleDrawn;
+    if (name != std::string("CloudLeft")) {
+      EXPECT_FALSE(piece.Overlaps(subtitle)) << piece << " over the subtitle " << subtitle;
+    }
+  }
+  EXPECT_FALSE(BoxOf(*Child(menu, "Dots")).Overlaps(BoxOf(*play)));
+
+  // The play label keeps clear of the button's triangle (its art: x 49 to 103 of 380).
+  const Box button = BoxOf(*play);
+  const float triangleEnd = button.x0 + (button.x1 - button.x0) * 103 / 380;
+  engine::Text& label = *Child(play, "Label")->GetComponent<engine::Text>();
+  for (const std::string& text : EveryTranslation("menu.play")) {
+    const Box drawn = PixelsOf(label, text, count);
+    EXPECT_GT(count, 40) << text;
+    EXPECT_GE(drawn.x0, triangleEnd + 2) << text << " touches the triangle";
+    EXPECT_TRUE(button.Holds(drawn)) << text;
+  }
+}
+
+TEST_P(ScreenShapesTest, TheConsentPanelsPartsLieApartOnItsBox) {
+  Launch(1, false);
+  game::ConsentPanel::instance->Open();
+  Seconds(0.5f);
+  GameObject* box = Child(Child(Child(Root("ConsentCanvas"), "ConsentPanel"), "Container"), "Box");
+  ASSERT_TRUE(box && box->activeInHierarchy());
+  const Box whole = BoxOf(*box);
+  EXPECT_TRUE((Box{0, 0, float(W()), float(H())}.Holds(whole))) << whole;
+  std::vector<std::pair<std::string, Box>> parts;
+  for (engine::Transform* child : box->transform().children())
+    parts.emplace_back(child->gameObject().name, BoxOf(child->gameObject()));
+  ASSERT_GE(parts.size(), 8u);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    SCOPED_TRACE(parts[i].first);
+    EXPECT_TRUE(whole.Holds(parts[i].second)) << parts[i].second;
+    for (size_t j = i + 1; j < parts.size(); ++j)
+      EXPECT_FALSE(parts[i].second.Overlaps(parts[j].second))
+          << parts[i].second << " over " << parts[j].first << " " << parts[j].second;
   }
 }
 
@@ -287,13 +371,38 @@ TEST_P(ScreenShapesTest, ARewardedVideoFillsTheScreenWithAllOfItsPosterOnIt) {
   GameObject* poster = Child(root, "Poster");
   ASSERT_TRUE(backdrop && poster);
   EXPECT_TRUE(BoxOf(*backdrop).Holds(screen)) << BoxOf(*backdrop);
-  auto* art = backdrop->GetComponent<engine::Image>();
-  EXPECT_TRUE(art->coverAspect && !art->spriteFile().empty()) << "the screen is filled by art";
   const Box whole = BoxOf(*poster);
   EXPECT_TRUE(screen.Holds(whole)) << whole;
   // As large as it fits: it meets two opposite edges of the screen.
   EXPECT_TRUE(whole.x1 - whole.x0 >= W() - 2 || whole.y1 - whole.y0 >= H() - 2) << whole;
   ExpectFullScreenPicturesKeepTheirAspect();
+
+  // Around the poster the screen continues its edges plainly: each row beside it and each column
+  // above and below it is one colour, the colour of the poster's own pixel next to it, so no
+  // piece of the art (nor of its button) shows outside it.
+  const Picture shot = Draw();
+  auto plain = [&](int x0, int y0, int x1, int y1, int refX, int refY, bool rows) {
+    int faults = 0;
+    for (int a = rows ? y0 : x0; a < (rows ? y1 : x1); a += 7) {
+      const testing_app::Rgb edge = rows ? shot.at(refX, a) : shot.at(a, refY);
+      for (int b = rows ? x0 : y0; b < (rows ? x1 : y1); b += 3)
+        faults += !testing_app::Near(rows ? shot.at(b, a) : shot.at(a, b), edge, 12);
+    }
+    return faults;
+  };
+  const int inset = 12;  // clear of the poster's smoothed border pixels
+  const int px0 = int(whole.x0), px1 = int(whole.x1), py0 = int(whole.y0), py1 = int(whole.y1);
+  const int midX = (px0 + px1) / 2;
+  if (px0 > 2) {
+    EXPECT_EQ(plain(0, 0, px0 - 1, H(), px0 + inset, 0, true), 0) << "left of the poster";
+    EXPECT_EQ(plain(px1 + 1, 0, W(), H(), px1 - inset, 0, true), 0) << "right of the poster";
+  }
+  if (py0 > 2) {
+    EXPECT_EQ(plain(0, 0, W(), py0 - 1, 0, py0 + inset, false), 0) << "above the poster";
+    EXPECT_EQ(plain(0, py1 + 1, W(), H(), 0, py1 - inset, false), 0) << "below the poster";
+    EXPECT_FALSE(testing_app::Near(shot.at(midX, py0 / 2), shot.at(midX, H() - py0 / 2), 24))
+        << "the top band and the ground go on in their own colours";
+  }
 }
 
 TEST_P(ScreenShapesTest, WinDialogShowsTheOfflineTextAboveTheBanner) {
@@ -339,12 +448,11 @@ TEST_P(ScreenShapesTest, TheGridsLastLevelNumbersAreNotCovered) {
   for (const Box& part : promotion) EXPECT_LE(part.y1, banner.y0) << part << " under the banner";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapesTest,
-                         ::testing::Values(Shape{"Phone9x16", 720, 1280},
-                                           Shape{"Phone9x19_5", 1080, 2340},
-                                           Shape{"Phone9x21", 1080, 2520},
-                                           Shape{"Tablet3x4", 1536, 2048},
-                                           Shape{"Landscape16x9", 1920, 1080}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ScreenShapesTest,
+    ::testing::Values(Shape{"Phone9x16", 720, 1280}, Shape{"Phone9x19_5", 1080, 2340},
+                      Shape{"Phone9x21", 1080, 2520}, Shape{"Tablet3x4", 1536, 2048},
+                      Shape{"Landscape16x9", 1920, 1080}, Shape{"SmallLandscape16x9", 1280, 720}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
