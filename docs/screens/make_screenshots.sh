@@ -68,6 +68,23 @@ run won 500 "0.5 down 360 710" "0.55 up 360 710" "1.8 drag 1.5 $stroke" \
 progress all 140 140 1
 run all 200 "1.0 screenshot $out/level_grid_all_won.png" "1.1 move 360 640" "1.2 scroll -200" \
   "2.6 screenshot $out/level_grid_end.png"
+# The German and French tours: the first run under the consent panel, the main menu, its
+# settings, the grid at level 50, level 50 in play and the win dialog after level 7.
+for lang in de fr; do
+  mkdir -p "$out/$lang"
+  LANG_OF_RUN=$lang run "tour_first_$lang" 60 "0.8 screenshot $out/$lang/first_run.png"
+  progress "menu_$lang" 1 1 0
+  LANG_OF_RUN=$lang run "menu_$lang" 120 "0.6 screenshot $out/$lang/main_menu.png" \
+    "1.0 down 110 1055" "1.05 up 110 1055" "1.8 screenshot $out/$lang/settings.png"
+  progress "half_$lang" 50 50 0
+  LANG_OF_RUN=$lang run "half_$lang" 200 "0.5 down 610 1055" "0.55 up 610 1055" \
+    "1.6 screenshot $out/$lang/level_grid_50.png" "1.8 down 360 660" "1.85 up 360 660" \
+    "2.8 screenshot $out/$lang/in_game.png"
+  progress "won_$lang" 7 7 0
+  LANG_OF_RUN=$lang run "won_$lang" 500 "0.5 down 360 710" "0.55 up 360 710" \
+    "1.8 drag 1.5 $stroke" "7.8 screenshot $out/$lang/win_dialog.png"
+done
+
 # Other screen shapes, with the banner and a promotion (a test picture made by ffmpeg, cached as
 # the catalogue's download would be): the main menu on a 9:19.5 phone and in a landscape window.
 if command -v ffmpeg >/dev/null; then
