@@ -1,11 +1,14 @@
 // The real first scene drawn on SDL's offscreen software renderer in the screen shapes players
-// have: phones from 9:16 to 9:21, a 3:4 tablet and a landscape desktop window, with the house
+// have: phones from 9:16 to 9:21, a 3:4 tablet and two landscape desktop windows, with the house
 // banner at the bottom and the promotion shown. Nothing covers the promotion's offline text or
-// the grid's level numbers, the offline text stays on its plate in every language, the banner's
-// art is whole, and every full-screen picture keeps its aspect.
+// the grid's level numbers, the offline text stays inside its plate's border and the banner's
+// texts are readable in every language, the banner's art is whole, the menu's decoration and the
+// consent panel's parts keep apart, a full-screen ad shows no piece of its art beyond its poster,
+// and every full-screen picture keeps its aspect.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -30,6 +33,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_fit.h"
 #include "game/consent/consent.h"
 #include "game/consent/consent_panel.h"
 #include "game/crosspromo/cross_ads_event.h"
@@ -177,15 +181,45 @@ class ScreenShapesTest : public ::testing::TestWithParam<Shape> {
     return d;
   }
 
-  // What `label` shows with `text` against showing nothing: the box of the changed pixels.
+  // What `label` shows with each of `texts` against showing nothing: the boxes of the changed
+  // pixels, and how many changed.
+  struct Drawn {
+    Box box;
+    int count = 0;
+  };
+  std::vector<Drawn> PixelsOf(engine::Text& label, const std::vector<std::string>& texts) {
+    const std::string kept = label.text;
+    label.text = "";
+    const Picture without = Draw();
+    std::vector<Drawn> drawn;
+    for (const std::string& text : texts) {
+      label.text = text;
+      drawn.emplace_back();
+      drawn.back().box = Difference(Draw(), without, drawn.back().count);
+    }
+    label.text = kept;
+    return drawn;
+  }
   Box PixelsOf(engine::Text& label, const std::string& text, int& count) {
+    const Drawn drawn = PixelsOf(label, std::vector{text})[0];
+    count = drawn.count;
+    return drawn.box;
+  }
+
+  // The size in pixels `label` is drawn at with `text`, fitted to its box on this screen.
+  int FittedPixelSize(engine::Text& label, const std::string& text) {
+    const Box box = BoxOf(label.gameObject());
+    const float scale =
+        (box.x1 - box.x0) / engine::RectTransform::Of(label.gameObject()).rect().width;
     const std::string kept = label.text;
     label.text = text;
-    Picture with = Draw();
-    label.text = "";
-    Picture without = Draw();
+    const int width = static_cast<int>(box.x1 - box.x0), height = static_cast<int>(box.y1 - box.y0);
+    const platform::Texture drawn = engine::RenderFittedText(
+        *device_, label, static_cast<int>(std::lround(label.fontSize * scale)),
+        label.wrap ? width : 0, width, height);
+    EXPECT_TRUE(drawn) << text;
     label.text = kept;
-    return Difference(with, without, count);
+    return label.fit.pixelSize;
   }
 
   // The offline text is seen whole, on its plate, above the banner.
@@ -256,26 +290,21 @@ TEST_P(ScreenShapesTest, MainMenuShowsTheOfflineTextAboveTheBannerInEveryLanguag
   // The longest offline texts of the catalogue stay on the plate.
   engine::Text& label = *overlay.txtShowName;
   const Box plate = BoxOf(label.transform().parent()->gameObject());
-  for (const std::string& text : EveryTranslation("crossads.offline")) {
-    int count = 0;
-    const Box drawn = PixelsOf(label, text, count);
-    EXPECT_GT(count, 40) << text;
-    EXPECT_TRUE(InsideOf(plate).Holds(drawn))
-        << text << ": " << drawn << " over its plate's border " << plate;
+  const std::vector<std::string> offline = EveryTranslation("crossads.offline");
+  const std::vector<Drawn> drawn = PixelsOf(label, offline);
+  for (size_t i = 0; i < offline.size(); ++i) {
+    EXPECT_GT(drawn[i].count, 40) << offline[i];
+    EXPECT_TRUE(InsideOf(plate).Holds(drawn[i].box))
+        << offline[i] << ": " << drawn[i].box << " over its plate's border " << plate;
   }
 
   // The banner's texts are drawn large enough to read, in every language.
   GameObject* strip = Child(Root("HouseAdBanner"), "Banner");
   for (const char* name : {"Tagline", "Badge"}) {
     engine::Text& text = *Child(strip, name)->GetComponent<engine::Text>();
-    const std::string kept = text.text;
     const std::string key = name == std::string("Badge") ? "ads.badge" : "ads.tagline.block_garden";
-    for (const std::string& translation : EveryTranslation(key)) {
-      text.text = translation;
-      Draw();
-      EXPECT_GE(text.fit.pixelSize, 12) << name << " \"" << translation << "\"";
-    }
-    text.text = kept;
+    for (const std::string& translation : EveryTranslation(key))
+      EXPECT_GE(FittedPixelSize(text, translation), 12) << name << " \"" << translation << "\"";
   }
 }
 
@@ -290,6 +319,7 @@ TEST_P(ScreenShapesTest, TheMenusDecorationKeepsClearOfItsTextsInEveryLanguage) 
   GameObject* play = Child(menu, "PlayButton");
   for (const char* name : {"Sun", "Dots", "Cloud", "CloudRight", "CloudLeft"}) {
     SCOPED_TRACE(name);
+    ASSERT_TRUE(Child(menu, name)) << "the menu's decoration is made of pieces";
     const Box piece = BoxOf(*Child(menu, name));
     EXPECT_TRUE(screen.Holds(piece)) << piece << " cut by the screen's edge";
     EXPECT_FALSE(piece.Overlaps(titleDrawn)) << piece << " over the title " << titleDrawn;
@@ -303,11 +333,12 @@ TEST_P(ScreenShapesTest, TheMenusDecorationKeepsClearOfItsTextsInEveryLanguage) 
   const Box button = BoxOf(*play);
   const float triangleEnd = button.x0 + (button.x1 - button.x0) * 103 / 380;
   engine::Text& label = *Child(play, "Label")->GetComponent<engine::Text>();
-  for (const std::string& text : EveryTranslation("menu.play")) {
-    const Box drawn = PixelsOf(label, text, count);
-    EXPECT_GT(count, 40) << text;
-    EXPECT_GE(drawn.x0, triangleEnd + 2) << text << " touches the triangle";
-    EXPECT_TRUE(button.Holds(drawn)) << text;
+  const std::vector<std::string> labels = EveryTranslation("menu.play");
+  const std::vector<Drawn> drawn = PixelsOf(label, labels);
+  for (size_t i = 0; i < labels.size(); ++i) {
+    EXPECT_GT(drawn[i].count, 40) << labels[i];
+    EXPECT_GE(drawn[i].box.x0, triangleEnd + 2) << labels[i] << " touches the triangle";
+    EXPECT_TRUE(button.Holds(drawn[i].box)) << labels[i];
   }
 }
 
