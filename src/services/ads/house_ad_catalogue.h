@@ -16,8 +16,8 @@ struct HouseAd {
   std::string storeUrl;  // opened when the ad is clicked; may be empty
   // The poster's own colours at its edges, which fill the screen around it on other shapes: its
   // ground, and the band across its top (`headerHeight` reference pixels; 0: none).
-  std::string backdrop;  // "#rrggbb"; empty: the paper colour
-  std::string header;
+  std::string backdrop{};  // "#rrggbb"; empty: the paper colour
+  std::string header{};
   float headerHeight = 0;
 };
 
