@@ -122,8 +122,11 @@ TEST_F(LevelListTest, EveryCellShowsItsStateForTheHighestLevelReached) {
   for (const auto& [card, number] : numbers) {
     SCOPED_TRACE(card);
     EXPECT_GE(Contrast(number, BandOf(card)), 3.0);
-    for (const auto& [other, otherNumber] : numbers)
-      if (other != card) EXPECT_GT(Contrast(number, otherNumber), 1.2) << other;
+    for (const auto& [other, otherNumber] : numbers) {
+      if (other != card) {
+        EXPECT_GT(Contrast(number, otherNumber), 1.2) << other;
+      }
+    }
   }
 }
 
