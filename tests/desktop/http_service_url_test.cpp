@@ -1,13 +1,17 @@
 // Which service URLs the SDK clients accept.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "services/http/service_url.h"
 
 namespace {
 
+using namespace std::string_literals;
+
 TEST(ServiceUrlTest, HttpsAnywhereAndPlainHttpOnlyToThisMachine) {
   struct Case {
-    const char* url;
+    std::string url;
     bool accepted;
   };
   const Case cases[] = {
@@ -26,9 +30,58 @@ TEST(ServiceUrlTest, HttpsAnywhereAndPlainHttpOnlyToThisMachine) {
       {"config.studio.example.com/config.json", false},
       {"", false},
       {"https://", false},
+      // Scheme in any case; the host exactly as the loopback names and addresses are written.
+      {"hTTp://localhost/", true},
+      {"HTTP://LOCALHOST/", false},
+      {"http://localhost./", false},
+      {"http://foo.localhost/", false},
+      {"http://[0:0:0:0:0:0:0:1]/", true},
+      {"http://[::ffff:127.0.0.1]/", false},
+      {"http://[::1]x/", false},
+      {"http://[::1/", false},
+      {"http://[1:2:3:4:5:6:7:8:9]/", false},
+      {"https://[2001:db8::7]:443/", true},
+      {"https://[2001:db8:::7]/", false},
+      {"http://localhost:/", true},
+      {"http://localhost:65536/", false},
+      {"http://localhost:8080:8080/", false},
+      // Userinfo is not the host, and '@' is read once.
+      {"http://localhost@evil.example/", false},
+      {"http://127.0.0.1:80@evil.example/", false},
+      {"http://studio@localhost:9000/", true},
+      {"http://a@b@localhost/", false},
+      {"http://[::1]@evil.example/", false},
+      {"http://localhost#@evil.example/", true},
+      {"http://localhost?@evil.example/", true},
+      // Forms that readers decode differently are refused, even where they mean this machine.
+      {"http://%6c%6fcalhost/", false},
+      {"http://[::1%25lo]/", false},
+      {"http://127.1/", false},
+      {"http://2130706433/", false},
+      {"http://0x7f.0.0.1/", false},
+      {"http://0127.0.0.1/", false},
+      {"http://127.0.0.256/", false},
+      {"http://localhost\\@evil.example/", false},
+      {"http://evil.example\\localhost/", false},
+      {"http://local host/", false},
+      {" http://localhost/", false},
+      {"http://localhost/\n", false},
+      {"http://localhost\t.evil.example/", false},
+      {"http://localhost\0@evil.example/"s, false},
+      {"http://lócalhost/", false},
+      {"http:localhost/", false},
+      {"http:/localhost/", false},
+      {"http:///localhost/", false},
+      {"http://:80/", false},
+      {"https://video.example.com/clip ví.mp4", false},
+      {"https://video.example.com/ví.mp4", true},
   };
   for (const auto& [url, accepted] : cases) {
     EXPECT_EQ(services::IsSecureServiceUrl(url), accepted) << url;
+    // The first URL of a request is refused on the same rule, other schemes left to the client.
+    EXPECT_EQ(services::IsPlainHttpElsewhere(url),
+              !accepted && !url.starts_with("ftp:") && !url.starts_with("file:"))
+        << url;
   }
 }
 
@@ -56,6 +109,19 @@ TEST(ServiceUrlTest, RedirectsAreJudgedWhereTheyLead) {
       {"http://localhost:9000/a", "http://localhost.studio.example.com/b",
        "http://localhost.studio.example.com/b", false},
       {"https://studio.example.com/a", "file:///etc/passwd", "file:///etc/passwd", false},
+      // Dot segments, a new query, and bytes that are encoded as curl follows them.
+      {"http://localhost:9000/a/b", "./../../c/./d", "http://localhost:9000/c/d", true},
+      {"https://cdn.example.com/v/1.mp4?s=1", "?s=2", "https://cdn.example.com/v/1.mp4?s=2", true},
+      {"http://localhost:9000/a/b", "../c d?x", "http://localhost:9000/c%20d?x", true},
+      {"http://localhost:9000/a", "/v/ví", "http://localhost:9000/v/v%C3%AD", true},
+      // Locations that readers resolve differently lead nowhere.
+      {"http://localhost:9000/a", "http:evil.example/b", "", false},
+      {"http://localhost:9000/a", "localhost:80/b", "", false},
+      {"http://localhost:9000/a", "\\\\evil.example/b", "", false},
+      {"http://localhost:9000/a", "http://localhost\\@evil.example/", "", false},
+      {"http://localhost:9000/a", "/b\tc", "", false},
+      {"http://localhost:9000/a", "///evil.example/b", "http:///evil.example/b", false},
+      {"http://localhost:9000/a", "http://%6c%6fcalhost/", "http://%6c%6fcalhost/", false},
   };
   for (const Case& c : cases) {
     std::string target = RedirectTarget(c.from, c.location);
