@@ -276,12 +276,38 @@ TEST(RetryAfterTest, ReadsSecondsAndDates) {
       {" 90 ", 90s},
       {"99999999999999999999999", 24h},
       {"604800", 24h},
+      // The three forms of an HTTP date.
       {"Tue, 14 Nov 2023 22:15:20 GMT", 120s},
+      {" Tue, 14 Nov 2023 22:15:20 GMT\t", 120s},
+      {"Tuesday, 14-Nov-23 22:15:20 GMT", 120s},
+      {"Tue Nov 14 22:15:20 2023", 120s},
+      {"Thu Dec  7 00:00:00 2023", 24h},
       {"Tue, 14 Nov 2023 22:00:00 GMT", 0s},
+      {"Sun, 06 Nov 1994 08:49:37 GMT", 0s},
+      {"Sunday, 06-Nov-94 08:49:37 GMT", 0s},
+      {"Sun Nov  6 08:49:37 1994", 0s},
+      // A two-digit year more than 50 years ahead is the last century's (the weekdays tell).
+      {"Friday, 14-Nov-70 00:00:00 GMT", 24h},
+      {"Friday, 14-Nov-75 00:00:00 GMT", 0s},
       {"-5", std::nullopt},
       {"1.5", std::nullopt},
       {"later", std::nullopt},
       {"", std::nullopt},
+      // Dates that do not exist, or are not written in one of the three forms.
+      {"Thu, 31 Nov 2023 22:15:20 GMT", std::nullopt},
+      {"Wed, 14 Nov 2023 22:15:20 GMT", std::nullopt},
+      {"Tue, 14 Nov 2023 24:00:00 GMT", std::nullopt},
+      {"Tue, 14 Nov 2023 22:61:00 GMT", std::nullopt},
+      {"Tue, 14 Nov 2023 22:15:20 UTC", std::nullopt},
+      {"Tue, 14 Nov 2023 22:15:20", std::nullopt},
+      {"Tue, 14 Nov 2023 22:15 GMT", std::nullopt},
+      {"Tue, 14 Nov 23 22:15:20 GMT", std::nullopt},
+      {"Tue, 14 Nov 2023 22:15:20 GMT later", std::nullopt},
+      {"Tue,  14 Nov 2023 22:15:20 GMT", std::nullopt},
+      {"tue, 14 nov 2023 22:15:20 gmt", std::nullopt},
+      {"Tue, 14-Nov-23 22:15:20 GMT", std::nullopt},
+      {"Tue Nov 14 22:15:20 23", std::nullopt},
+      {"Thu Dec 7 00:00:00 2023", std::nullopt},
   };
   for (const auto& [header, wait] : cases) {
     EXPECT_EQ(services::ParseRetryAfter(header, now), wait) << header;
