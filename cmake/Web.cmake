@@ -3,7 +3,7 @@
 # settings every layer needs here, and game_web_program(), which links the program into
 # onestroke.js + onestroke.wasm with the assets packed beside them. scripts/web.sh drives it and
 # passes GAME_WEB_PREFIX, the folder of the C libraries built for WebAssembly.
-set(GAME_WEB_PREFIX "" CACHE PATH "Prefix of the C libraries (SDL2 and its image, text and mixer libraries, FreeType, SQLite, curl) built for WebAssembly")
+set(GAME_WEB_PREFIX "" CACHE PATH "Prefix of the C libraries (SDL2 and its image, text and mixer libraries, FreeType, SQLite) built for WebAssembly")
 if(NOT EXISTS "${GAME_WEB_PREFIX}/lib/libSDL2.a")
   message(FATAL_ERROR "GAME_WEB_PREFIX must name the libraries scripts/web-libs.sh builds")
 endif()
@@ -26,7 +26,6 @@ endfunction()
 web_library(PkgConfig::SDL2 "${GAME_WEB_PREFIX}/include;${GAME_WEB_PREFIX}/include/SDL2"
   SDL2_ttf freetype SDL2_image SDL2_mixer SDL2)
 web_library(PkgConfig::SQLITE3 "${GAME_WEB_PREFIX}/include" sqlite3)
-web_library(PkgConfig::CURL "${GAME_WEB_PREFIX}/include" curl)
 web_library(nlohmann_json::nlohmann_json "${web_headers}")
 web_library(CLI11::CLI11 "${web_headers}")
 # The page has one thread: std::thread is not there, and the code that would start one checks.

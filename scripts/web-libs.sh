@@ -11,7 +11,6 @@ JOBS=$(nproc)
 
 # Source package, and the desktop package whose installed version it must match.
 LIBS=(
-  "curl libcurl4-openssl-dev"
   "sqlite3 libsqlite3-dev"
   "libsdl2 libsdl2-dev"
   "libsdl2-image libsdl2-image-dev"
@@ -44,14 +43,6 @@ build_library() {
     cm+=("${sdl[@]}" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VORBIS=STB
       -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF
       -DSDL2MIXER_MP3=OFF -DSDL2MIXER_WAVPACK=OFF) ;;
-  curl)
-    # For the URL parser, the date parser and the version report the services use: the page
-    # makes no requests through curl, so no TLS, compression or protocols but HTTP.
-    cm+=(-DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF -DHTTP_ONLY=ON
-      -DCURL_ENABLE_SSL=OFF -DCURL_USE_OPENSSL=OFF -DCURL_USE_LIBSSH2=OFF -DCURL_USE_LIBPSL=OFF
-      -DUSE_LIBIDN2=OFF -DUSE_NGHTTP2=OFF -DCURL_ZLIB=OFF -DCURL_BROTLI=OFF -DCURL_ZSTD=OFF
-      -DENABLE_THREADED_RESOLVER=OFF -DENABLE_UNIX_SOCKETS=OFF -DCURL_CA_BUNDLE=none
-      -DCURL_CA_PATH=none -DCURL_DISABLE_COOKIES=ON -DCURL_DISABLE_PROXY=ON) ;;
   sqlite3)
     # The amalgamation, made from the source tree with the native compiler and tclsh, then built
     # for the page. The page runs one thread and one tab owns its copy of the files, so locking is

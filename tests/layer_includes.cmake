@@ -10,10 +10,7 @@ set(pattern_SQLite "sqlite3\\.h")
 set(pattern_browser "emscripten[/.]")
 set(allowed_SDL "src/backends/sdl/")
 set(allowed_FFmpeg "src/backends/sdl/")
-# The services use curl's URL and date parsers alone, in these two files; transfers are the
-# desktop backend's.
-set(allowed_curl src/backends/desktop/ src/services/http/service_url.cpp
-  src/services/remote_config/retry_after.cpp)
+set(allowed_curl "src/backends/desktop/")
 set(allowed_SQLite "src/engine/")
 set(allowed_browser "src/backends/web/")
 
