@@ -51,6 +51,9 @@ TEST(ServiceUrlTest, HttpsAnywhereAndPlainHttpOnlyToThisMachine) {
       {"http://studio@localhost:9000/", true},
       {"http://a@b@localhost/", false},
       {"http://[::1]@evil.example/", false},
+      {"http://user:p%40ss@127.0.0.1:80/", true},
+      {"http://ev[il@localhost/", false},
+      {"http://%zz@localhost/", false},
       {"http://localhost#@evil.example/", true},
       {"http://localhost?@evil.example/", true},
       // Forms that readers decode differently are refused, even where they mean this machine.
