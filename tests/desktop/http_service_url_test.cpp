@@ -1,6 +1,9 @@
 // Which service URLs the SDK clients accept.
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <random>
 #include <string>
 
 #include "services/http/service_url.h"
@@ -131,6 +134,64 @@ TEST(ServiceUrlTest, RedirectsAreJudgedWhereTheyLead) {
     EXPECT_EQ(target, c.target) << c.from << " -> " << c.location;
     EXPECT_EQ(IsSecureServiceUrl(target), c.accepted) << target;
   }
+}
+
+// The desktop client hands the URL to curl, and curl follows redirects by itself: a URL the rule
+// lets through as plain http must lead curl to this machine too. Checked over URLs put together
+// from the pieces that readers disagree on.
+TEST(ServiceUrlTest, CurlGoesWhereTheRuleSaysOnEveryUrlItLetsThrough) {
+  const char* pieces[] = {"http://",   "HTTP://", "https://",
+                          "http:",     "//",      "localhost",
+                          "127.0.0.1", "[::1]",   "evil.example",
+                          "@",         ":",       "80",
+                          "/",         "\\",      "%6c",
+                          "%",         "#",       "?",
+                          ".",         "..",      "[",
+                          "]",         "::",      "1",
+                          "0x7f",      "127",     " ",
+                          "\t",        ";",       "a"};
+  const std::string base = "http://localhost:9000/a/b";
+  std::mt19937 random(7);
+  using Url = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
+  auto part = [](CURLU* url, CURLUPart which) {
+    char* text = nullptr;
+    if (curl_url_get(url, which, &text, 0) != CURLUE_OK) return std::string();
+    std::string result = text;
+    curl_free(text);
+    return result;
+  };
+  int checked = 0;
+  for (int i = 0; i < 100'000; ++i) {
+    std::string text;
+    for (unsigned n = 1 + random() % 7; n > 0; --n) text += pieces[random() % std::size(pieces)];
+    Url url(curl_url(), curl_url_cleanup);
+    ASSERT_TRUE(url);
+    bool redirect = i % 2 == 1;
+    if (redirect) {
+      // A Location header, read as curl follows one.
+      std::string target = services::RedirectTarget(base, text);
+      if (!services::IsSecureServiceUrl(target)) continue;
+      curl_url_set(url.get(), CURLUPART_URL, base.c_str(), 0);
+      if (curl_url_set(url.get(), CURLUPART_URL, text.c_str(),
+                       CURLU_URLENCODE | CURLU_ALLOW_SPACE | CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
+        continue;
+    } else {
+      // The first URL of a request, read as curl reads the one it is given.
+      if (services::IsPlainHttpElsewhere(text)) continue;
+      if (curl_url_set(url.get(), CURLUPART_URL, text.c_str(),
+                       CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
+        continue;
+    }
+    ++checked;
+    std::string scheme = part(url.get(), CURLUPART_SCHEME);
+    std::string host = part(url.get(), CURLUPART_HOST);
+    bool loopback = host == "localhost" || host == "[::1]" || host.starts_with("127.");
+    EXPECT_TRUE(scheme != "http" || loopback) << text << " reaches " << host;
+    if (redirect) {
+      EXPECT_TRUE(scheme == "http" || scheme == "https") << text;
+    }
+  }
+  EXPECT_GT(checked, 10'000);  // the pieces make enough URLs that get through
 }
 
 }  // namespace
