@@ -339,6 +339,11 @@ TEST_F(GameRunTest, AFifoInPlaceOfTheLogOrThePushTokenDoesNotHoldUpTheStart) {
   fs::create_directories(data);
   ASSERT_EQ(::mkfifo((data / "game.log").c_str(), 0600), 0);
   ASSERT_EQ(::mkfifo((data / "push_token").c_str(), 0600), 0);
+  {
+    auto prefs = engine::PreferenceStore::Open(data / "prefs.db");
+    ASSERT_TRUE(prefs);
+    prefs->SetInt("ConsentChoice", 0);  // the token is read only once a choice is stored
+  }
   std::string output;
   EXPECT_EQ(Shell("timeout 30 " + std::string(GAME_BINARY_PATH) +
                       " --headless --frames 30 --data-dir '" + data.string() + "'",

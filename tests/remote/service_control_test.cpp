@@ -18,8 +18,11 @@
 #include "platform/attribution.h"
 #include "services/files/confined_files.h"
 #include "services/files/xdg_paths.h"
+#include "services/push/device_token.h"
+#include "services/push/stream_push_messaging.h"
 #include "services/remote_config/http_remote_config.h"
 #include "services/worker/worker_thread.h"
+#include "support/temp_folder.h"
 
 using game::GlobalVariable;
 using game::ServiceControl;
@@ -43,6 +46,7 @@ class ServiceControlTest : public ::testing::Test {
   void SetUp() override {
     GlobalVariable::timerad = 15;
     engine::Prefs::Install(engine::PreferenceStore::InMemory());
+    engine::Prefs::SetInt("ConsentChoice", 0);  // chosen: messaging may start
     server.Start();
   }
 
@@ -242,6 +246,31 @@ TEST_F(ServiceControlTest, TokenRefreshReachesAttributionInTheNextFrameUnlogged)
   EXPECT_EQ(attribution->threads[0], std::this_thread::get_id());
   EXPECT_TRUE(Logged("Received Registration Token: "));
   EXPECT_FALSE(Logged("secret-token-123"));
+}
+
+// The device token is an identifier: none is made before the player has made a consent choice,
+// however long the game runs; the first frame after the choice sets messaging up and makes one.
+TEST_F(ServiceControlTest, NoDeviceTokenIsMadeBeforeTheConsentChoice) {
+  engine::Prefs::DeleteKey("ConsentChoice");
+  const test::TempFolder folder{"push_consent"};
+  const std::string data = folder.path().string();
+  world.Service<engine::Devices>().Set<platform::PushMessaging>(
+      std::make_shared<services::StreamPushMessaging>(http, services::MakeWorkerThread,
+                                                      services::RemoteSettings{}, data));
+  int frames = 0;
+  Run(server.ConfigUrl(), [&] { return ++frames > 120; });
+  EXPECT_FALSE(std::filesystem::exists(services::DeviceTokenPath(data)));
+  EXPECT_FALSE(Logged("Messaging initialized"));
+
+  engine::Prefs::SetInt("ConsentChoice", 0);  // refused all: still a choice
+  for (int i = 0; i < 3000 && attribution->tokens.empty(); ++i) {
+    world.Frame(1 / 60.f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(Logged("Messaging initialized"));
+  EXPECT_TRUE(std::filesystem::exists(services::DeviceTokenPath(data)));
+  ASSERT_FALSE(attribution->tokens.empty());
+  EXPECT_EQ(attribution->tokens.front().size(), 64u);
 }
 
 TEST(ActionQueueTest, ActionsFromManyThreadsAllRunOnTheMainThread) {

@@ -7,6 +7,7 @@
 #include "engine/core/main_thread.h"
 #include "engine/core/world.h"
 #include "engine/text/bounded_text.h"
+#include "game/consent/consent.h"
 #include "game/crosspromo/ads_infor.h"
 #include "game/crosspromo/tq_crossinstall.h"
 #include "game/persistence/global_variable.h"
@@ -85,7 +86,9 @@ void ServiceControl::Start() {
             if (shared->owner) shared->owner->dependencyStatus = status;
           }
           if (status == platform::DependencyStatus::Available)
-            SetUpMessaging(shared);
+            shared->Enqueue([shared] {
+              if (shared->owner) shared->owner->messagingAvailable_ = true;
+            });
           else
             engine::Log::Error(std::string("Could not resolve all SDK dependencies: ") +
                                platform::DependencyStatusName(status));
@@ -253,7 +256,14 @@ void ServiceControl::WalkKeys() {
   }
 }
 
-void ServiceControl::Update() { ExecuteOnMainThread.Drain(); }
+void ServiceControl::Update() {
+  ExecuteOnMainThread.Drain();
+  // The device token is an identifier: it is made and sent only once the player has chosen.
+  if (messagingAvailable_ && !messagingStarted_ && Consent::Chosen()) {
+    messagingStarted_ = true;
+    SetUpMessaging(shared_);
+  }
+}
 
 void ServiceControl::OnDestroy() {
   std::optional<platform::PushMessaging::HandlerId> message, token;

@@ -1,8 +1,9 @@
 #pragma once
 // ServiceControl: fetches the remote configuration once per run and applies "adduration" (the
 // interstitial interval) and "ad_inhouse" (the promotion catalogue); subscribes the device to the
-// game's push topic and hands its registration token to the attribution SDK. Results that arrive
-// on SDK threads are queued and acted on in the per-frame update on the main thread.
+// game's push topic and hands its registration token to the attribution SDK, once the player has
+// made a consent choice (no device token exists before). Results that arrive on SDK threads are
+// queued and acted on in the per-frame update on the main thread.
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -67,6 +68,8 @@ class ServiceControl : public engine::Component {
   static void SetUpMessaging(const std::shared_ptr<Shared>& shared);
 
   std::shared_ptr<Shared> shared_;
+  bool messagingAvailable_ = false;  // the SDK's dependencies resolved
+  bool messagingStarted_ = false;    // set up, once a consent choice was stored
 };
 
 }  // namespace game
