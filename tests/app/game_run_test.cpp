@@ -103,6 +103,29 @@ TEST_F(GameRunTest, HeadlessRunDrawsTheFirstScreenAndWritesTheScreenshot) {
   EXPECT_GT(count, 3);
 }
 
+// The first run starts in level 1 under the consent panel; a player who leaves before answering
+// it starts there again, and only a run that has its answer ends the first run's start.
+TEST_F(GameRunTest, TheFirstRunStartHoldsUntilTheConsentPanelIsAnswered) {
+  const fs::path data = dir_ / "data";
+  auto firstScreen = [&](const std::string& name) {
+    const fs::path shot = dir_ / (name + ".png");
+    EXPECT_EQ(RunGame({"--headless", "--frames", "6", "--screenshot", "t=0.05:" + shot.string(),
+                       "--data-dir", data.string()}),
+              0);
+    return ReadPng(shot);
+  };
+  EXPECT_TRUE(Near(firstScreen("first").at(5, 5), kTitleBar, 12));
+  EXPECT_TRUE(Near(firstScreen("left_unanswered").at(5, 5), kTitleBar, 12));
+  {
+    auto prefs = engine::PreferenceStore::Open(data / "prefs.db");
+    ASSERT_TRUE(prefs);
+    prefs->SetInt("ConsentChoice", 0);
+  }
+  const Rgb undimmedTitleBar{255, 233, 199};  // no panel over it now
+  EXPECT_TRUE(Near(firstScreen("answered").at(5, 5), undimmedTitleBar, 12));
+  EXPECT_FALSE(Near(firstScreen("later").at(5, 5), undimmedTitleBar, 40));  // the main menu's sky
+}
+
 TEST_F(GameRunTest, AnIncompleteAssetFolderIsRefusedBeforeAnythingStarts) {
   const fs::path assets = GAME_TEST_ASSET_DIR;
   struct Case {

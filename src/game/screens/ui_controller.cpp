@@ -11,6 +11,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/text.h"
 #include "game/audio/sound_manager.h"
+#include "game/consent/consent.h"
 #include "game/core/game_controller.h"
 #include "game/crosspromo/cross_ads_event.h"
 #include "game/persistence/section_settings.h"
@@ -63,8 +64,10 @@ void UIController::Start() {
   SoundManager* sound = SoundManager::instance;
   GameController* controller = GameController::instance;
   if (SectionSettings::FirstOpen()) {
-    // The first run goes straight into the current level, level 1 for a new player.
-    SectionSettings::FirstOpen(false);
+    // The first run goes straight into the current level, level 1 for a new player. It counts
+    // as done once the consent panel over it has its answer: a player who leaves before that
+    // starts the same way next time.
+    firstRunPending_ = true;
     HideMainMenu();
     if (gamePlay) gamePlay->OnOpen();
     if (sound) sound->PlayBackgroundSound(sound->listMusicGamePlay);
@@ -81,6 +84,10 @@ void UIController::Start() {
 }
 
 void UIController::Update() {
+  if (firstRunPending_ && Consent::Chosen()) {
+    firstRunPending_ = false;
+    SectionSettings::FirstOpen(false);
+  }
   if (world().input().TakeBack()) GoBack(*this);
 }
 

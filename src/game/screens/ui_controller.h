@@ -81,13 +81,15 @@ class UIController : public engine::Component, public PlayScreens {
  protected:
   void Awake() override;
   void Start() override;
-  void Update() override;  // the back key
+  void Update() override;  // the back key, the end of the first run's start
   void OnDestroy() override;
 
  private:
   void PlaySettingAnimation(bool show);
   void ShowCrossAds();
   void HideCrossAds();
+
+  bool firstRunPending_ = false;  // the first run began, its consent choice is not made yet
 };
 
 }  // namespace game
