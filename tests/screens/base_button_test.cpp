@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/storage/prefs.h"
+#include "engine/ui/graphic.h"
 #include "first_scene_fixture.h"
 #include "game/screens/base_button.h"
 
@@ -83,6 +84,43 @@ TEST_F(SceneButtonTest, TwoTapsWithinAPulseActOnceWithOneClick) {
   Seconds(0.3f);
   EXPECT_FALSE(sound().MusicEnable()) << "switched once, not twice";
   EXPECT_EQ(EffectsPlayed("button.ogg"), 1);
+}
+
+// A held button sits pressed in (smaller and darker) until the finger lifts; only the release
+// starts the pulse and, after it, the action. A press that slides off and lifts elsewhere lets the
+// button back out and does nothing.
+TEST_F(SceneButtonTest, AHeldButtonSitsPressedInUntilTheFingerLifts) {
+  Launch();
+  engine::GameObject& levels = *Find("GameCanvas/MainMenu/LevelsButton");
+  const engine::Vec3 rest = levels.transform().localScale();
+  const engine::Color colour = levels.GetComponent<engine::Graphic>()->color();
+  const Vec2 at = CentreOf(levels);
+  auto press = [&] { world().input().MouseDown({at.x, 1280 - at.y}); };
+  auto lift = [&](Vec2 p) { world().input().MouseUp({p.x, 1280 - p.y}); };
+
+  press();
+  Seconds(0.5f);
+  const engine::Vec3 held = levels.transform().localScale();
+  EXPECT_NEAR(held.x, rest.x * game::BaseButton::kPressedScale, 1e-4f);
+  EXPECT_NEAR(held.y, rest.y * game::BaseButton::kPressedScale, 1e-4f);
+  EXPECT_LT(levels.GetComponent<engine::Graphic>()->color().r, colour.r);
+  EXPECT_FALSE(list().container->activeSelf()) << "nothing acts while held";
+
+  lift({at.x, 20});  // slid off: released over the title
+  Frames(1);
+  EXPECT_EQ(levels.transform().localScale(), rest);
+  EXPECT_EQ(levels.GetComponent<engine::Graphic>()->color(), colour);
+  Seconds(1.0f);
+  EXPECT_FALSE(list().container->activeSelf());
+
+  press();
+  Frames(3);
+  lift(at);
+  Frames(2);
+  EXPECT_GT(levels.transform().localScale().x, rest.x) << "the pulse starts at the release";
+  EXPECT_EQ(levels.GetComponent<engine::Graphic>()->color(), colour);
+  Seconds(1.5f);
+  EXPECT_TRUE(list().container->activeSelf());
 }
 
 TEST_F(SceneButtonTest, ButtonsClickUnlessTheyHaveTheirOwnSoundOrTheEffectsAreOff) {

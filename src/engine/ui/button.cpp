@@ -15,9 +15,27 @@ bool Button::IsInteractable() const {
 void Button::OnPointerDown(const PointerEventData&) {
   pressed_ = true;
   pressAccepted_ = IsInteractable();
+  if (pressAccepted_ && !held_) {
+    held_ = true;
+    onHeld.Invoke(true);
+  }
 }
 
-void Button::OnPointerUp(const PointerEventData&) { pressed_ = false; }
+void Button::OnPointerUp(const PointerEventData&) {
+  pressed_ = false;
+  EndHold();
+}
+
+void Button::OnDisable() {
+  pressed_ = false;
+  EndHold();
+}
+
+void Button::EndHold() {
+  if (!held_) return;
+  held_ = false;
+  onHeld.Invoke(false);
+}
 
 void Button::OnPointerClick(const PointerEventData&) {
   bool accepted = pressAccepted_;

@@ -54,6 +54,9 @@ BaseButton* AddBaseButton(engine::GameObject& o, engine::TemplateContext& ctx) {
   button->onClick.AddListener([feel = engine::Ref<BaseButton>(feel)] {
     if (feel) feel->ButtonClick();
   });
+  button->onHeld.AddListener([feel = engine::Ref<BaseButton>(feel)](bool held) {
+    if (feel) feel->Hold(held);
+  });
   return feel;
 }
 
