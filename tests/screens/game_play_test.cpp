@@ -2,6 +2,7 @@
 // level 3 on, the state they require, restart, hint and skip.
 #include <gtest/gtest.h>
 
+#include "engine/text/strings.h"
 #include "engine/ui/image.h"
 #include "first_scene_fixture.h"
 #include "game/screens/rewarded_button.h"
@@ -114,6 +115,45 @@ TEST_F(GamePlayTest, RestartReloadsTheLevelWhilePlayingOnly) {
   Tap(PanelButton("RestartButton"));
   Frames(6);
   EXPECT_EQ(gc().currentLevelObject.get(), reloaded) << "a won level is not restarted";
+}
+
+// The line that says what the picture lacks: hidden until the level's first missed stroke (or a
+// hint: the first levels show theirs by themselves), then under the picture, clear of it, and
+// hidden again when the level is loaded anew.
+TEST_F(GamePlayTest, TheLevelSaysWhatIsMissingAfterAMissOrWithAHint) {
+  auto line = [&]() -> engine::Text& { return *ui().gamePlay->missingText; };
+  auto sentence = [&] { return engine::Strings::Get(gc().currentLevel->missingText); };
+
+  PlayLevel(1);  // level 1 shows its hint by itself, a quarter second in
+  EXPECT_TRUE(line().gameObject().activeInHierarchy());
+  EXPECT_EQ(line().text, "The lollipop needs its stick.");
+  TearDown();
+  SetUp();
+
+  PlayLevel(5);
+  Seconds(1);
+  EXPECT_FALSE(line().gameObject().activeInHierarchy()) << "nothing is said before a miss";
+  auto at = [](Vec2 shot) { return Vec2{shot.x, 1280 - shot.y}; };
+  world().input().MouseDown(at({80, 300}));
+  Frames(1);
+  for (float x = 80; x <= 280; x += 10) {
+    world().input().MouseMove(at({x, 300}));
+    Frames(1);
+  }
+  world().input().MouseUp(at({280, 300}));
+  Frames(1);
+  ASSERT_TRUE(line().gameObject().activeInHierarchy());
+  EXPECT_FALSE(sentence().empty());
+  EXPECT_EQ(line().text, sentence());
+  Vec2 text[4], picture[4];
+  engine::RectTransform::Of(line().gameObject()).GetWorldCorners(text);
+  engine::RectTransform::Of(*gc().currentLevel->poseBefore).GetWorldCorners(picture);
+  EXPECT_LT(text[1].y, picture[0].y) << "the line lies wholly under the picture";
+
+  gc().ReloadLevel();
+  EXPECT_FALSE(line().gameObject().activeInHierarchy()) << "at once";
+  Frames(2);
+  EXPECT_FALSE(line().gameObject().activeInHierarchy()) << "the reloaded level says it anew";
 }
 
 TEST_F(GamePlayTest, TheHintAndSkipButtonsAskForTheirRewardedVideos) {

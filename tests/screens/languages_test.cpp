@@ -165,5 +165,37 @@ TEST_F(LanguageSceneTest, EveryTextFitsItsBoxInEveryLanguage) {
   }
 }
 
+// The line that says what a level lacks is set while playing: every level's sentence, in every
+// language, fits the line's box.
+TEST_F(LanguageSceneTest, EveryLevelsMissingTextFitsItsLineInEveryLanguage) {
+  backends::sdl::SdlSystem sdl(backends::sdl::VideoMode::Offscreen);
+  ASSERT_TRUE(sdl.ok());
+  auto device = backends::sdl::SoftwareRenderDevice::CreateOffscreen(720, 1280);
+  ASSERT_TRUE(device);
+  std::vector<std::string> keys;
+  for (int level = 1; level <= 140; ++level) {
+    std::ifstream in(fs::path(GAME_TEST_ASSET_DIR) / "Levels" /
+                     ("Level_" + std::to_string(level) + ".json"));
+    keys.push_back(nlohmann::json::parse(in)["root"]["components"][1]["missingText"]);
+  }
+  for (const std::string& language : kLanguages) {
+    SCOPED_TRACE(language);
+    Launch({.language = language});
+    engine::Text& line = *ui().gamePlay->missingText;
+    auto& rect = engine::RectTransform::Of(line.gameObject());
+    const engine::Vec2 box{rect.rect().width, rect.rect().height};
+    for (const std::string& key : keys) {
+      ui().gamePlay->ShowMissingText(key);
+      ASSERT_FALSE(line.text.empty());
+      const platform::Texture drawn = engine::RenderFittedText(
+          *device, line, line.fontSize, static_cast<int>(box.x), box.x, box.y);
+      ASSERT_TRUE(drawn) << line.text;
+      const platform::TextureSize size = device->SizeOf(drawn);
+      EXPECT_LE(size.width, box.x) << line.text;
+      EXPECT_LE(size.height, box.y) << line.text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace screens_test

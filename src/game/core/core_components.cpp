@@ -22,6 +22,7 @@ const engine::FieldTable<Level> kLevelFields = {
     {"listLevelHint", &Level::listLevelHint},
     {"listHintDot", &Level::listHintDot},
     {"focusWin", &Level::focusWin},  // the level keeps the object's transform
+    {"missingText", &Level::missingText},
 };
 
 const engine::FieldTable<Tutorial> kTutorialFields = {

@@ -98,7 +98,10 @@ void GameController::Update() {
     isMousePressed = false;
     if (line->positionCount() > 2) {
       CheckWin();
-      if (currentState == State::Play) MissedStroke::Show(*line);  // the stroke missed
+      if (currentState == State::Play) {  // the stroke missed
+        MissedStroke::Show(*line);
+        currentLevel->SayWhatIsMissing();
+      }
     }
     totalPointInside = 0;
     line->SetPositionCount(0);
@@ -142,8 +145,10 @@ void GameController::CheckWin() {
         if (line) line->SetPositionCount(0);
       },
       0.1f);
-  if (PlayScreens* screens = PlayScreens::current)
+  if (PlayScreens* screens = PlayScreens::current) {
     if (engine::GameObject* hint = screens->hintButton()) hint->SetActive(false);
+    screens->ShowMissingText("");
+  }
   if (SoundManager* sound = SoundManager::instance) sound->PlayDrawTrue();
   DOWin();
 }

@@ -25,6 +25,12 @@ void Level::UseHint() {
   for (const auto& dot : listHintDot)
     if (dot) dot->UseHint();
   if (tutorial) tutorial->ShowTutorial();
+  SayWhatIsMissing();
+}
+
+void Level::SayWhatIsMissing() {
+  if (PlayScreens* screens = PlayScreens::current; screens && !missingText.empty())
+    screens->ShowMissingText(missingText);
 }
 
 void Level::HideHint() {

@@ -2,6 +2,7 @@
 // Level: the component on the root of every level template. It names the parts of the picture
 // (before and after poses, the win overlay, the drawing area, checkpoints, hint markers) and
 // carries out the level's share of hints and of the win presentation.
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -27,12 +28,16 @@ class Level : public engine::Component {
   std::vector<engine::Ref<LevelHint>> listLevelHint;  // checkpoints, in any order
   std::vector<engine::Ref<HintDot>> listHintDot;      // markers, in the tutorial's order
   engine::Ref<Tutorial> tutorial;                     // found at start; may be none
+  std::string missingText;  // string-catalogue key of the sentence that says what is missing
 
   // The world positions of the markers in order, then the first one again: a closed loop.
   std::vector<engine::Vec3> HintDotArray() const;
 
-  // Hides the game screen's hint button, shows every marker and the tutorial hand.
+  // Hides the game screen's hint button, shows every marker and the tutorial hand, and says what
+  // is missing.
   void UseHint();
+  // Shows the sentence of `missingText` on the game screen (after a missed stroke, with a hint).
+  void SayWhatIsMissing();
   // Hides every marker and the tutorial hand.
   void HideHint();
   // True when every checkpoint has been passed (also when there is none).

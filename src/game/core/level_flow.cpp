@@ -57,7 +57,10 @@ void GameController::ApplyScreenShapeRule() {
 void GameController::LoadLevel(int32_t id) {
   SectionSettings::StoreUnsaved();  // progress an earlier commit could not store
   currentState = State::Play;
-  if (PlayScreens* screens = PlayScreens::current) screens->ShowLevelName(id);
+  if (PlayScreens* screens = PlayScreens::current) {
+    screens->ShowLevelName(id);
+    screens->ShowMissingText("");  // said again after this level's own first miss
+  }
   const std::string path = std::string(LevelPath) + std::to_string(id);
   const int32_t previous = artLevelID;
   artLevelID = id;

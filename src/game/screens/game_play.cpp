@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/text/strings.h"
 #include "game/ads/bridge.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/game_controller.h"
@@ -27,6 +28,12 @@ void PlayListMusic() {
 }
 
 }  // namespace
+
+void GamePlay::ShowMissingText(std::string_view key) {
+  if (!missingText) return;
+  missingText->text = key.empty() ? "" : engine::Strings::Get(key);
+  missingText->gameObject().SetActive(!key.empty());
+}
 
 void GamePlay::OnOpen() {
   gameObject().SetActive(true);

@@ -1,6 +1,8 @@
 #pragma once
 // GamePlay: the panel shown over the level while it is played: the level's title and the in-game
 // controls. Opening it lets the player draw (state Play); closing it stops the drawing (Menu).
+#include <string_view>
+
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/ui/text.h"
@@ -9,8 +11,11 @@ namespace game {
 
 class GamePlay : public engine::Component {
  public:
-  engine::Ref<engine::Text> levelName;  // the level's title, "LEVEL 7"
+  engine::Ref<engine::Text> levelName;    // the level's title, "LEVEL 7"
+  engine::Ref<engine::Text> missingText;  // what the picture lacks, under it; hidden while ""
 
+  // The sentence of a string-catalogue key in the missing-text line; "" hides the line.
+  void ShowMissingText(std::string_view key);
   // Shows the panel, then sets the game controller to Play.
   void OnOpen();
   // Sets the game controller to Menu, then hides the panel.

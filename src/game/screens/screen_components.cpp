@@ -73,6 +73,7 @@ engine::ActionBinder OnController(void (UIController::*method)()) {
 
 const engine::FieldTable<GamePlay> kGamePlayFields = {
     {"levelName", &GamePlay::levelName},
+    {"missingText", &GamePlay::missingText},
 };
 
 // A row template of the list.

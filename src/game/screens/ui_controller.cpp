@@ -47,6 +47,10 @@ void UIController::ShowLevelName(int32_t levelId) {
     gamePlay->levelName->text = engine::Strings::Format("level.title", {std::to_string(levelId)});
 }
 
+void UIController::ShowMissingText(std::string_view key) {
+  if (gamePlay) gamePlay->ShowMissingText(key);
+}
+
 void UIController::PrepareWinDialog() {
   if (winPopup) winPopup->PrepareArt();
   // The dialog leads on through the curtain, to the next level or to the list.

@@ -75,6 +75,7 @@ class UIController : public engine::Component, public PlayScreens {
   // What the play asks of the screens.
   engine::GameObject* hintButton() override { return hintObj.get(); }
   void ShowLevelName(int32_t levelId) override;
+  void ShowMissingText(std::string_view key) override;
   void PrepareWinDialog() override;
   void OpenWinDialog() override;
 

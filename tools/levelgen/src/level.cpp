@@ -276,7 +276,8 @@ Json TemplateJson(const Level& level) {
        {"focusWin", Ref("focus")},
        {"drawBoxCollider", Ref("band")},
        {"listLevelHint", checkpointRefs},
-       {"listHintDot", dotRefs}},
+       {"listHintDot", dotRefs},
+       {"missingText", MissingTextKey(*level.plan.motif, level.plan.part)}},
       {{"type", "Tutorial"}, {"handObj", Ref("hand")}, {"time", level.tutorialTime}}};
   root["children"] = children;
 
@@ -289,7 +290,6 @@ Json TemplateJson(const Level& level) {
                {"category", level.plan.motif->category},
                {"part", level.plan.motif->parts[level.plan.part].name},
                {"kind", KindName(level.plan.motif->parts[level.plan.part].kind)},
-               {"missingText", MissingTextKey(*level.plan.motif, level.plan.part)},
                {"closed", level.closed},
                {"length", Round1(level.length)},
                {"bandWidth", Round1(level.difficulty.bandWidth)},

@@ -174,7 +174,9 @@ TEST_F(Levels, EveryLevelSaysWhatIsMissingInEveryLanguage) {
   for (const Level& l : levels_) {
     SCOPED_TRACE("level " + std::to_string(l.plan.number));
     const std::string key = MissingTextKey(*l.plan.motif, l.plan.part);
-    EXPECT_EQ(Json::parse(l.templateJson).at("meta").at("missingText"), key);
+    const Json level = Json::parse(l.templateJson).at("root").at("components").at(1);
+    ASSERT_EQ(level.at("type"), "Level");
+    EXPECT_EQ(level.at("missingText"), key);
     for (const auto& [language, texts] : catalogues) {
       ASSERT_TRUE(texts.contains(key) && texts[key].is_string()) << language << ": " << key;
       const std::string text = texts[key];
