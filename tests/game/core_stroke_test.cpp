@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/event_system.h"
+#include "game/core/missed_stroke.h"
 #include "game/core_scene.h"
 #include "game/persistence/section_settings.h"
 
@@ -58,6 +59,55 @@ TEST_F(StrokeTest, EveryCheckpointMustBePassedByOneStroke) {
 
   scene->Stroke(Along(-160, 160, 10));
   EXPECT_EQ(gc().currentState, State::Menu);
+}
+
+// A lost stroke says why while it fades: its samples off the picture are drawn over it in the
+// warning colour (reaching half way to their neighbours on it), and a ring flashes round each
+// checkpoint it did not pass; both are gone once the warnings have faded. A stroke that broke
+// neither rule alone shows only the one it broke.
+TEST_F(StrokeTest, ALostStrokeShowsItsSamplesOffThePictureAndTheCheckpointsItMissed) {
+  scene->Play(5);
+  std::vector<Vec2> points = Along(-160, 0, 10);  // on the band, short of the second checkpoint
+  for (float y = 10; y <= 100; y += 10) points.push_back({0, y});  // off the band from y 40 up
+  scene->Stroke(points);
+  ASSERT_EQ(gc().currentState, State::Play);
+  auto* cue = scene->world.FindObjectOfType<game::MissedStroke>();
+  ASSERT_NE(cue, nullptr);
+  auto world = [](Vec2 level) { return engine::Vec2{level.x, level.y} / 128.f; };
+
+  ASSERT_EQ(cue->offPieces().size(), 1u);
+  const std::vector<engine::Vec3>& off = cue->offPieces()[0]->positions();
+  ASSERT_EQ(off.size(), 8u) << "the seven samples off, from half way to the last one on";
+  EXPECT_NEAR(off.front().y, world({0, 35}).y, 1e-3f);
+  EXPECT_NEAR(off.back().y, world({0, 100}).y, 1e-3f);
+  EXPECT_EQ(cue->offPieces()[0]->color.r, game::MissedStroke::Warning.r);
+  EXPECT_GT(cue->offPieces()[0]->sortingOrder, cue->fading()->sortingOrder) << "drawn over it";
+
+  ASSERT_EQ(cue->rings().size(), 1u) << "the first checkpoint was passed";
+  const engine::Vec3 centre = gc().currentLevel->listLevelHint[1]->transform().position();
+  float far = 0, near = 1e9f;
+  for (const engine::Vec3& p : cue->rings()[0]->positions()) {
+    const float d = engine::Vec2{p.x - centre.x, p.y - centre.y}.Length();
+    far = std::max(far, d);
+    near = std::min(near, d);
+  }
+  EXPECT_NEAR(near, 20 / 128.f, 1e-3f) << "round the checkpoint's circle";
+  EXPECT_NEAR(far, 20 / 128.f, 1e-3f);
+
+  scene->Seconds(game::MissedStroke::FadeTime + 0.1f);
+  EXPECT_EQ(cue->fading()->positionCount(), 0);
+  EXPECT_GT(cue->offPieces()[0]->color.a, 0.2f) << "the warnings outlast the stroke";
+  scene->Seconds(game::MissedStroke::ExplainTime);
+  EXPECT_TRUE(cue->offPieces().empty());
+  EXPECT_TRUE(cue->rings().empty());
+  for (const auto* line : scene->world.FindObjectsOfType<engine::LineRenderer>())
+    if (line != scene->line) {
+      EXPECT_EQ(line->positionCount(), 0);
+    }
+
+  scene->Stroke(Along(-160, 100, 10));  // on the band all along: only the checkpoint
+  EXPECT_TRUE(cue->offPieces().empty());
+  EXPECT_EQ(cue->rings().size(), 1u);
 }
 
 TEST_F(StrokeTest, APressOnTheInterfaceStartsNoStroke) {

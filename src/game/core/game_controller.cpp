@@ -76,6 +76,7 @@ void GameController::Update() {
     isMousePressed = true;
     line->SetPositionCount(0);
     pointsList.clear();
+    sampleInside.clear();
     ShowPencil();
   } else if (input.GetMouseButton(0) && isMousePressed) {
     engine::Camera* camera = engine::Camera::main(world());
@@ -92,14 +93,16 @@ void GameController::Update() {
     pointsList.push_back(mousePos);
     line->SetPositionCount(static_cast<int>(pointsList.size()));
     line->SetPosition(static_cast<int>(pointsList.size()) - 1, mousePos);
-    if (HasContainDrawBox(currentLevel->drawBoxCollider.get(), mousePos)) ++totalPointInside;
+    const bool inside = HasContainDrawBox(currentLevel->drawBoxCollider.get(), mousePos);
+    sampleInside.push_back(inside);
+    if (inside) ++totalPointInside;
     if (SoundManager* sound = SoundManager::instance) sound->PlaySoundDraw();
   } else if (input.GetMouseButtonUp(0) && isMousePressed) {
     isMousePressed = false;
     if (line->positionCount() > 2) {
       CheckWin();
       if (currentState == State::Play) {  // the stroke missed
-        MissedStroke::Show(*line);
+        MissedStroke::Show(*line, sampleInside, MissedCheckpoints());
         currentLevel->SayWhatIsMissing();
       }
     }
@@ -114,6 +117,21 @@ Bridge* GameController::bridge() const {
   Bridge* found = Bridge::instance(world());
   if (!found) engine::Log::Error("GameController: no Bridge in the scene");
   return found;
+}
+
+std::vector<MissedStroke::Ring> GameController::MissedCheckpoints() const {
+  std::vector<MissedStroke::Ring> rings;
+  for (const auto& hint : currentLevel->listLevelHint) {
+    if (!hint || hint->pass) continue;
+    auto* collider = hint->gameObject().GetComponent<engine::Collider2D>();
+    if (!collider) continue;
+    const engine::Aabb box = collider->LocalBounds();
+    const engine::Affine2& toWorld = hint->transform().localToWorld();
+    const engine::Vec2 centre = toWorld.Apply((box.min + box.max) * 0.5f);
+    const float radius = toWorld.ApplyVector({(box.max.x - box.min.x) * 0.5f, 0}).Length();
+    rings.push_back({centre, radius});
+  }
+  return rings;
 }
 
 bool GameController::HasContainDrawBox(engine::Collider2D*, engine::Vec3 point) {

@@ -20,6 +20,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "game/core/level.h"
+#include "game/core/missed_stroke.h"
 
 namespace game {
 
@@ -36,6 +37,7 @@ class GameController : public engine::Component {
   engine::Ref<engine::LineRenderer> line;  // draws the stroke
   bool isMousePressed = false;             // a stroke is under way
   std::vector<engine::Vec3> pointsList;    // the stroke's samples, in order
+  std::vector<bool> sampleInside;          // for each sample, whether it lay on a collider
   engine::Vec3 mousePos;                   // latest pointer position in world space, z = 80
   engine::Ref<Level> currentLevel;
   engine::Ref<engine::GameObject> currentLevelObject;
@@ -91,6 +93,8 @@ class GameController : public engine::Component {
 
  private:
   void ApplyScreenShapeRule();
+  // The checkpoints of the current level the stroke has not passed, for the miss cue.
+  std::vector<MissedStroke::Ring> MissedCheckpoints() const;
   // Starts making a level's pictures on the device's workers (its template is only read).
   void PrepareLevelArt(int32_t id);
   int32_t artLevelID = 0;   // the level last loaded, whose pictures the device may hold
