@@ -87,6 +87,22 @@ std::string ParseStep(const std::vector<std::string_view>& t, ScriptStep& step) 
     step.kind = Kind::Back;
     return noMore(i);
   }
+  if (command == "key") {
+    using engine::NavigationKey;
+    static const std::pair<std::string_view, NavigationKey> kKeys[] = {
+        {"tab", NavigationKey::Next},    {"shift-tab", NavigationKey::Previous},
+        {"up", NavigationKey::Up},       {"down", NavigationKey::Down},
+        {"left", NavigationKey::Left},   {"right", NavigationKey::Right},
+        {"enter", NavigationKey::Press}, {"space", NavigationKey::Press}};
+    step.kind = Kind::Key;
+    for (const auto& [name, key] : kKeys)
+      if (i < t.size() && t[i] == name) {
+        step.key = key;
+        return noMore(i + 1);
+      }
+    return "key takes tab, shift-tab, up, down, left, right, enter or space, got " +
+           quoted(i < t.size() ? t[i] : "");
+  }
   if (command == "scroll") {
     step.kind = Kind::Scroll;
     double amount = 0;

@@ -9,6 +9,7 @@
 //   <seconds> touch <finger> drag <duration> <x> <y> ...
 //   <seconds> multitouch on|off
 //   <seconds> back | scroll <amount> | screenshot <file.png>
+//   <seconds> key tab|shift-tab|up|down|left|right|enter|space
 //
 // Coordinates are output pixels with the origin at the top-left corner, as in the screenshots.
 #include <cstddef>
@@ -17,19 +18,21 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/input/input.h"
 
 namespace app {
 
 struct ScriptStep {
-  enum class Kind { Down, Move, Up, Drag, Back, Scroll, Screenshot, MultiTouch };
+  enum class Kind { Down, Move, Up, Drag, Back, Scroll, Screenshot, MultiTouch, Key };
   double time = 0;
   Kind kind = Kind::Move;
-  int finger = -1;                   // -1: the mouse
-  std::vector<engine::Vec2> points;  // one, or the path of a drag
-  double duration = 0;               // drag
-  float amount = 0;                  // scroll
-  bool on = false;                   // multitouch
-  std::string file;                  // screenshot
+  int finger = -1;                                          // -1: the mouse
+  std::vector<engine::Vec2> points;                         // one, or the path of a drag
+  double duration = 0;                                      // drag
+  float amount = 0;                                         // scroll
+  bool on = false;                                          // multitouch
+  std::string file;                                         // screenshot
+  engine::NavigationKey key = engine::NavigationKey::Next;  // key
   int line = 0;
 };
 

@@ -91,6 +91,9 @@ void ScriptPlayer::Advance(double time, int screenHeight, engine::InputState& in
       case Kind::Back:
         input.Back();
         break;
+      case Kind::Key:
+        input.Navigate(s.key);
+        break;
       case Kind::Scroll:
         input.Scroll(s.amount);
         break;

@@ -38,8 +38,9 @@ TEST(InputScriptParse, EveryCommandAndItsValues) {
 3    back
 3    scroll -2.5
 4    screenshot out/menu.png
+5    key shift-tab
 )");
-  ASSERT_EQ(s.steps.size(), 11u);
+  ASSERT_EQ(s.steps.size(), 12u);
   EXPECT_EQ(s.steps[0].kind, Kind::Down);
   EXPECT_EQ(s.steps[0].finger, -1);
   EXPECT_EQ(s.steps[0].points[0], (engine::Vec2{100, 200}));
@@ -64,6 +65,8 @@ TEST(InputScriptParse, EveryCommandAndItsValues) {
   EXPECT_FLOAT_EQ(s.steps[9].amount, -2.5f);
   EXPECT_EQ(s.steps[10].kind, Kind::Screenshot);
   EXPECT_EQ(s.steps[10].file, "out/menu.png");
+  EXPECT_EQ(s.steps[11].kind, Kind::Key);
+  EXPECT_EQ(s.steps[11].key, engine::NavigationKey::Previous);
 }
 
 TEST(InputScriptParse, AnEmptyScriptIsFine) {
@@ -99,6 +102,10 @@ TEST(InputScriptParse, MalformedLinesAreReportedWithTheirLine) {
       {"1 back now", "test.script:1: unexpected 'now' after back"},
       {"1 scroll", "test.script:1: scroll needs an amount, got ''"},
       {"1 screenshot", "test.script:1: screenshot needs a file name"},
+      {"1 key escape",
+       "test.script:1: key takes tab, shift-tab, up, down, left, right, enter or space, got "
+       "'escape'"},
+      {"1 key tab tab", "test.script:1: unexpected 'tab' after key"},
       {"2 back\n\n1 back", "test.script:3: time 1 is before the previous step's 2"},
   };
   for (const Case& c : cases) {

@@ -38,10 +38,11 @@ SDL_Event Finger(Uint32 type, SDL_FingerID finger, float x, float y) {
   return e;
 }
 
-SDL_Event Key(SDL_Keycode key, bool repeat = false) {
+SDL_Event Key(SDL_Keycode key, bool repeat = false, Uint16 modifiers = 0) {
   SDL_Event e{};
   e.type = SDL_KEYDOWN;
   e.key.keysym.sym = key;
+  e.key.keysym.mod = modifiers;
   e.key.repeat = repeat;
   return e;
 }
@@ -145,6 +146,42 @@ TEST_F(EventPumpTest, EscapeAndTheBackKeyAreBack) {
     Handle(Key(c.key, c.repeat));
     EXPECT_EQ(input().backPressed(), c.back);
   }
+}
+
+// Tab, Shift+Tab and the arrows move the keyboard focus, also as they repeat; Enter and Space
+// press, once a press; other keys are no navigation.
+TEST_F(EventPumpTest, TabArrowsEnterAndSpaceAreTheNavigationKeys) {
+  using engine::NavigationKey;
+  using Keys = std::vector<NavigationKey>;
+  struct Case {
+    SDL_Keycode key;
+    Uint16 modifiers;
+    bool repeat;
+    Keys keys;
+  } cases[] = {{SDLK_TAB, 0, false, {NavigationKey::Next}},
+               {SDLK_TAB, KMOD_LSHIFT, false, {NavigationKey::Previous}},
+               {SDLK_TAB, 0, true, {NavigationKey::Next}},
+               {SDLK_UP, 0, false, {NavigationKey::Up}},
+               {SDLK_DOWN, 0, true, {NavigationKey::Down}},
+               {SDLK_LEFT, 0, false, {NavigationKey::Left}},
+               {SDLK_RIGHT, 0, false, {NavigationKey::Right}},
+               {SDLK_RETURN, 0, false, {NavigationKey::Press}},
+               {SDLK_KP_ENTER, 0, false, {NavigationKey::Press}},
+               {SDLK_SPACE, 0, false, {NavigationKey::Press}},
+               {SDLK_SPACE, 0, true, {}},
+               {SDLK_a, 0, false, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(SDL_GetKeyName(c.key));
+    input().BeginFrame();
+    Handle(Key(c.key, c.repeat, c.modifiers));
+    EXPECT_EQ(input().navigation(), c.keys);
+    EXPECT_FALSE(input().backPressed());
+  }
+  Handle(Key(SDLK_TAB));
+  Handle(Key(SDLK_RETURN));
+  EXPECT_EQ(input().navigation(), (Keys{NavigationKey::Next, NavigationKey::Press})) << "in order";
+  input().BeginFrame();
+  EXPECT_TRUE(input().navigation().empty()) << "one frame's keys";
 }
 
 TEST_F(EventPumpTest, FocusPauseAndQuitReachTheAppEvents) {

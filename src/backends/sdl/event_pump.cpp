@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <set>
 
 #include "backends/sdl/window.h"
@@ -22,6 +23,28 @@ int EngineButton(Uint8 sdlButton) {
       return 2;
     default:
       return -1;
+  }
+}
+
+std::optional<engine::NavigationKey> NavigationKeyOf(SDL_Keycode key, Uint16 modifiers) {
+  using engine::NavigationKey;
+  switch (key) {
+    case SDLK_TAB:
+      return modifiers & KMOD_SHIFT ? NavigationKey::Previous : NavigationKey::Next;
+    case SDLK_UP:
+      return NavigationKey::Up;
+    case SDLK_DOWN:
+      return NavigationKey::Down;
+    case SDLK_LEFT:
+      return NavigationKey::Left;
+    case SDLK_RIGHT:
+      return NavigationKey::Right;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE:
+      return NavigationKey::Press;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -93,6 +116,11 @@ void EventPump::Handle(const SDL_Event& e, engine::World& world) {
       }
       break;
     case SDL_KEYDOWN:
+      // Held Tab and arrow keys move on as they repeat; the other keys act once a press.
+      if (auto key = NavigationKeyOf(e.key.keysym.sym, e.key.keysym.mod)) {
+        if (!e.key.repeat || *key != engine::NavigationKey::Press) input.Navigate(*key);
+        break;
+      }
       if (e.key.repeat) break;
       if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) input.Back();
       if (e.key.keysym.sym == SDLK_F11 && window_) window_->ToggleFullscreen();

@@ -5,6 +5,8 @@
 //   mouse events that SDL makes from touches are dropped, the touch itself already drives the
 //   primary pointer;
 // - Esc and the back key are the back key, F11 toggles desktop full-screen;
+// - Tab (Shift+Tab back), the arrow keys, Enter and Space are the navigation keys that move the
+//   keyboard focus between buttons and press the focused one;
 // - focus, minimise and restore, and the background events of phones reach engine::AppEvents;
 // - closing the window ends the loop without asking anything.
 #include <cstdint>

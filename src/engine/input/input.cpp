@@ -11,6 +11,7 @@ void InputState::BeginFrame() {
   }
   scroll_ = 0;
   back_ = false;
+  navigation_.clear();
   touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
                                 [](const Touch& t) { return t.phase == TouchPhase::Ended; }),
                  touches_.end());

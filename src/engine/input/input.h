@@ -14,6 +14,10 @@ namespace engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 
+// The keys that move the keyboard focus between buttons and press the focused one: Tab and
+// Shift+Tab, the arrow keys, Enter and Space.
+enum class NavigationKey { Next, Previous, Up, Down, Left, Right, Press };
+
 struct Touch {
   int fingerId = 0;
   Vec2 position;
@@ -34,6 +38,8 @@ class InputState {
   // The back key for the layer that acts on it: true once a frame, so the layers under the
   // topmost one (an ad over the game) do not act on the same press.
   bool TakeBack() { return std::exchange(back_, false); }
+  // The navigation keys pressed since the last frame, in order.
+  const std::vector<NavigationKey>& navigation() const { return navigation_; }
 
   // With multi-touch off only the first finger down is seen until it lifts.
   bool multiTouchEnabled = false;
@@ -48,6 +54,7 @@ class InputState {
   void TouchMove(int fingerId, Vec2 position);
   void TouchUp(int fingerId, Vec2 position);
   void Back() { back_ = true; }
+  void Navigate(NavigationKey key) { navigation_.push_back(key); }
 
  private:
   struct ButtonState {
@@ -63,6 +70,7 @@ class InputState {
   Vec2 mousePosition_;
   float scroll_ = 0;
   bool back_ = false;
+  std::vector<NavigationKey> navigation_;
   std::vector<Touch> touches_;
   int primaryFinger_ = -1;  // the finger that drives button 0
 };

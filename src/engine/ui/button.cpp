@@ -3,10 +3,14 @@
 #include "engine/core/world.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/keyboard_focus.h"
 
 namespace engine {
 
-void Button::Awake() { world().Service<EventSystem>(); }
+void Button::Awake() {
+  world().Service<EventSystem>();
+  world().Service<KeyboardFocus>();
+}
 
 bool Button::IsInteractable() const {
   return interactable && isActiveAndEnabled() && CanvasGroup::GroupsInteractable(gameObject());
