@@ -25,8 +25,21 @@ inline engine::Vec2 TouchPointToScreen(float nx, float ny, PixelSize output) {
   return {nx * float(output.width), (1.0f - ny) * float(output.height)};
 }
 
-// The largest portrait window of the reference shape (width:height) that fits in the usable
-// area of the display with a margin, never larger than the reference itself.
+// The largest window of the shape (width:height) that fits in the usable area of the display
+// with a margin, in the display's own units: the first window, as large on a high-DPI display as
+// on any other.
+inline PixelSize FitToDisplay(PixelSize usable, PixelSize shape) {
+  const float margin = 0.9f;
+  float h = usable.height * margin;
+  float w = h * float(shape.width) / float(shape.height);
+  if (w > usable.width * margin) {
+    w = usable.width * margin;
+    h = w * float(shape.height) / float(shape.width);
+  }
+  return {std::max(1, int(w)), std::max(1, int(h))};
+}
+
+// The same, never larger than the reference itself: a remembered size on a smaller display.
 inline PixelSize FitPortraitWindow(PixelSize usable, PixelSize reference) {
   const float margin = 0.9f;
   float h = std::fmin(float(reference.height), usable.height * margin);

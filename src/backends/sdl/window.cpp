@@ -74,7 +74,7 @@ std::unique_ptr<Window> Window::Open(const std::string& title, PixelSize size, b
                           SDL_GetError());
       usable = {0, 0, reference.width, reference.height};
     }
-    size = FitPortraitWindow({usable.w, usable.h}, reference);
+    size = FitToDisplay({usable.w, usable.h}, reference);
   } else if (known && (size.width > usable.w || size.height > usable.h)) {
     // A remembered size from a larger display: the same shape, fitted into this one.
     size = FitPortraitWindow({usable.w, usable.h}, size);
