@@ -30,10 +30,11 @@ constexpr HelpEntry kKeys[] = {
 };
 constexpr HelpEntry kFiles[] = {
     {"$XDG_DATA_HOME/onestroke (default ~/.local/share/onestroke)",
-     "progress and settings (prefs.db), the event log, the window's size; made, like the cache "
-     "and log folders, the player's alone (mode 0700)"},
+     "progress and settings (prefs.db), the event log, the window's size, the downloaded "
+     "promotion videos; made, like the cache and log folders, the player's alone (mode 0700)"},
     {"$XDG_CACHE_HOME/onestroke (default ~/.cache/onestroke)",
-     "downloaded configuration and promotion videos"},
+     "the game's pictures drawn at the window's size, kept to load faster, and the picture made "
+     "for sharing"},
     {"$XDG_STATE_HOME/onestroke/game.log (default ~/.local/state/onestroke/game.log)",
      "the log of the last runs of the window build"},
     {"the pictures folder (XDG_PICTURES_DIR of user-dirs.dirs, default ~/Pictures)",

@@ -149,6 +149,9 @@ for dir in .local .local/share .local/share/onestroke .local/state .local/state/
   mode=$(stat -c %a "$work/home/$dir" 2>/dev/null) || fail "$dir was not made"
   [ "$mode" = 700 ] || fail "$dir was made $mode, not 700"
 done
+# The files as the manual places them: the pictures drawn from the art in the cache folder.
+ls "$work/home/given/data/cache/pictures/"*.png >/dev/null 2>&1 ||
+  fail "the run kept no pictures in the cache folder (DIR/cache/pictures)"
 
 step "refusals: incomplete asset folder, no display"
 cp -r "$root/share/onestroke" "$work/no_levels"
