@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "backends/headless/audio/silent_audio_device.h"
@@ -49,14 +50,18 @@ namespace app {
 namespace {
 
 // The temporary files of the game's folders as earlier versions named them: "window.json.new",
-// ".push_token-XXXXXX", and ".<name>.XXXXXX" of the game's files.
+// ".push_token-XXXXXX", and ".<name>.XXXXXX" of the game's files (its PNG and JSON files; a
+// hidden file of the player's such as ".notes.backup" in a folder given as --data-dir stays).
 bool IsOlderTemporaryFile(const std::string& name) {
   constexpr size_t kSuffix = 7;  // "." and mkstemp's six characters
   const bool hiddenWithSuffix = name.size() > kSuffix + 1 && name[0] == '.' &&
                                 name[name.size() - kSuffix] == '.' &&
                                 std::all_of(name.end() - kSuffix + 1, name.end(),
                                             [](unsigned char c) { return std::isalnum(c); });
-  return name == "window.json.new" || name.starts_with(".push_token-") || hiddenWithSuffix;
+  const std::string_view target = std::string_view(name).substr(0, name.size() - kSuffix);
+  const bool ofAGameFile = target.ends_with(".png") || target.ends_with(".json");
+  return name == "window.json.new" || name.starts_with(".push_token-") ||
+         (hiddenWithSuffix && ofAGameFile);
 }
 
 // The languages to show the texts in, best first: --lang, then GAME_LANG, then the system's.

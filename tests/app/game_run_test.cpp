@@ -319,6 +319,7 @@ TEST_F(GameRunTest, WhatWritesCutOffByAKillLeftIsRemovedAtStart) {
       data / "window.json.new",          // as older versions wrote it
       data / ".push_token-Qw3rTy",
       data / ".push_token.tmp-Qw3rTy",                                 // the push token's
+      data / ".window.json.Ab3dE6",                                    // a game file's, older
       data / "cache" / ".shared.png.a1B2c3",                           // a game file's, older
       data / "cache" / ".shared.png.tmp-k2L9mN",                       // a file of the cache folder
       data / "cache" / "pictures" / "9f2c-2048-64x64.png.tmp-140243",  // an older picture entry
@@ -330,11 +331,13 @@ TEST_F(GameRunTest, WhatWritesCutOffByAKillLeftIsRemovedAtStart) {
     std::ofstream(file) << "cut short";
   }
   std::ofstream(data / "pictures" / "onestroke-20270101-120000.png") << "a kept picture";
-  std::ofstream(data / ".hidden.notes") << "not the game's";
+  // Hidden files that are not the game's, the second one named like a temporary file.
+  const fs::path notTheGames[] = {data / ".hidden.notes", data / ".notes.backup"};
+  for (const fs::path& file : notTheGames) std::ofstream(file) << "not the game's";
   ASSERT_EQ(RunGame({"--headless", "--frames", "1", "--data-dir", data.string()}), 0);
   for (const fs::path& file : leftovers) EXPECT_FALSE(fs::exists(file)) << file;
   EXPECT_TRUE(fs::exists(data / "pictures" / "onestroke-20270101-120000.png"));
-  EXPECT_TRUE(fs::exists(data / ".hidden.notes"));
+  for (const fs::path& file : notTheGames) EXPECT_TRUE(fs::exists(file)) << file;
 }
 
 // Only a regular file is replaced by a screenshot: anything else at the path fails the run and
