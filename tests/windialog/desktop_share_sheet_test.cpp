@@ -194,6 +194,21 @@ TEST_F(ShareSheetTest, APicturesFolderThatCannotBeMadeIsLogged) {
   EXPECT_TRUE(sheet.lastKept().empty());
 }
 
+// The player's pictures folder is shared with other programs: at start only the game's own
+// unfinished pictures go, never another program's temporary file, however it is named.
+TEST_F(ShareSheetTest, OnlyTheGamesUnfinishedPicturesAreRemovedFromThePlayersFolder) {
+  const fs::path folder = root_ / "Pictures";
+  const fs::path ours[] = {folder / ".onestroke-20270101-120000.png.tmp-Ab3dE6",
+                           folder / ".onestroke-20270101-120000.png.Xy12Zw"};
+  const fs::path theirs[] = {folder / ".holiday.jpg.tmp-Ab3dE6", folder / ".scan.png.Xy12Zw",
+                             folder / "onestroke-20270101-120000.png"};
+  for (const fs::path& file : ours) Write(file, "left by a kill");
+  for (const fs::path& file : theirs) Write(file, "another program's");
+  DesktopShareSheet({folder, ""}).RemoveUnfinishedPictures();
+  for (const fs::path& file : ours) EXPECT_FALSE(fs::exists(file)) << file;
+  for (const fs::path& file : theirs) EXPECT_TRUE(fs::exists(file)) << file;
+}
+
 // The game's own pictures folder with a link, a file or a FIFO in its place: nothing is kept,
 // nothing written or removed through it, and what is there stays.
 TEST_F(ShareSheetTest, AnOwnPicturesFolderIsUsedOnlyWhenItIsARealFolder) {

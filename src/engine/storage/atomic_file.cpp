@@ -39,6 +39,26 @@ bool IsTemporaryName(const std::string& name) {
                       kTemporaryMarker.size(), kTemporaryMarker) == 0;
 }
 
+// Removes the files of `folder` that `stale` picks and that no running write holds (an info line
+// each).
+template <typename Picks>
+void RemoveUnheldFiles(const std::filesystem::path& folder, Picks stale) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!stale(name)) continue;
+    const std::string path = entry.path().string();
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat info {};
+    // Unlocked: the run that wrote it ended before renaming it into place.
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::unlink(path.c_str()) == 0)
+      Log::Info("Removed an unfinished file a stopped run left: " + path);
+    ::close(fd);
+  }
+}
+
 }  // namespace
 
 std::error_code CheckReplaceable(const std::filesystem::path& path) {
@@ -86,20 +106,14 @@ std::error_code WriteFileAtomically(const std::filesystem::path& path,
 
 void RemoveStaleTemporaryFiles(const std::filesystem::path& folder,
                                bool (*alsoStale)(const std::string& name)) {
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    const std::string name = entry.path().filename().string();
-    if (!IsTemporaryName(name) && !(alsoStale && alsoStale(name))) continue;
-    const std::string path = entry.path().string();
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat info {};
-    // Unlocked: the run that wrote it ended before renaming it into place.
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        ::unlink(path.c_str()) == 0)
-      Log::Info("Removed an unfinished file a stopped run left: " + path);
-    ::close(fd);
-  }
+  RemoveUnheldFiles(folder, [alsoStale](const std::string& name) {
+    return IsTemporaryName(name) || (alsoStale && alsoStale(name));
+  });
+}
+
+void RemoveStaleTemporaryFilesOf(const std::filesystem::path& folder,
+                                 bool (*ours)(const std::string& name)) {
+  RemoveUnheldFiles(folder, ours);
 }
 
 }  // namespace engine

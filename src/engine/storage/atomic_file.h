@@ -31,4 +31,10 @@ std::error_code CheckReplaceable(const std::filesystem::path& path);
 void RemoveStaleTemporaryFiles(const std::filesystem::path& folder,
                                bool (*alsoStale)(const std::string& name) = nullptr);
 
+// The same for a folder other programs write to as well (the player's pictures folder): only the
+// unheld regular files whose names `ours` picks, since a temporary file of another program's may
+// be named like one of WriteFileAtomically's.
+void RemoveStaleTemporaryFilesOf(const std::filesystem::path& folder,
+                                 bool (*ours)(const std::string& name));
+
 }  // namespace engine

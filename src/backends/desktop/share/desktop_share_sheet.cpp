@@ -94,8 +94,10 @@ void DesktopShareSheet::RemoveUnfinishedPictures() const {
   std::error_code ec;
   if (settings_.ownFolder && !fs::is_directory(fs::symlink_status(settings_.picturesDir, ec)))
     return;  // nothing of the game's is there (Share says why)
-  // Besides the atomic write's own, the hidden ".onestroke-<time>.png.XXXXXX" of earlier versions.
-  engine::RemoveStaleTemporaryFiles(settings_.picturesDir, [](const std::string& name) {
+  // Only the game's own: its pictures' temporary files (".onestroke-<time>.png.tmp-XXXXXX", and
+  // ".onestroke-<time>.png.XXXXXX" of earlier versions). The player's pictures folder holds other
+  // programs' files too.
+  engine::RemoveStaleTemporaryFilesOf(settings_.picturesDir, [](const std::string& name) {
     return name.starts_with(std::string(".") + kNamePrefix);
   });
 }
