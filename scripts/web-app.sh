@@ -9,7 +9,10 @@ out=${1:?usage: web-app.sh OUTPUT_DIR}
 
 mkdir -p "$out/icons" "$out/js"
 cp web/manifest.webmanifest "$out/"
-cp web/js/install.js "$out/js/"
+cp web/js/*.js "$out/js/"
+# No services until a deployment writes its own services.json over this one: the page always
+# finds the file, so a start without services asks for nothing that is missing.
+[ -f "$out/services.json" ] || echo '{}' >"$out/services.json"
 cp packaging/com.studio.onestroke.svg "$out/icons/icon.svg"
 # The icons come from the game's own icon tool (SDL2_image's SVG loader, as the desktop icons).
 tool=build/web-build/icon_png
@@ -27,3 +30,8 @@ hash=$(cd "$out" && echo "$files" | xargs sha256sum | sha256sum | cut -c1-16)
 list=$(printf '%s\n' "./" $files | sed 's/.*/"&"/' | paste -sd, -)
 sed -e "s|@BUILD_HASH@|$hash|" -e "s|@BUILD_FILES@|[$list]|" web/sw.js >"$out/sw.js"
 echo "web: installable app, version $hash"
+# The page's own texts come in every language the game has.
+for strings in assets/strings/*.json; do
+  language=$(basename "$strings" .json)
+  grep -Eq "^    '?$language'?: \{" web/js/texts.js || { echo "web: web/js/texts.js has no texts in $language" >&2; exit 1; }
+done

@@ -5,7 +5,10 @@
 // A new build is found by the browser itself (this file changes with every build); it fetches
 // the new files into their own cache while the old version keeps running, and takes over once the
 // page says the running game has everything it needs (js/install.js), so one page never mixes the
-// files of two builds. Old builds' caches are then removed.
+// files of two builds. Old builds' caches are then removed: a build's cache is complete before it
+// takes over, since installing fails unless every file arrived. The files are fetched past the
+// browser's HTTP cache, which may still hold the old build's files whatever headers the server
+// sends (an old Last-Modified and no Cache-Control make them fresh for hours).
 const VERSION = '@BUILD_HASH@';
 const FILES = @BUILD_FILES@;
 const PREFIX = 'onestroke-';
@@ -18,7 +21,9 @@ self.addEventListener('install', (event) => {
   // The service settings too, where the deployment has them, so an offline start knows them.
   event.waitUntil(
     caches.open(CACHE).then((cache) =>
-      cache.addAll(FILES).then(() => cache.add('./services.json').catch(() => {})),
+      cache
+        .addAll(FILES.map((file) => new Request(file, { cache: 'reload' })))
+        .then(() => cache.add(new Request('./services.json', { cache: 'reload' })).catch(() => {})),
     ),
   );
 });
@@ -47,7 +52,7 @@ async function networkFirst(request, key) {
   const cache = await caches.open(CACHE);
   try {
     const response = await fetch(request, { cache: 'no-cache' });
-    if (response.ok) await cache.put(key, response.clone());
+    if (response.status === 200) await cache.put(key, response.clone());
     return response;
   } catch (e) {
     const cached = await cache.match(key);
@@ -61,7 +66,8 @@ async function cacheFirst(request) {
   const cached = await cache.match(request, { ignoreSearch: true });
   if (cached) return cached;
   const response = await fetch(request);
-  if (response.ok) await cache.put(request, response.clone());
+  // A part of a file (a resumed download's Range request) is not kept.
+  if (response.status === 200) await cache.put(request, response.clone());
   return response;
 }
 

@@ -14,8 +14,10 @@
 #include "backends/sdl/event_pump.h"
 #include "backends/sdl/window.h"
 #include "backends/web/animation_frames.h"
+#include "backends/web/lifecycle/back_gesture.h"
 #include "backends/web/persistent_files.h"
 #include "engine/core/app_events.h"
+#include "engine/core/devices.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -60,8 +62,13 @@ void BrowserRun::Frame(double now) {
     dt = std::min(now - previous, kMaxFrameSeconds);
   }
   previous = now;
-  runner.RunFrame(static_cast<float>(dt), world.clock().unscaledTime + dt,
-                  [this, &world] { pump->Poll(world); });
+  // The browser's back reaches the game as its back key, with the frame's other input.
+  auto* back = world.Service<engine::Devices>().Get<backends::web::BackGesture>();
+  runner.RunFrame(static_cast<float>(dt), world.clock().unscaledTime + dt, [this, &world, back] {
+    pump->Poll(world);
+    if (back) back->Deliver(world.input());
+  });
+  if (back) back->Settle();
   PersistentFiles::PersistChanges();
   if (runner.frames() == 1) {
     game->backends().window()->Show();  // its first picture is there to see

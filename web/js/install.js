@@ -19,7 +19,7 @@
     whenGameStarted(function () { worker.postMessage('onestroke-update'); });
   }
   window.addEventListener('load', function () {
-    navigator.serviceWorker.register('sw.js').then(function (registration) {
+    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).then(function (registration) {
       if (registration.waiting && navigator.serviceWorker.controller) offerUpdate(registration.waiting);
       registration.addEventListener('updatefound', function () {
         var worker = registration.installing;

@@ -16,6 +16,8 @@ Module['preRun'].push(function () {
       return files.syncing && performance.now() - files.startedAt < 2000;
     },
     persist: function () {
+      // A tab that handed the game over writes nothing more: the other tab's saves are newer.
+      if (Module['onestrokeStopped']) return;
       if (!files.changed || files.syncing || performance.now() < files.retryAt) return;
       files.changed = false;
       files.syncing = true;
@@ -32,6 +34,19 @@ Module['preRun'].push(function () {
           console.log('Storage: saved files written to IndexedDB again');
         }
       });
+    },
+    // Writes back what is not written yet, then calls `done` (after at most 3 s).
+    flush: function (done) {
+      var end = performance.now() + 3000;
+      (function wait() {
+        if ((files.syncing || files.changed) && performance.now() < end) {
+          files.retryAt = 0;
+          files.persist();
+          setTimeout(wait, 20);
+        } else {
+          done();
+        }
+      })();
     },
   });
   FS.mkdir(root);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "backends/web/lifecycle/back_gesture.h"
 #include "backends/web/lifecycle/page_visibility.h"
 #include "backends/web/reachability/web_reachability.h"
 #include "backends/web/share/web_share_sheet.h"
@@ -19,6 +20,10 @@ void InstallWebDevices(engine::World& world) {
   devices.Set<platform::ShareSheet>(std::make_shared<WebShareSheet>());
   // Kept by the world, so it watches for as long as the run lasts.
   devices.Set<PageVisibility>(std::make_shared<PageVisibility>(world));
+  // Leaving from the main menu goes back from the page instead of ending the program.
+  auto back = std::make_shared<BackGesture>();
+  devices.Set<BackGesture>(back);
+  devices.Set<platform::AppExit>(back);
 }
 
 }  // namespace backends::web
