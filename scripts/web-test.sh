@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser version and plays it in Debian's Chromium, headless, at a phone's viewport
 # (390 x 844, device pixel ratio 3, touch): level 1 won by touch, progress and settings kept
-# across reloads, the level grid scrolled by a drag. Screenshots go to build/web-test/;
+# across reloads, the level grid scrolled by a drag; the services and the web app; the player's
+# journey (the back gesture, two tabs, updates, failed downloads, a sideways phone). Screenshots go to build/web-test/;
 # with --update-docs also to docs/screens/web/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,6 +27,7 @@ read -r port <&3
 
 node web/test/play.test.js "http://127.0.0.1:$port/" "$PWD/assets" "$PWD/$shots"
 node web/test/services.test.js "$PWD/build/web" "$PWD/assets" "$PWD/$shots"
+node web/test/journey.test.js "$PWD/build/web" "$PWD/assets"
 
 # The short journey in the other two engines, Firefox and WebKitGTK, on a virtual display (their
 # screenshots, in a folder of their own, are not copied to the docs).

@@ -20,19 +20,27 @@
   }
   window.addEventListener('load', function () {
     navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).then(function (registration) {
-      if (registration.waiting && navigator.serviceWorker.controller) offerUpdate(registration.waiting);
-      registration.addEventListener('updatefound', function () {
-        var worker = registration.installing;
+      // A version found while this page loaded may already be installing or waiting.
+      function follow(worker) {
+        if (!worker) return;
+        if (worker.state === 'installed') return installed(worker);
         worker.addEventListener('statechange', function () {
-          if (worker.state !== 'installed') return;
-          if (navigator.serviceWorker.controller) {
-            console.log('Offline play: a new version is ready; it starts next time');
-            offerUpdate(worker);
-          } else {
-            console.log('Offline play: the game is kept for playing offline');
-          }
+          if (worker.state === 'installed') installed(worker);
         });
-      });
+      }
+      function installed(worker) {
+        if (navigator.serviceWorker.controller) {
+          console.log('Offline play: a new version is ready; it starts next time');
+          offerUpdate(worker);
+        } else {
+          console.log('Offline play: the game is kept for playing offline');
+        }
+      }
+      follow(registration.waiting || registration.installing);
+      registration.addEventListener('updatefound', function () { follow(registration.installing); });
+      // Each start asks for a new version at once (the browser by itself may wait long); offline
+      // the old version simply plays on.
+      if (navigator.serviceWorker.controller && navigator.onLine) registration.update().catch(function () {});
     }, function (e) {
       console.error('Offline play: the service worker could not be registered: ' + e.message);
     });

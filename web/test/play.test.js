@@ -2,10 +2,9 @@
 // checks what the player sees (screenshots) and what the game stored (its preference store, read
 // back from IndexedDB).
 //   node play.test.js URL ASSET_DIR SCREENSHOT_DIR
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
+import { storedFiles, storedPrefs } from './stored.js';
 import { bottomPoint, centredPoint, drag, launchChromium, loaded, sleep, tap, viewport, worldPoint } from './phone.js';
 
 const [url, assetDir, shotDir] = process.argv.slice(2);
@@ -15,58 +14,6 @@ let failures = 0;
 function check(ok, what) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
   if (!ok) failures++;
-}
-
-// The game's saved files (below /onestroke) whose names end in one of `names`, out of IndexedDB.
-async function storedFiles(page, names) {
-  const files = await page.evaluate(
-    (names) =>
-      new Promise((resolve, reject) => {
-        const open = indexedDB.open('/onestroke');
-        open.onerror = () => reject(open.error);
-        open.onsuccess = () => {
-          const db = open.result;
-          const out = {};
-          const cursor = db.transaction('FILE_DATA').objectStore('FILE_DATA').openCursor();
-          cursor.onsuccess = () => {
-            const c = cursor.result;
-            if (!c) {
-              db.close();
-              resolve(out);
-              return;
-            }
-            const name = String(c.key).split('/').pop();
-            if (names.includes(name) && c.value.contents) {
-              let text = '';
-              for (const byte of new Uint8Array(c.value.contents)) text += String.fromCharCode(byte);
-              out[name] = btoa(text);
-            }
-            c.continue();
-          };
-        };
-      }),
-    names,
-  );
-  return Object.fromEntries(Object.entries(files).map(([name, data]) => [name, Buffer.from(data, 'base64')]));
-}
-
-// The preference store as the game saved it (the database and its write-ahead log), read with
-// SQLite.
-async function storedPrefs(page) {
-  const files = await storedFiles(page, ['prefs.db', 'prefs.db-wal']);
-  if (!files['prefs.db']) return {};
-  const dir = mkdtempSync(join(tmpdir(), 'onestroke-prefs-'));
-  try {
-    for (const [name, data] of Object.entries(files)) writeFileSync(join(dir, name), data);
-    const rows = execFileSync('python3', ['-c',
-      'import json, sqlite3, sys\n' +
-      'db = sqlite3.connect(sys.argv[1])\n' +
-      'print(json.dumps(dict(db.execute("SELECT * FROM prefs").fetchall())))',
-      join(dir, 'prefs.db')], { encoding: 'utf8' });
-    return JSON.parse(rows);
-  } finally {
-    rmSync(dir, { recursive: true, force: true });
-  }
 }
 
 // Mean and worst time between animation frames over `ms`, in milliseconds.

@@ -136,8 +136,8 @@ platform::Task<void> StreamPushMessaging::UnsubscribeAsync(const std::string& to
 }
 
 platform::Task<void> StreamPushMessaging::RequestPermissionAsync() {
-  // Messages reach the game's handlers directly; the desktop has no permission to grant.
-  platform::Log::Info("Push messaging: notifications need no permission on the desktop");
+  // Messages reach the game's handlers directly: there is no permission to grant.
+  platform::Log::Info("Push messaging: messages reach the game directly, no permission needed");
   platform::TaskSource<void> done(worker_);
   done.SetResult();
   return done.task();
