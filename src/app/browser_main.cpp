@@ -2,6 +2,8 @@
 // parts, built the same way, run one frame per animation frame of the page through the same
 // frame runner. The page owns the event loop, so the run's objects live on the heap for the
 // page's lifetime instead of on a stack that returns to the browser.
+#include <emscripten.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -28,6 +30,12 @@ namespace {
 constexpr double kMaxFrameSeconds = 0.25;
 // Animation frames come slightly early now and then; a frame this close to its time runs.
 constexpr double kFrameTolerance = 0.002;
+
+// The canvas's size on the page, in CSS pixels: the game's window.
+EM_JS(int, web_canvas_width, (),
+      { return Math.round(Module.canvas.getBoundingClientRect().width); });
+EM_JS(int, web_canvas_height, (),
+      { return Math.round(Module.canvas.getBoundingClientRect().height); });
 
 // Everything a run holds, in the order Run() on the desktop makes it.
 struct BrowserRun {
@@ -84,6 +92,11 @@ int Run(const Options& options) {
   engine::Log::Info(std::string("onestroke ") + GAME_VERSION + " in the browser, data in " +
                     run->data.dataDir().string());
 
+  // The window is the canvas the page laid out, not one fitted to a display.
+  if (run->options.width <= 0 && web_canvas_width() > 0 && web_canvas_height() > 0) {
+    run->options.width = web_canvas_width();
+    run->options.height = web_canvas_height();
+  }
   std::filesystem::path assets =
       run->options.assetDir.empty() ? GAME_DEFAULT_ASSET_DIR : run->options.assetDir;
   run->game = GameRun::Start(run->options, run->data.paths(), {.assets = assets});

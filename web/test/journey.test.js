@@ -40,6 +40,7 @@ try {
   await step('a normal start without services leaves a clean console', async () => {
     const bad = journey.unclean(tab.log);
     if (bad.length) throw new Error(bad.join(' | '));
+    if (!tab.log.some((l) => /\] Window 390x844, drawing 1170x2532/.test(l))) throw new Error(`the window is not the page's 390 x 844 canvas: ${tab.log.filter((l) => /\] Window /.test(l))}`);
   });
   let second = null;
   await step('a second tab says the game is open elsewhere, and takes it over after the first saved', async () => {
