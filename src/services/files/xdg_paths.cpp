@@ -49,6 +49,9 @@ void MakePrivateFolders(const fs::path& dir, std::error_code& ec) {
   fs::path made;
   for (const fs::path& part : dir) {
     made /= part;
+    // A folder already there is left as it is (the browser's file system refuses even to try
+    // making "/").
+    if (std::error_code there; fs::is_directory(made, there)) continue;
     if (::mkdir(made.c_str(), 0700) == 0 || errno == EEXIST) continue;
     int error = errno;
     // An existing folder, whatever mkdir said (the browser's file system says EINVAL for "/").
