@@ -65,7 +65,7 @@
           channel.removeEventListener('message', listen);
           if (busy) h.blocked();
           else start();
-        }, 300);
+        }, 500);
       } else {
         start();
       }

@@ -2,8 +2,11 @@
 // the system's headless Chromium, at the phone's viewport.
 import { viewport } from './phone.js';
 
-export async function chromiumDriver(context) {
+// `init`, when given, runs in every page before the page's own scripts (to take a browser
+// feature away).
+export async function chromiumDriver(context, init) {
   const page = await context.newPage();
+  if (init) await page.evaluateOnNewDocument(init);
   const log = [];
   page.on('console', (m) => log.push(m.type() === 'log' || m.type() === 'info' ? m.text() : `${m.type()}: ${m.text()}`));
   page.on('pageerror', (e) => log.push(`error: page error: ${e.message}`));
@@ -35,6 +38,6 @@ export async function chromiumDriver(context) {
     evaluate: (fn, ...args) => page.evaluate(fn, ...args),
     setViewport: (size) => page.setViewport({ ...viewport, ...size }),
     url: async () => page.url(),
-    openTab: () => chromiumDriver(context),
+    openTab: () => chromiumDriver(context, init),
   };
 }

@@ -67,6 +67,21 @@ try {
   }
   await profile.close();
 
+  // Without Web Locks the tabs agree over their channel, and the win survives the same way.
+  const lockless = await browser.createBrowserContext();
+  const old = await chromiumDriver(lockless, () => delete Navigator.prototype.locks);
+  logs.push(old.log);
+  await step('without Web Locks a second tab also waits, takes the game over, and the win stays stored', async () => {
+    if (await old.evaluate(() => 'locks' in navigator)) throw new Error('navigator.locks is still there');
+    await journey.firstVisit(old, server.url);
+    await journey.winLevel1(old, assetDir);
+    const other = await journey.secondTab(old, server.url);
+    logs.push(other.log);
+    const prefs = await journey.soundOff(other);
+    if (prefs.BiggestPlayLevelKey !== 2) throw new Error(`the win is gone (${JSON.stringify(prefs)})`);
+  });
+  await lockless.close();
+
   // 2. A new build, while the server sends an old Last-Modified and no Cache-Control.
   const updating = await browser.createBrowserContext();
   const player = await chromiumDriver(updating);

@@ -10,6 +10,7 @@ import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { bottomPoint, centredPoint, drag, launchChromium, loaded, sleep, tap, viewport, worldPoint } from './phone.js';
+import { topPoint } from './journey.js';
 import { startServers } from './service_servers.js';
 
 const [buildDir, assetDir, shotDir] = process.argv.slice(2);
@@ -39,12 +40,6 @@ async function winLevel1(page, log) {
   await drag(page, stroke);
   await logged(log, /\] Complete 01$/, 5000, from);
   await sleep(3500);
-}
-
-// A point of the top-anchored layout (reference 720 x 1280).
-function topPoint(refX, refY) {
-  const s = Math.min(viewport.width / 720, viewport.height / 1280);
-  return { x: viewport.width / 2 + (refX - 360) * s, y: refY * s };
 }
 
 // From the win dialog: the level list, then level 1's cell, which asks for an interstitial. The
