@@ -11,6 +11,8 @@
   }
   function guard() {
     if (!toGame || waiting || ours()) return;
+    // Chromium passes over entries a page added before the player ever touched it.
+    if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
     var state = {};
     state[KEY] = true;
     history.pushState(state, '');
@@ -20,10 +22,11 @@
     waiting = true;
     toGame();
   });
-  // Browsers may pass over entries a page adds without the player's gesture, so the entry is also
-  // made again on the player's touches and keys when it is missing.
-  addEventListener('pointerdown', guard, true);
-  addEventListener('keydown', guard, true);
+  // The entry is made (again, when it is missing) on the player's touches and keys too.
+  // (A touch gives the page the player's activation only when it ends.)
+  ['pointerdown', 'pointerup', 'touchend', 'keydown'].forEach(function (name) {
+    addEventListener(name, guard, true);
+  });
   addEventListener('pageshow', function (e) {
     if (e.persisted) guard();
   });
