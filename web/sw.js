@@ -29,13 +29,11 @@ self.addEventListener('install', (event) => {
 });
 
 self.addEventListener('activate', (event) => {
-  event.waitUntil(
-    caches
-      .keys()
-      .then((names) =>
-        Promise.all(names.filter((n) => n.startsWith(PREFIX) && n !== CACHE).map((n) => caches.delete(n))),
-      )
-      .then(() => self.clients.claim()),
+  event.waitUntil(self.clients.claim());
+  // Old builds' caches go now that this one is complete and in charge. Taking over does not wait
+  // for it: the browser may hold a deleted cache until the old worker has let go of it.
+  caches.keys().then((names) =>
+    Promise.all(names.filter((n) => n.startsWith(PREFIX) && n !== CACHE).map((n) => caches.delete(n))),
   );
 });
 

@@ -37,7 +37,8 @@ export async function until(driver, fn, what, ms = 10000, ...args) {
   let last;
   while (Date.now() < end) {
     last = await driver.evaluate(fn, ...args).catch((e) => `(${e.message})`);
-    if (last) return last;
+    // A string starting "0, " is a false result that says what it saw.
+    if (last && !String(last).startsWith('0, ')) return last;
     await sleep(150);
   }
   throw new Error(`${what}: not within ${ms} ms (last ${JSON.stringify(last)})`);

@@ -28,7 +28,42 @@ async function step(what, run) {
 const browser = await launchChromium();
 const server = await startTestServer(buildDir);
 try {
-  // 1. The journey, in a profile of its own.
+  // 1. A new build, while the server sends an old Last-Modified and no Cache-Control.
+  const updating = await browser.createBrowserContext();
+  const player = await chromiumDriver(updating);
+  logs.push(player.log);
+  await step('a new build arrives within two reloads whatever the caching headers', async () => {
+    await player.goto(server.url);
+    await journey.started(player);
+    // The first version fully installed and in charge, as for a player who played once.
+    await journey.until(player, async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      return !!navigator.serviceWorker.controller && registration.active.state === 'activated' && !registration.installing && !registration.waiting;
+    }, 'the service worker holds the game', 30000);
+    server.replaceBuild('next-build');
+    for (let reload = 1; reload <= 2; reload++) {
+      await player.reload();
+      await journey.started(player);
+      if (await player.evaluate(() => window.onestrokeBuild === 'next-build')) {
+        // and the old build's cache goes.
+        await journey.until(player, () => caches.keys().then((k) => k.join() === 'onestroke-next-build' || `0, ${k.join()}`), 'the old build\'s cache goes', 60000);
+        return `after ${reload} reload${reload > 1 ? 's' : ''}`;
+      }
+      // The new version installs meanwhile and takes over; a player reloads a while later.
+      await journey.until(player, async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        const names = await caches.keys();
+        const states = ['installing', 'waiting', 'active'].map((k) => `${k} ${registration[k] ? registration[k].state : '-'}`);
+        const done = names.includes('onestroke-next-build') && registration.active.state === 'activated' && !registration.waiting && !registration.installing;
+        return done || [0, names.join(), ...states].join(', ');
+      }, 'the new build takes over', 30000);
+    }
+    throw new Error('the old build still runs after two reloads');
+  });
+  await updating.close();
+  server.replaced.clear();
+
+  // 2. The journey, in a profile of its own.
   const profile = await browser.createBrowserContext();
   const tab = await chromiumDriver(profile);
   logs.push(tab.log);
@@ -81,27 +116,6 @@ try {
     if (prefs.BiggestPlayLevelKey !== 2) throw new Error(`the win is gone (${JSON.stringify(prefs)})`);
   });
   await lockless.close();
-
-  // 2. A new build, while the server sends an old Last-Modified and no Cache-Control.
-  const updating = await browser.createBrowserContext();
-  const player = await chromiumDriver(updating);
-  logs.push(player.log);
-  await step('a new build arrives within two reloads whatever the caching headers', async () => {
-    await player.goto(server.url);
-    await journey.started(player);
-    await journey.until(player, () => navigator.serviceWorker.controller && caches.keys().then((k) => k.length === 1), 'the service worker holds the game', 20000);
-    server.replaceBuild('next-build');
-    for (let reload = 1; reload <= 2; reload++) {
-      await player.reload();
-      await journey.started(player);
-      if (await player.evaluate(() => window.onestrokeBuild === 'next-build')) return `after ${reload} reload${reload > 1 ? 's' : ''}`;
-      // The new version installs meanwhile; a player reloads a while later.
-      await journey.until(player, () => caches.keys().then((k) => k.join() === 'onestroke-next-build'), 'the new build\'s cache replaces the old', 20000);
-    }
-    throw new Error('the old build still runs after two reloads');
-  });
-  await updating.close();
-  server.replaced.clear();
 
   // 3. Failed downloads on a first visit: each shows the message, and its button retries.
   const failing = await browser.createBrowserContext();
