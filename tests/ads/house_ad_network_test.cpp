@@ -28,6 +28,7 @@ using Showing = HouseAdNetwork::Showing;
 
 constexpr const char* kPaintPopStore =
     "https://play.google.com/store/apps/details?id=com.studio.paintpop";
+constexpr const char* kPaintPopAppStore = "https://apps.apple.com/app/id6470291617";
 
 HouseAdSettings TestSettings() {
   HouseAdSettings settings;
@@ -37,7 +38,7 @@ HouseAdSettings TestSettings() {
   settings.endCardSeconds = 1;
   settings.seed = 7;
   settings.catalogue = {{"paint_pop", "Paint Pop", "ads.tagline.paint_pop", "ads/promo_paint_pop",
-                         "ads/banner_paint_pop", kPaintPopStore}};
+                         "ads/banner_paint_pop", kPaintPopStore, kPaintPopAppStore}};
   return settings;
 }
 
@@ -269,6 +270,33 @@ TEST(HouseAdNetwork, AClickOnThePosterOrTheBannerOpensTheGamesStorePage) {
   EXPECT_EQ(opener->urls, (std::vector<std::string>{kPaintPopStore, kPaintPopStore}));
 }
 
+TEST(HouseAdNetwork, TheStorePageIsTheOneOfThePlayersStoreAndPlaysWhereTheAdHasNoOther) {
+  struct Case {
+    platform::AppStore store;
+    std::string appStoreUrl;
+    std::string opened;
+  };
+  for (const Case& c : {Case{platform::AppStore::Play, kPaintPopAppStore, kPaintPopStore},
+                        Case{platform::AppStore::Apple, kPaintPopAppStore, kPaintPopAppStore},
+                        Case{platform::AppStore::Apple, "", kPaintPopStore}}) {
+    HouseAdSettings settings = TestSettings();
+    settings.catalogue[0].appStoreUrl = c.appStoreUrl;
+    NetworkScene scene(settings);
+    auto opener = std::make_shared<test::RecordingUrlOpener>();
+    opener->store = c.store;
+    scene.world.Service<engine::Devices>().Set<platform::UrlOpener>(opener);
+    scene.network->LoadBanner(platform::BannerSize::Smart, platform::BannerPosition::Bottom);
+    scene.Seconds(1);
+    scene.network->ShowRewardedVideo();
+    scene.Seconds(0.1);
+    scene.Click({360, 640});  // the poster
+    scene.network->PressClose();
+    scene.Seconds(0.1);
+    scene.Click({360, 50});  // the banner
+    EXPECT_EQ(opener->urls, (std::vector<std::string>{c.opened, c.opened})) << c.appStoreUrl;
+  }
+}
+
 TEST(HouseAdNetwork, TheOverlayTakesEveryTouchSoNoStrokeStartsUnderIt) {
   NetworkScene scene;
   scene.Seconds(1);
@@ -426,7 +454,8 @@ TEST(HouseAdCatalogue, TheShippedCatalogueNamesArtThatExists) {
   for (const HouseAd& ad : ads) {
     EXPECT_FALSE(ad.title.empty()) << ad.id;
     EXPECT_NE(ad.title, "One Stroke") << "the house ads promote the studio's other games";
-    EXPECT_TRUE(ad.storeUrl.starts_with("https://")) << ad.id;
+    EXPECT_TRUE(ad.storeUrl.starts_with("https://play.google.com/")) << ad.id;
+    EXPECT_TRUE(ad.appStoreUrl.starts_with("https://apps.apple.com/")) << ad.id;
     EXPECT_NE(assets.PictureFile(ad.picture), "") << ad.picture;
     EXPECT_NE(assets.PictureFile(ad.banner), "") << ad.banner;
   }

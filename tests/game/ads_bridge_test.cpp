@@ -254,6 +254,17 @@ TEST(BridgePages, EachLinkOpensItsBuildSettingAndRateLogsAnErrorLineFirst) {
             std::string::npos);
 }
 
+TEST(BridgePages, RateOpensTheAppStorePageWhereThatIsThePlayersStore) {
+  AdsScene scene;
+  auto opener = std::make_shared<test::RecordingUrlOpener>();
+  opener->store = platform::AppStore::Apple;
+  scene.world.Service<engine::Devices>().Set<platform::UrlOpener>(opener);
+  scene.bridge->OpenRate();
+  scene.bridge->Facebook();
+  EXPECT_EQ(opener->urls, (std::vector<std::string>{GAME_APP_STORE_URL, GAME_FACEBOOK_URL}));
+  EXPECT_TRUE(std::string(GAME_APP_STORE_URL).starts_with("https://apps.apple.com/"));
+}
+
 TEST(BridgePages, WithoutAnOpenerTheLinkIsLoggedNotLost) {
   AdsScene scene;
   engine::ScopedLogCapture log;

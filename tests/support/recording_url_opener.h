@@ -1,5 +1,6 @@
 #pragma once
-// A URL opener for scene tests: keeps the URLs it is asked to open, in order, and opens none.
+// A URL opener for scene tests: keeps the URLs it is asked to open, in order, and opens none; its
+// system's store is `store`.
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@ class RecordingUrlOpener : public platform::UrlOpener {
     urls.push_back(url);
     return true;
   }
+  platform::AppStore Store() const override { return store; }
   std::vector<std::string> urls;
+  platform::AppStore store = platform::AppStore::Play;
 };
 
 }  // namespace test

@@ -202,18 +202,20 @@ void Bridge::HideCrossAds() {
     Log::Error("HideCrossAds: no TQcrossinstall in the scene");
 }
 
-void Bridge::OpenPage(const char* url) {
+void Bridge::OpenPage(std::string_view url) {
   auto* opener = world().Service<engine::Devices>().Get<platform::UrlOpener>();
   if (!opener) {
-    Log::Error(std::string("Bridge: no URL opener installed; not opened: ") + url);
+    Log::Error("Bridge: no URL opener installed; not opened: " + std::string(url));
     return;
   }
-  opener->OpenUrl(url);
+  opener->OpenUrl(std::string(url));
 }
 
 void Bridge::OpenRate() {
   Log::Error("OpenRate");
-  OpenPage(GAME_STORE_URL);
+  auto* opener = world().Service<engine::Devices>().Get<platform::UrlOpener>();
+  OpenPage(opener ? platform::StoreLink(*opener, GAME_STORE_URL, GAME_APP_STORE_URL)
+                  : GAME_STORE_URL);
 }
 
 void Bridge::Facebook() { OpenPage(GAME_FACEBOOK_URL); }

@@ -4,6 +4,7 @@
 // bridge's own main-thread queue, so game code is only called back from the frame loop, never
 // inside the call that caused it.
 #include <string>
+#include <string_view>
 
 #include "engine/core/action_queue.h"
 #include "engine/core/component.h"
@@ -76,7 +77,7 @@ class Bridge : public engine::Component {
   static inline engine::Ref<Bridge> mInstance;
 
   void RequestReward(engine::Callback e);
-  void OpenPage(const char* url);
+  void OpenPage(std::string_view url);
 };
 
 }  // namespace game

@@ -27,9 +27,9 @@ std::vector<HouseAd> LoadHouseAdCatalogue(const std::filesystem::path& file) {
   };
   for (const auto& entry : doc["ads"]) {
     if (!entry.is_object()) continue;
-    HouseAd ad{text(entry, "id"),       text(entry, "title"),  text(entry, "tagline"),
-               text(entry, "picture"),  text(entry, "banner"), text(entry, "storeUrl"),
-               text(entry, "backdrop"), text(entry, "header")};
+    HouseAd ad{text(entry, "id"),          text(entry, "title"),    text(entry, "tagline"),
+               text(entry, "picture"),     text(entry, "banner"),   text(entry, "storeUrl"),
+               text(entry, "appStoreUrl"), text(entry, "backdrop"), text(entry, "header")};
     if (auto it = entry.find("headerHeight"); it != entry.end() && it->is_number())
       ad.headerHeight = std::max(0.0f, it->get<float>());
     if (ad.id.empty() || ad.picture.empty()) {

@@ -203,7 +203,7 @@ void HouseAdNetwork::PressAd() {
 void HouseAdNetwork::OpenStorePage(const HouseAd& ad) {
   if (ad.storeUrl.empty()) return;
   if (auto* opener = world_.Service<engine::Devices>().Get<platform::UrlOpener>())
-    opener->OpenUrl(ad.storeUrl);  // refusals are logged by the opener
+    opener->OpenUrl(std::string(platform::StoreLink(*opener, ad.storeUrl, ad.appStoreUrl)));
   else
     platform::Log::Error("House ads: no URL opener for the store page of " + ad.id);
 }

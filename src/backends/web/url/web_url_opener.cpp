@@ -26,6 +26,10 @@ EM_JS(int, web_open_url, (const char* urlText), {
   page.opener = null;
   return 1;
 });
+EM_JS(int, web_is_apple_device, (), {
+  return /iPhone|iPad|iPod/.test(navigator.userAgent) ||
+         (navigator.platform === "MacIntel" && navigator.maxTouchPoints > 1) ? 1 : 0;
+});
 // clang-format on
 
 }  // namespace
@@ -46,6 +50,10 @@ bool WebUrlOpener::OpenUrl(const std::string& url) {
   }
   platform::Log::Info("Opening URL: " + url);
   return true;
+}
+
+platform::AppStore WebUrlOpener::Store() const {
+  return web_is_apple_device() ? platform::AppStore::Apple : platform::AppStore::Play;
 }
 
 }  // namespace backends::web
