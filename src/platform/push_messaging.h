@@ -78,6 +78,10 @@ class PushMessaging {
 
   virtual ~PushMessaging() = default;
 
+  // Whether a messaging server is set up for this build or run; without one there is nothing to
+  // subscribe to and messaging is simply not there.
+  virtual bool Configured() const = 0;
+
   // On (the default), attaching the first handler initialises the client and raises
   // TokenReceived with the device's token; off, the token is only given through GetTokenAsync.
   virtual void SetTokenRegistrationOnInitEnabled(bool enabled) = 0;

@@ -254,9 +254,11 @@ TEST_F(ServiceControlTest, NoDeviceTokenIsMadeBeforeTheConsentChoice) {
   engine::Prefs::DeleteKey("ConsentChoice");
   const test::TempFolder folder{"push_consent"};
   const std::string data = folder.path().string();
+  services::RemoteSettings push;
+  push.pushUrl = server.Url("/push");
   world.Service<engine::Devices>().Set<platform::PushMessaging>(
-      std::make_shared<services::StreamPushMessaging>(http, services::MakeWorkerThread,
-                                                      services::RemoteSettings{}, data));
+      std::make_shared<services::StreamPushMessaging>(http, services::MakeWorkerThread, push,
+                                                      data));
   int frames = 0;
   Run(server.ConfigUrl(), [&] { return ++frames > 120; });
   EXPECT_FALSE(std::filesystem::exists(services::DeviceTokenPath(data)));
@@ -271,6 +273,31 @@ TEST_F(ServiceControlTest, NoDeviceTokenIsMadeBeforeTheConsentChoice) {
   EXPECT_TRUE(std::filesystem::exists(services::DeviceTokenPath(data)));
   ASSERT_FALSE(attribution->tokens.empty());
   EXPECT_EQ(attribution->tokens.front().size(), 64u);
+}
+
+// Without a messaging server messaging is simply not there: one information line, no error about
+// it (the scene's missing cross-promotion template is another matter), no subscription and no
+// device token.
+TEST_F(ServiceControlTest, WithoutAPushServerMessagingIsNotSetUpAndNothingIsAnError) {
+  const test::TempFolder folder{"push_unconfigured"};
+  const std::string data = folder.path().string();
+  world.Service<engine::Devices>().Set<platform::PushMessaging>(
+      std::make_shared<services::StreamPushMessaging>(http, services::MakeWorkerThread,
+                                                      services::RemoteSettings{}, data));
+  server.Serve(200, R"({"adduration": "30"})");
+  Run(server.ConfigUrl(), [&] {
+    return Logged("Push messaging: no server configured") &&
+           (Logged("Fetch completed successfully!") || Logged("Fetch encountered an error."));
+  });
+  ASSERT_EQ(log->Count("Push messaging: no server configured"), 1u);
+  for (const auto& line : log->lines()) {
+    bool push = line.text.find("ubscribe") != std::string::npos ||
+                line.text.find("essaging") != std::string::npos ||
+                line.text.find("SDK") != std::string::npos;
+    EXPECT_FALSE(push && line.level == engine::LogLevel::Error) << line.text;
+  }
+  EXPECT_FALSE(Logged("Messaging initialized"));
+  EXPECT_FALSE(std::filesystem::exists(services::DeviceTokenPath(data)));
 }
 
 TEST(ActionQueueTest, ActionsFromManyThreadsAllRunOnTheMainThread) {

@@ -105,6 +105,10 @@ void ServiceControl::SetUpMessaging(const std::shared_ptr<Shared>& shared) {
     engine::Log::Error("Messaging is not available on this device");
     return;
   }
+  if (!push->Configured()) {
+    engine::Log::Info("Push messaging: no server configured");
+    return;
+  }
   push->SetTokenRegistrationOnInitEnabled(false);
   std::weak_ptr<Shared> weak = shared;
   auto message = push->AddMessageReceived([weak](const platform::PushMessage& m) {

@@ -29,6 +29,7 @@ class StreamPushMessaging : public platform::PushMessaging {
   // Closes every stream; pending subscriptions end cancelled.
   ~StreamPushMessaging() override;
 
+  bool Configured() const override { return !settings_.pushUrl.empty(); }
   void SetTokenRegistrationOnInitEnabled(bool enabled) override;
   HandlerId AddMessageReceived(MessageHandler handler) override;
   void RemoveMessageReceived(HandlerId id) override;
