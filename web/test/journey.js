@@ -201,11 +201,21 @@ export async function sideways(driver) {
   return asked;
 }
 
+// A tap on the ad banner at the bottom of the screen opens the promoted game's store page:
+// resolves with the URL the game opened.
+export async function bannerOpensStore(driver) {
+  const from = driver.log.length;
+  await sleep(1500); // the banner is loaded and shown after the consent
+  await driver.tap({ x: 40, y: viewport.height - 12 });
+  await logged(driver, /House ad clicked: /, from, 5000);
+  await logged(driver, /Opening URL: /, from, 5000);
+  return driver.log.slice(from).find((l) => /Opening URL: /.test(l)).replace(/.*Opening URL: /, '');
+}
+
 // Console lines of a normal start that should not be there: errors, warnings, desktop wording.
 // Not counted: the browser's notices about what it runs on (headless software GL's performance
-// messages; its deprecation of the ScriptProcessorNode SDL's audio plays through), and the
-// game's own log of push messaging having no server to subscribe to.
+// messages; its deprecation of the ScriptProcessorNode SDL's audio plays through).
 export function unclean(lines) {
-  const notices = /GL Driver Message|ScriptProcessorNode is deprecated|no server URL configured, cannot subscribe|SubscribeAsync encounted an error/;
+  const notices = /GL Driver Message|ScriptProcessorNode is deprecated/;
   return lines.filter((l) => /^(error|warn)|\[error\]|\[warning\]|on the desktop|Failed to load resource/i.test(l) && !notices.test(l));
 }
