@@ -368,11 +368,13 @@ TEST_F(GameRunTest, AFifoInPlaceOfTheLogOrThePushTokenDoesNotHoldUpTheStart) {
   {
     auto prefs = engine::PreferenceStore::Open(data / "prefs.db");
     ASSERT_TRUE(prefs);
-    prefs->SetInt("ConsentChoice", 0);  // the token is read only once a choice is stored
+    // The token is read only once a choice is stored, and with a push server to send it to.
+    prefs->SetInt("ConsentChoice", 0);
   }
   std::string output;
   EXPECT_EQ(Shell("timeout 30 " + std::string(GAME_BINARY_PATH) +
-                      " --headless --frames 30 --data-dir '" + data.string() + "'",
+                      " --headless --frames 30 --push-url http://127.0.0.1:1/push --data-dir '" +
+                      data.string() + "'",
                   output),
             0)
       << output;
