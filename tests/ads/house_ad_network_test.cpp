@@ -254,23 +254,8 @@ TEST(HouseAdNetwork, NothingIsRequestedBeforeConsentAndARefusalRequestsNonPerson
   EXPECT_TRUE(network->bannerVisible());
 }
 
+// The store page is the one of the player's store, Play's where the ad names no other.
 TEST(HouseAdNetwork, AClickOnThePosterOrTheBannerOpensTheGamesStorePage) {
-  NetworkScene scene;
-  auto opener = std::make_shared<test::RecordingUrlOpener>();
-  scene.world.Service<engine::Devices>().Set<platform::UrlOpener>(opener);
-  scene.network->LoadBanner(platform::BannerSize::Smart, platform::BannerPosition::Bottom);
-  scene.Seconds(1);
-  scene.network->ShowRewardedVideo();
-  scene.Seconds(0.1);
-  scene.Click({360, 640});  // the poster
-  EXPECT_EQ(opener->urls, (std::vector<std::string>{kPaintPopStore}));
-  scene.network->PressClose();
-  scene.Seconds(0.1);
-  scene.Click({360, 50});  // the banner at the bottom
-  EXPECT_EQ(opener->urls, (std::vector<std::string>{kPaintPopStore, kPaintPopStore}));
-}
-
-TEST(HouseAdNetwork, TheStorePageIsTheOneOfThePlayersStoreAndPlaysWhereTheAdHasNoOther) {
   struct Case {
     platform::AppStore store;
     std::string appStoreUrl;
@@ -290,9 +275,10 @@ TEST(HouseAdNetwork, TheStorePageIsTheOneOfThePlayersStoreAndPlaysWhereTheAdHasN
     scene.network->ShowRewardedVideo();
     scene.Seconds(0.1);
     scene.Click({360, 640});  // the poster
+    EXPECT_EQ(opener->urls, (std::vector<std::string>{c.opened})) << c.appStoreUrl;
     scene.network->PressClose();
     scene.Seconds(0.1);
-    scene.Click({360, 50});  // the banner
+    scene.Click({360, 50});  // the banner at the bottom
     EXPECT_EQ(opener->urls, (std::vector<std::string>{c.opened, c.opened})) << c.appStoreUrl;
   }
 }
