@@ -2,9 +2,9 @@
 // touch, against a server that sends what static servers send (an old Last-Modified, no
 // Cache-Control): first visit, consent, level 1 won, the browser's back on every screen, a reload,
 // a second tab taking the game over while the first tab's win stays stored, a phone held sideways,
-// a clean console; the ad banner opening the store of an iPhone, an iPad or an Android phone; a
-// new build arriving within two reloads; a missing file, a dropped connection and a server gone
-// during a first visit, each recovered by the retry button.
+// a clean console; the ad banner opening the App Store page on an iPhone and an iPad; a new build
+// arriving within two reloads; a missing file, a dropped connection and a server gone during a
+// first visit, each recovered by the retry button.
 //   node journey.test.js BUILD_DIR ASSET_DIR
 import { launchChromium, sleep } from './phone.js';
 import { chromiumDriver } from './chromium_driver.js';
@@ -103,8 +103,9 @@ try {
   }
   await profile.close();
 
-  // The store link of the player's platform: an iPhone, an iPad (whose Safari says it is a Mac
-  // with touch points) and an Android phone each tap the ad banner; the tab it opens is observed.
+  // The store link of the player's platform: an iPhone and an iPad (whose Safari says it is a Mac
+  // with touch points) each tap the ad banner; the tab it opens is observed. (Every other
+  // platform keeps the Play link, as the desktop does: the unit tests hold that case.)
   const ipadInit = () => {
     Object.defineProperty(Navigator.prototype, 'platform', { get: () => 'MacIntel' });
     Object.defineProperty(Navigator.prototype, 'maxTouchPoints', { get: () => 5 });
@@ -112,7 +113,6 @@ try {
   const platforms = [
     ['an iPhone', 'Mozilla/5.0 (iPhone; CPU iPhone OS 17_5 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.5 Mobile/15E148 Safari/604.1', null, 'https://apps.apple.com/app/id'],
     ['an iPad', 'Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.5 Safari/605.1.15', ipadInit, 'https://apps.apple.com/app/id'],
-    ['an Android phone', 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/126.0 Mobile Safari/537.36', null, 'https://play.google.com/store/apps/details?id='],
   ];
   for (const [who, userAgent, init, store] of platforms) {
     const context = await browser.createBrowserContext();
