@@ -2,8 +2,6 @@
 // parts, built the same way, run one frame per animation frame of the page through the same
 // frame runner. The page owns the event loop, so the run's objects live on the heap for the
 // page's lifetime instead of on a stack that returns to the browser.
-#include <emscripten.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -17,6 +15,7 @@
 #include "backends/sdl/window.h"
 #include "backends/web/animation_frames.h"
 #include "backends/web/lifecycle/back_gesture.h"
+#include "backends/web/page_canvas.h"
 #include "backends/web/persistent_files.h"
 #include "engine/core/app_events.h"
 #include "engine/core/devices.h"
@@ -30,12 +29,6 @@ namespace {
 constexpr double kMaxFrameSeconds = 0.25;
 // Animation frames come slightly early now and then; a frame this close to its time runs.
 constexpr double kFrameTolerance = 0.002;
-
-// The canvas's size on the page, in CSS pixels: the game's window.
-EM_JS(int, web_canvas_width, (),
-      { return Math.round(Module.canvas.getBoundingClientRect().width); });
-EM_JS(int, web_canvas_height, (),
-      { return Math.round(Module.canvas.getBoundingClientRect().height); });
 
 // Everything a run holds, in the order Run() on the desktop makes it.
 struct BrowserRun {
@@ -93,9 +86,10 @@ int Run(const Options& options) {
                     run->data.dataDir().string());
 
   // The window is the canvas the page laid out, not one fitted to a display.
-  if (run->options.width <= 0 && web_canvas_width() > 0 && web_canvas_height() > 0) {
-    run->options.width = web_canvas_width();
-    run->options.height = web_canvas_height();
+  if (auto canvas = backends::web::PageCanvasSize();
+      run->options.width <= 0 && canvas.width > 0 && canvas.height > 0) {
+    run->options.width = canvas.width;
+    run->options.height = canvas.height;
   }
   std::filesystem::path assets =
       run->options.assetDir.empty() ? GAME_DEFAULT_ASSET_DIR : run->options.assetDir;
