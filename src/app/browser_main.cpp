@@ -29,6 +29,10 @@ namespace {
 constexpr double kMaxFrameSeconds = 0.25;
 // Animation frames come slightly early now and then; a frame this close to its time runs.
 constexpr double kFrameTolerance = 0.002;
+// At rest, a frame still runs this often: it is drawn only if it looks different, which catches
+// changes nothing announced. Less often than in the window, since the page's own work (input,
+// network replies, the worker's tasks) ends a rest itself.
+constexpr double kRestWakeSeconds = 1.0;
 
 // Everything a run holds, in the order Run() on the desktop makes it.
 struct BrowserRun {
@@ -41,8 +45,10 @@ struct BrowserRun {
   std::unique_ptr<backends::sdl::EventPump> pump;
   double previous = -1;  // time of the last frame; < 0 before the first
   double dt = 0;
+  bool animating = true;  // the last frame found something changing on its own
 
   void Frame(double now);
+  void RestIfStill();
 };
 
 void BrowserRun::Frame(double now) {
@@ -65,16 +71,30 @@ void BrowserRun::Frame(double now) {
   previous = now;
   // The browser's back reaches the game as its back key, with the frame's other input.
   auto* back = world.Service<engine::Devices>().Get<backends::web::BackGesture>();
-  runner.RunFrame(static_cast<float>(dt), world.clock().unscaledTime + dt, [this, &world, back] {
-    pump->Poll(world);
-    if (back) back->Deliver(world.input());
-  });
+  runner.RunFrame(
+      static_cast<float>(dt), world.clock().unscaledTime + dt,
+      [this, &world, &runner, back] {
+        pump->Poll(world);
+        if (pump->TakeRepaint()) runner.RequestDraw();
+        if (back) back->Deliver(world.input());
+      },
+      animating ? FrameDrawing::Always : FrameDrawing::IfChanged);
   if (back) back->Settle();
   PersistentFiles::PersistChanges();
   if (runner.frames() == 1) {
     game->backends().window()->Show();  // its first picture is there to see
     backends::web::ReportFirstFrame();
   }
+  RestIfStill();
+}
+
+// As the window loop: while nothing changes on its own, no animation frames until the next
+// timed change, the player's input or the rest's wake-up, and frames that look like the one on
+// screen are neither drawn nor presented.
+void BrowserRun::RestIfStill() {
+  engine::World& world = game->world();
+  animating = game->runner().busy() || world.MayChange();
+  if (!animating) backends::web::RestFor(std::min(world.SecondsUntilChange(), kRestWakeSeconds));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "backends/web/animation_frames.h"
 #include "services/http/download_file.h"
 #include "services/http/http_outcome.h"
 
@@ -306,5 +307,6 @@ EMSCRIPTEN_KEEPALIVE void web_http_on_end(int client, double id, char* error) {
   std::free(error);
   if (auto* self = backends::web::ClientOf(client))
     self->OnEnd(platform::HttpClient::RequestId(id), text);
+  backends::web::WakeUp();  // the reply reaches the game in its next frame
 }
 }

@@ -6,6 +6,8 @@
 #include <map>
 #include <set>
 
+#include "backends/web/animation_frames.h"
+
 namespace backends::web {
 namespace {
 
@@ -89,6 +91,7 @@ std::shared_ptr<services::Worker> MakeEventLoopWorker(std::string name) {
 
 void EventLoopWorker::Run() {
   TakeDueDelayed(Clock::now());
+  if (!due_.empty()) WakeUp();  // its results may change what the game shows
   while (!due_.empty()) {
     auto work = std::move(due_.front());
     due_.pop_front();
