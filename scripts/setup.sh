@@ -27,6 +27,8 @@ WEB=(
   emscripten
   # its C libraries, built from Debian's source packages
   dpkg-dev xz-utils tcl
+  # the precompressed files beside the build's own (gzip is essential)
+  brotli
   # its tests in headless Chromium, driven from node, and in Firefox and WebKitGTK on a virtual
   # display: their WebGL draws with Mesa's rasteriser, WebKitGTK's Web Audio plays through
   # GStreamer's elements

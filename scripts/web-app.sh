@@ -25,7 +25,7 @@ for size in 192 512; do
 done
 
 # Every file of the build, as the service worker caches it ("./" is the page).
-files=$(cd "$out" && find . -type f ! -name sw.js ! -name services.json | LC_ALL=C sort)
+files=$(cd "$out" && find . -type f ! -name sw.js ! -name services.json ! -name '*.br' ! -name '*.gz' | LC_ALL=C sort)
 hash=$(cd "$out" && echo "$files" | xargs sha256sum | sha256sum | cut -c1-16)
 list=$(printf '%s\n' "./" $files | sed 's/.*/"&"/' | paste -sd, -)
 sed -e "s|@BUILD_HASH@|$hash|" -e "s|@BUILD_FILES@|[$list]|" web/sw.js >"$out/sw.js"
@@ -35,3 +35,13 @@ for strings in assets/strings/*.json; do
   language=$(basename "$strings" .json)
   grep -Eq "^    '?$language'?: \{" web/js/texts.js || { echo "web: web/js/texts.js has no texts in $language" >&2; exit 1; }
 done
+
+# Every file a browser takes compressed, precompressed beside it (NAME.br, NAME.gz) for a server
+# that sends them as they are (docs/web.md); pictures that are compressed already are left alone.
+find "$out" -type f \( -name '*.html' -o -name '*.js' -o -name '*.wasm' -o -name '*.data' \
+  -o -name '*.json' -o -name '*.webmanifest' -o -name '*.svg' \) -print0 |
+  while IFS= read -r -d '' file; do
+    gzip -9 -n -k -f "$file"
+    brotli -q 11 -k -f "$file"
+  done
+echo "web: compressed, $(($(cat "$out"/*.br | wc -c) / 1024)) KiB as brotli"

@@ -5,6 +5,6 @@ import { requestPath, serveFile } from './static_files.js';
 
 const root = process.argv[2];
 
-createServer((request, response) => serveFile(root, requestPath(request), response)).listen(0, '127.0.0.1', function () {
+createServer((request, response) => serveFile(root, requestPath(request), response, request.headers['accept-encoding'])).listen(0, '127.0.0.1', function () {
   console.log(this.address().port);
 });
