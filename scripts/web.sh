@@ -28,7 +28,8 @@ cmake -P build/web-build/layer_boundaries.cmake
 
 # The page: the game's files beside the page's own.
 rm -rf build/web && mkdir -p build/web
-cp build/web-build/onestroke.js build/web-build/onestroke.wasm build/web-build/onestroke.data build/web/
+cp build/web-build/onestroke.js build/web-build/onestroke.wasm build/web-build/onestroke.data \
+  build/web-build/onestroke-later.js build/web-build/onestroke-later.data build/web/
 cp web/index.html build/web/
 bash scripts/web-app.sh build/web
 size=$(du -sb build/web | cut -f1)
