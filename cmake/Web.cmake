@@ -38,25 +38,27 @@ include_directories(SYSTEM "${CMAKE_SOURCE_DIR}/src/backends/web/compat" "${web_
 add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine
   "SHELL:-include ${CMAKE_SOURCE_DIR}/src/backends/web/compat/float_from_chars.h")
 
-# The first package holds what the first screens need; the levels after the first five (their
-# templates and pictures) go into onestroke-later.data, which the page loads after the first frame
-# (web/index.html). The file packager matches these patterns against whole source paths.
+# The first package holds what the first screens need; the music and the levels after the first
+# five (their templates and pictures) go into onestroke-later.data, which the page loads after
+# the first frame (web/index.html). The file packager matches the patterns against whole paths.
 set(web_first_levels "*/Levels/Level_[1-5].json" "*/Levels/art/lv_[1-5]_*")
+set(web_later_music "*/audio/music/*.ogg")
 set(web_later_levels "*/Levels/Level_[6-9].json" "*/Levels/Level_[1-9][0-9].json"
   "*/Levels/Level_[1-9][0-9][0-9].json" "*/Levels/art/lv_[6-9]_*" "*/Levels/art/lv_[1-9][0-9]_*"
   "*/Levels/art/lv_[1-9][0-9][0-9]_*")
 
-function(game_web_later_levels target web_assets)
-  foreach(pattern ${web_later_levels})
+function(game_web_later_package target web_assets)
+  foreach(pattern ${web_later_levels} ${web_later_music})
     target_link_options(${target} PRIVATE "SHELL:--exclude-file ${pattern}")
   endforeach()
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND python3 "${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py"
-      "$<TARGET_FILE_DIR:${target}>/onestroke-later.data"
-      --preload "${web_assets}/Levels@/assets/Levels"
+    COMMAND python3 "${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py" onestroke-later.data
+      --preload "${web_assets}/Levels@/assets/Levels" "${web_assets}/audio/music@/assets/audio/music"
       --exclude ${web_first_levels} "*/CREDITS.md" "*/Levels/common"
-      "--js-output=$<TARGET_FILE_DIR:${target}>/onestroke-later.js"
-    COMMENT "Packing the later levels into onestroke-later.data" VERBATIM)
+      --js-output=onestroke-later.js
+    # Run beside the program: the package is named (and found by the page) as given here.
+    WORKING_DIRECTORY "$<TARGET_FILE_DIR:${target}>"
+    COMMENT "Packing the music and the later levels into onestroke-later.data" VERBATIM)
 endfunction()
 
 function(game_web_program target)
@@ -76,7 +78,7 @@ function(game_web_program target)
     "SHELL:--pre-js ${web_pre_js}" "SHELL:--pre-js ${web_settings_js}"
     "SHELL:--preload-file ${web_assets}@/assets"
     "SHELL:--preload-file ${web_font}@${web_font}")
-  game_web_later_levels(${target} "${web_assets}")
+  game_web_later_package(${target} "${web_assets}")
   # The packed assets are made at link time, so a changed asset links the program again.
   set_target_properties(${target} PROPERTIES
     LINK_DEPENDS "${web_pre_js};${web_settings_js};${web_asset_files}")

@@ -14,9 +14,11 @@
 #include "backends/sdl/event_pump.h"
 #include "backends/sdl/window.h"
 #include "backends/web/animation_frames.h"
+#include "backends/web/later_files.h"
 #include "backends/web/lifecycle/back_gesture.h"
 #include "backends/web/page_canvas.h"
 #include "backends/web/persistent_files.h"
+#include "engine/audio/audio.h"
 #include "engine/core/app_events.h"
 #include "engine/core/devices.h"
 #include "engine/core/log.h"
@@ -113,13 +115,19 @@ int Run(const Options& options) {
   }
   std::filesystem::path assets =
       run->options.assetDir.empty() ? GAME_DEFAULT_ASSET_DIR : run->options.assetDir;
-  run->game = GameRun::Start(run->options, run->data.paths(), {.assets = assets});
+  // The music comes in the page's later package (cmake/Web.cmake), after the first frame.
+  run->game = GameRun::Start(run->options, run->data.paths(),
+                             {.assets = assets, .laterSounds = {"audio/music/"}});
   if (!run->game) return 1;
   backends::sdl::Window& window = *run->game->backends().window();
   run->pump = std::make_unique<backends::sdl::EventPump>(&window);
   run->game->world().screen().dpi = window.dpi();
   run->dt = 1.0 / std::max(run->options.fps, 1);  // the first frame has no previous one
 
+  backends::web::OnLaterFilesArrived([run] {
+    engine::Log::Info("Loading: the music and the later levels are in place");
+    run->game->world().Service<engine::Audio>().LaterFilesArrived();
+  });
   backends::web::RunOnAnimationFrames([run](double now) { run->Frame(now); });
 }
 

@@ -1,6 +1,7 @@
 #include "app/game_run.h"
 
 #include "app/first_scene.h"
+#include "engine/audio/audio.h"
 
 namespace app {
 
@@ -20,6 +21,8 @@ GameRun::GameRun(const Options& options, std::unique_ptr<PlatformBackends> backe
                options.headless} {
   world_.clock().targetFrameRate = options.fps;
   services_.emplace(world_, context_);
+  for (std::string& folder : setup.laterSounds)
+    world_.Service<engine::Audio>().ExpectLater(std::move(folder));
   BuildFirstScene(world_, context_);
   runner_.emplace(world_, backends_->device(), options.screenshots, std::move(setup.script));
 }

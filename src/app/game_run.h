@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/app_context.h"
 #include "app/frame_runner.h"
@@ -26,6 +27,8 @@ class GameRun {
     ScriptPlayer script{};                     // none: no scripted input
     std::filesystem::path windowSettingsFile;  // empty: the window is not remembered
     std::string pictureCache;                  // empty: pictures are not kept across runs
+    // Sound folders whose files come after the start (engine::Audio::ExpectLater).
+    std::vector<std::string> laterSounds;
   };
 
   // nullptr (after logging why) when the backends cannot start. `options` outlives the run.

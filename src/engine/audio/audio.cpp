@@ -1,5 +1,7 @@
 #include "engine/audio/audio.h"
 
+#include <algorithm>
+
 #include "engine/assets/assets.h"
 #include "engine/core/app_events.h"
 #include "engine/core/log.h"
@@ -33,6 +35,7 @@ platform::AudioClipPtr Audio::LoadClip(std::string_view resourcePath) {
   if (auto it = clips_.find(resourcePath); it != clips_.end()) return it->second;
   if (!HasDevice()) return nullptr;
   const std::string file = world_.Service<Assets>().FindFile(resourcePath, {".ogg", ".wav"});
+  if (file.empty() && ExpectedLater(resourcePath)) return nullptr;  // looked for again later
   platform::AudioClipPtr clip;
   if (file.empty())
     Log::Error("Audio: no sound file for " + std::string(resourcePath));
@@ -41,6 +44,11 @@ platform::AudioClipPtr Audio::LoadClip(std::string_view resourcePath) {
   // A failure is kept too, so a missing file is reported once, not at every use.
   clips_.emplace(std::string(resourcePath), clip);
   return clip;
+}
+
+bool Audio::ExpectedLater(std::string_view resourcePath) const {
+  return std::any_of(later_.begin(), later_.end(),
+                     [&](const std::string& folder) { return resourcePath.starts_with(folder); });
 }
 
 std::unique_ptr<platform::AudioSource> Audio::CreateSource(platform::AudioSourceKind kind) {

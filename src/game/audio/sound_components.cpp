@@ -1,6 +1,7 @@
 #include "game/audio/sound_components.h"
 
 #include <string>
+#include <type_traits>
 
 #include "engine/assets/field_table.h"
 #include "engine/audio/audio.h"
@@ -22,7 +23,8 @@ engine::FieldOf<T> Clip(std::string_view name, platform::AudioClipPtr T::*member
           }};
 }
 
-// A list of clips: an array of resource paths. Files that cannot be loaded are left out.
+// A list of clips: an array of resource paths. Files that cannot be loaded are left out; the
+// sound manager's tracks whose files come after the start join their list when they come.
 template <class T>
 engine::FieldOf<T> Clips(std::string_view name, AudioClips T::*member) {
   return {name, [member](T& c, const json& f, std::string_view key, engine::TemplateContext& ctx) {
@@ -33,9 +35,12 @@ engine::FieldOf<T> Clips(std::string_view name, AudioClips T::*member) {
             for (const json& path : *it) {
               if (!path.is_string())
                 return ctx.Fail("field \"" + std::string(key) + "\" must be a list of clips");
-              if (auto clip =
-                      c.world().template Service<engine::Audio>().LoadClip(path.get<std::string>()))
+              auto& audio = c.world().template Service<engine::Audio>();
+              if (auto clip = audio.LoadClip(path.get<std::string>()))
                 (c.*member).push_back(std::move(clip));
+              else if constexpr (std::is_same_v<T, SoundManager>)
+                if (audio.ExpectedLater(path.get<std::string>()))
+                  c.AddLateTrack(c.*member, path.get<std::string>());
             }
           }};
 }

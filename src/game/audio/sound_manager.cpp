@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/audio.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -32,6 +33,29 @@ void SoundManager::Start() {
   SoundBackground();
 }
 
+void SoundManager::AddLateTrack(AudioClips& playlist, std::string resourcePath) {
+  lateTracks_.emplace_back(&playlist, std::move(resourcePath));
+}
+
+bool SoundManager::WaitsForTracks(const AudioClips& playlist) const {
+  return std::any_of(lateTracks_.begin(), lateTracks_.end(),
+                     [&](const auto& track) { return track.first == &playlist; });
+}
+
+void SoundManager::Update() {
+  if (!lateTracks_.empty()) TakeLateTracks();
+}
+
+void SoundManager::TakeLateTracks() {
+  auto& audio = world().Service<engine::Audio>();
+  std::erase_if(lateTracks_, [&](auto& track) {
+    if (audio.ExpectedLater(track.second)) return false;
+    if (auto clip = audio.LoadClip(track.second)) track.first->push_back(std::move(clip));
+    return true;
+  });
+  if (waitingPlaylist_ && !waitingPlaylist_->empty()) PlayBackgroundSound(*waitingPlaylist_);
+}
+
 void SoundManager::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
@@ -58,7 +82,12 @@ void SoundManager::StopMusicFade() {
 
 void SoundManager::PlayBackgroundSound(const AudioClips& listBg) {
   if (!musicEnable) return;
+  waitingPlaylist_ = nullptr;
   if (listBg.empty()) {
+    if (WaitsForTracks(listBg)) {
+      waitingPlaylist_ = &listBg;  // starts when its tracks come
+      return;
+    }
     engine::Log::Error("SoundManager: a playlist without tracks, the music stays as it is");
     return;
   }
@@ -77,6 +106,7 @@ void SoundManager::PlayBackgroundSound(const AudioClips& listBg) {
 }
 
 void SoundManager::StopBackgroundSound() {
+  waitingPlaylist_ = nullptr;
   StopMusicFade();
   coFadeBackgroundSound = StartRoutine(IEFadeInSound(backgroundSound, 2.0f, [this] {
     if (!backgroundSound) return;

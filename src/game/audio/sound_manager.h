@@ -4,6 +4,8 @@
 // crossfade, ducks the music under the win jingle, plays the effects on one source so that they
 // overlap, and applies the music and sound switches of the saved settings.
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
@@ -72,6 +74,10 @@ class SoundManager : public engine::Component {
   // A routine: waits timeDelay seconds of game time, then PlayAudioClip(audio).
   engine::Routine PlaySoundDelay(float timeDelay, platform::AudioClipPtr audio);
 
+  // A track of `playlist` whose file comes after the start (Audio::ExpectLater): it joins the
+  // playlist once its file is there, and music that waited for the playlist then starts.
+  void AddLateTrack(AudioClips& playlist, std::string resourcePath);
+
   // The fade routine: `audioSource` from volSound down to 0 over half of `duration`, then
   // `callback`, then back up to volSound over the other half; it ends at volume 1.
   engine::Routine IEFadeInSound(engine::Ref<engine::AudioSource> audioSource, float duration,
@@ -80,6 +86,7 @@ class SoundManager : public engine::Component {
  protected:
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
@@ -88,8 +95,13 @@ class SoundManager : public engine::Component {
   // A uniformly chosen clip of the list (with replacement); nullptr for an empty list.
   platform::AudioClipPtr Pick(const AudioClips& clips);
   void StopMusicFade();
+  // Takes the late tracks whose files are there into their playlists.
+  void TakeLateTracks();
+  bool WaitsForTracks(const AudioClips& playlist) const;
 
   std::mt19937 random_{std::random_device{}()};
+  std::vector<std::pair<AudioClips*, std::string>> lateTracks_;  // playlist, resource path
+  const AudioClips* waitingPlaylist_ = nullptr;  // the music to start when its tracks come
 };
 
 }  // namespace game
