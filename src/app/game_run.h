@@ -28,7 +28,7 @@ class GameRun {
     std::filesystem::path windowSettingsFile;  // empty: the window is not remembered
     std::string pictureCache;                  // empty: pictures are not kept across runs
     // Sound folders whose files come after the start (engine::Audio::ExpectLater).
-    std::vector<std::string> laterSounds;
+    std::vector<std::string> laterSounds{};
   };
 
   // nullptr (after logging why) when the backends cannot start. `options` outlives the run.
