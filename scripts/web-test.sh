@@ -27,6 +27,7 @@ read -r port <&3
 
 node web/test/play.test.js "http://127.0.0.1:$port/" "$PWD/assets" "$PWD/$shots"
 node web/test/compression.test.js "http://127.0.0.1:$port/" "$PWD/build/web"
+node web/test/later_files.test.js "http://127.0.0.1:$port/"
 node web/test/services.test.js "$PWD/build/web" "$PWD/assets" "$PWD/$shots"
 node web/test/journey.test.js "$PWD/build/web" "$PWD/assets"
 
