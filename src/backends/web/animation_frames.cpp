@@ -34,8 +34,9 @@ EM_JS(void, web_wake_after, (double ms), {
     };
     [
       'pointerdown', 'pointermove', 'pointerup', 'pointercancel', 'touchstart', 'touchmove',
-      'touchend', 'touchcancel', 'mousedown', 'mousemove', 'mouseup', 'wheel', 'keydown', 'keyup',
-      'resize', 'focus', 'blur', 'visibilitychange', 'pageshow'
+      'touchend',    'touchcancel', 'mousedown', 'mousemove',     'mouseup',    'wheel',
+      'keydown',     'keyup',       'resize',    'focus',         'blur',       'visibilitychange',
+      'pageshow',    'online',      'offline'
     ]
         .forEach(function(type) {
           window.addEventListener(type, rest.wake, {capture : true, passive : true});
