@@ -36,7 +36,7 @@ EM_JS(void, web_wake_after, (double ms), {
       'pointerdown', 'pointermove', 'pointerup', 'pointercancel', 'touchstart', 'touchmove',
       'touchend',    'touchcancel', 'mousedown', 'mousemove',     'mouseup',    'wheel',
       'keydown',     'keyup',       'resize',    'focus',         'blur',       'visibilitychange',
-      'pageshow',    'online',      'offline'
+      'pageshow',    'online',      'offline',   'popstate'
     ]
         .forEach(function(type) {
           window.addEventListener(type, rest.wake, {capture : true, passive : true});

@@ -12,8 +12,9 @@ namespace backends::web {
 [[noreturn]] void RunOnAnimationFrames(std::function<void(double now)> step);
 
 // Asks for no animation frames for up to `seconds`: the next step runs when they have passed or
-// on the page's next input (touch, mouse, key, wheel), resize, focus, visibility or network
-// change, whichever comes first. The page's main thread does nothing for the game meanwhile.
+// on the page's next input (touch, mouse, key, wheel, the browser's back), resize, focus,
+// visibility or network change, whichever comes first. The page's main thread does nothing for
+// the game meanwhile.
 void RestFor(double seconds);
 
 // Ends a rest now: work done outside the frames (a reply from the network, a worker's task) may
