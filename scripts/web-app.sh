@@ -24,6 +24,17 @@ for size in 192 512; do
   "$tool" packaging/com.studio.onestroke.svg "$size" "$out/icons/icon-$size.png"
 done
 
+# The large files' own sizes, for the page's downloader: sent compressed, their length on the
+# wire is another.
+{
+  echo "// The sizes of the game's large files as built (scripts/web-app.sh)."
+  printf 'window.onestrokeSizes = {'
+  for name in onestroke.wasm onestroke.data; do
+    [ -f "$out/$name" ] && printf ' "%s": %s,' "$name" "$(stat -c %s "$out/$name")"
+  done
+  echo ' };'
+} >"$out/js/sizes.js"
+
 # Every file of the build, as the service worker caches it ("./" is the page).
 files=$(cd "$out" && find . -type f ! -name sw.js ! -name services.json ! -name '*.br' ! -name '*.gz' | LC_ALL=C sort)
 hash=$(cd "$out" && echo "$files" | xargs sha256sum | sha256sum | cut -c1-16)

@@ -48,6 +48,12 @@
         self.received = 0;
         self.total = Number(response.headers.get('Content-Length')) || 0;
         self.validator = response.headers.get('ETag') || response.headers.get('Last-Modified') || '';
+        if (compressed(response)) {
+          // Its length and ranges count the compressed bytes, the body gives them decoded: the
+          // file's own size comes from the build (js/sizes.js), and a retry fetches it whole.
+          self.total = (window.onestrokeSizes || {})[self.url] || 0;
+          self.validator = '';
+        }
       } else {
         throw new Error(self.url + ': HTTP ' + response.status);
       }
@@ -76,6 +82,11 @@
       });
     });
   };
+
+  function compressed(response) {
+    var encoding = (response.headers.get('Content-Encoding') || 'identity').toLowerCase();
+    return encoding !== 'identity';
+  }
 
   window.onestrokeDownloads = function (names, onProgress) {
     var downloads = names.map(function (name) { return new Download(name); });
