@@ -48,6 +48,7 @@ struct BrowserRun {
   double previous = -1;  // time of the last frame; < 0 before the first
   double dt = 0;
   bool animating = true;  // the last frame found something changing on its own
+  bool rested = false;    // the page asked for no frames after the last one
 
   void Frame(double now);
   void RestIfStill();
@@ -68,7 +69,8 @@ void BrowserRun::Frame(double now) {
     // The target frame rate caps displays faster than it.
     int fps = world.clock().targetFrameRate;
     if (fps > 0 && now - previous < 1.0 / fps - kFrameTolerance) return;
-    dt = std::min(now - previous, kMaxFrameSeconds);
+    // A rest is time the game chose to wait: it all counts, so timers come when they are due.
+    dt = std::min(now - previous, rested ? kRestWakeSeconds + kMaxFrameSeconds : kMaxFrameSeconds);
   }
   previous = now;
   // The browser's back reaches the game as its back key, with the frame's other input.
@@ -96,7 +98,8 @@ void BrowserRun::Frame(double now) {
 void BrowserRun::RestIfStill() {
   engine::World& world = game->world();
   animating = game->runner().busy() || world.MayChange();
-  if (!animating) backends::web::RestFor(std::min(world.SecondsUntilChange(), kRestWakeSeconds));
+  rested = !animating;
+  if (rested) backends::web::RestFor(std::min(world.SecondsUntilChange(), kRestWakeSeconds));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 // arriving within two reloads; a missing file, a dropped connection and a server gone during a
 // first visit, each recovered by the retry button.
 //   node journey.test.js BUILD_DIR ASSET_DIR
+import { statSync } from 'node:fs';
+import { join } from 'node:path';
 import { launchChromium, sleep } from './phone.js';
 import { chromiumDriver } from './chromium_driver.js';
 import * as journey from './journey.js';
@@ -162,7 +164,8 @@ try {
   });
   await step('a connection dropped in the middle of the download shows it again after the retry', async () => {
     server.missing.clear();
-    server.dropAt.set('/onestroke.data', 3 << 20);
+    // Half way through the first asset package, whatever its size.
+    server.dropAt.set('/onestroke.data', statSync(join(buildDir, 'onestroke.data')).size >> 1);
     await journey.pressMessageButton(visitor);
     await failedWith('the message for a dropped connection');
   });
