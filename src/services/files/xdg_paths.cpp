@@ -53,10 +53,7 @@ void MakePrivateFolders(const fs::path& dir, std::error_code& ec) {
     // making "/").
     if (std::error_code there; fs::is_directory(made, there)) continue;
     if (::mkdir(made.c_str(), 0700) == 0 || errno == EEXIST) continue;
-    int error = errno;
-    // An existing folder, whatever mkdir said (the browser's file system says EINVAL for "/").
-    if (std::error_code probe; fs::is_directory(made, probe)) continue;
-    ec = std::error_code(error, std::generic_category());
+    ec = std::error_code(errno, std::generic_category());
     return;
   }
   if (!fs::is_directory(dir, ec) && !ec) ec = std::make_error_code(std::errc::not_a_directory);
