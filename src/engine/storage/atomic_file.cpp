@@ -40,9 +40,9 @@ bool IsTemporaryName(const std::string& name) {
 }
 
 // Removes the files of `folder` that `stale` picks and that no running write holds (an info line
-// each).
+// each, `logLine` and the path).
 template <typename Picks>
-void RemoveUnheldFiles(const std::filesystem::path& folder, Picks stale) {
+void RemoveUnheldFiles(const std::filesystem::path& folder, Picks stale, std::string_view logLine) {
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
     const std::string name = entry.path().filename().string();
@@ -54,7 +54,7 @@ void RemoveUnheldFiles(const std::filesystem::path& folder, Picks stale) {
     // Unlocked: the run that wrote it ended before renaming it into place.
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
         ::unlink(path.c_str()) == 0)
-      Log::Info("Removed an unfinished file a stopped run left: " + path);
+      Log::Info(std::string(logLine) + path);
     ::close(fd);
   }
 }
@@ -106,14 +106,17 @@ std::error_code WriteFileAtomically(const std::filesystem::path& path,
 
 void RemoveStaleTemporaryFiles(const std::filesystem::path& folder,
                                bool (*alsoStale)(const std::string& name)) {
-  RemoveUnheldFiles(folder, [alsoStale](const std::string& name) {
-    return IsTemporaryName(name) || (alsoStale && alsoStale(name));
-  });
+  RemoveUnheldFiles(
+      folder,
+      [alsoStale](const std::string& name) {
+        return IsTemporaryName(name) || (alsoStale && alsoStale(name));
+      },
+      kRemovedTemporaryLine);
 }
 
 void RemoveStaleTemporaryFilesOf(const std::filesystem::path& folder,
-                                 bool (*ours)(const std::string& name)) {
-  RemoveUnheldFiles(folder, ours);
+                                 bool (*ours)(const std::string& name), std::string_view logLine) {
+  RemoveUnheldFiles(folder, ours, logLine);
 }
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
+#include <string_view>
 #include <system_error>
 
 namespace engine {
@@ -25,16 +27,22 @@ std::error_code WriteFileAtomically(const std::filesystem::path& path,
 // that WriteFileAtomically refuses such a path with, NotRegularFileError().
 std::error_code CheckReplaceable(const std::filesystem::path& path);
 
+// The line each removal logs, followed by the file's path.
+inline constexpr std::string_view kRemovedTemporaryLine =
+    "Removed an unfinished file a stopped run left: ";
+
 // Removes the temporary files of writes to `folder` that a killed run left behind (an info line
 // each): those of WriteFileAtomically that no running write holds, and those whose names match
 // `alsoStale` (older forms of the same files; may be null). Called at start.
 void RemoveStaleTemporaryFiles(const std::filesystem::path& folder,
                                bool (*alsoStale)(const std::string& name) = nullptr);
 
-// The same for a folder other programs write to as well (the player's pictures folder): only the
-// unheld regular files whose names `ours` picks, since a temporary file of another program's may
-// be named like one of WriteFileAtomically's.
+// The same for a folder other programs write to as well (the player's pictures folder), or for
+// temporary files of another writer's (downloads): only the unheld regular files whose names
+// `ours` picks, since a temporary file of another program's may be named like one of
+// WriteFileAtomically's. Each removal is logged as `logLine` followed by the file's path.
 void RemoveStaleTemporaryFilesOf(const std::filesystem::path& folder,
-                                 bool (*ours)(const std::string& name));
+                                 bool (*ours)(const std::string& name),
+                                 std::string_view logLine = kRemovedTemporaryLine);
 
 }  // namespace engine

@@ -36,23 +36,16 @@ std::unique_ptr<DownloadFile> DownloadFile::Create(const std::string& path, std:
 }
 
 void DownloadFile::RemoveAbandoned(const std::string& folder) {
-  constexpr std::string_view kMarker = ".part-";
-  constexpr size_t kSuffix = 6;  // mkostemp's characters
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    const std::string name = entry.path().filename().string();
-    if (name.size() <= kMarker.size() + kSuffix ||
-        name.compare(name.size() - kSuffix - kMarker.size(), kMarker.size(), kMarker) != 0 ||
-        !entry.is_regular_file(ec) || entry.is_symlink(ec))
-      continue;
-    const std::string path = entry.path().string();
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) continue;
-    // Unlocked: the run that wrote it has ended without finishing it.
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(path.c_str()) == 0)
-      platform::Log::Info("HTTP: removed an unfinished download " + path);
-    ::close(fd);
-  }
+  // "<file>.part-XXXXXX", unlocked: the run that wrote it ended without finishing it.
+  engine::RemoveStaleTemporaryFilesOf(
+      folder,
+      [](const std::string& name) {
+        constexpr std::string_view kMarker = ".part-";
+        constexpr size_t kSuffix = 6;  // mkostemp's characters
+        return name.size() > kMarker.size() + kSuffix &&
+               name.compare(name.size() - kSuffix - kMarker.size(), kMarker.size(), kMarker) == 0;
+      },
+      "HTTP: removed an unfinished download ");
 }
 
 DownloadFile::DownloadFile(int fd, std::string path, std::string tempPath)
