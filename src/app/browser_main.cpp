@@ -82,7 +82,7 @@ void BrowserRun::Frame(double now) {
         if (pump->TakeRepaint()) runner.RequestDraw();
         if (back) back->Deliver(world.input());
       },
-      animating ? FrameDrawing::Always : FrameDrawing::IfChanged);
+      runner.NextDrawing(animating));
   if (back) back->Settle();
   PersistentFiles::PersistChanges();
   if (runner.frames() == 1) {

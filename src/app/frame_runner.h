@@ -35,6 +35,12 @@ class FrameRunner {
                 FrameDrawing drawing = FrameDrawing::Always);
   // Whether the last frame run looked different from the one before it (and was drawn).
   bool changedLastFrame() const { return changed_; }
+  // How a loop that can rest draws its next frame: every frame while something changes on its own
+  // and the last frame looked new; a frame only signed first at rest, or once an animated frame
+  // looked like the one before (what moves is hidden under a panel or a full-screen cover).
+  FrameDrawing NextDrawing(bool animating) const {
+    return animating && changed_ ? FrameDrawing::Always : FrameDrawing::IfChanged;
+  }
   // The frame being run is drawn whatever it looks like (the window lost its contents).
   void RequestDraw() { drawRequested_ = true; }
   // A script still plays or screenshots are due: every frame must run and be drawn.

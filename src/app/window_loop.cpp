@@ -50,7 +50,7 @@ int RunWindow(engine::World& world, FrameRunner& runner, backends::sdl::Window& 
           pump.Poll(world);
           if (pump.TakeRepaint()) runner.RequestDraw();
         },
-        animating && runner.changedLastFrame() ? FrameDrawing::Always : FrameDrawing::IfChanged);
+        runner.NextDrawing(animating));
     if (runner.frames() == 1) {
       window.Show();  // its first picture is there to see
       // From now on a frame never waits for a picture being made: it shows in a frame or two.
