@@ -21,14 +21,19 @@ async function visit(browser) {
     client.on('Network.responseReceived', ({ requestId, response }) =>
       files.set(requestId, { name: new URL(response.url).pathname, encoding: response.headers['content-encoding'] || response.headers['Content-Encoding'] || '-', bytes: 0 }),
     );
-    client.on('Network.loadingFinished', ({ requestId, encodedDataLength, timestamp }) => {
+    // Counted as they arrive: a body the page reads as a stream may finish after the first frame.
+    client.on('Network.dataReceived', ({ requestId, encodedDataLength }) => {
       const f = files.get(requestId);
-      if (f) Object.assign(f, { bytes: encodedDataLength, end: timestamp });
+      if (f) f.bytes += encodedDataLength;
+    });
+    client.on('Network.loadingFinished', ({ requestId, encodedDataLength }) => {
+      const f = files.get(requestId);
+      if (f) f.bytes = Math.max(f.bytes, encodedDataLength);
     });
     await page.goto(url, { waitUntil: 'domcontentloaded' });
     const firstFrame = await loaded(page);
     // What had arrived when the first frame was seen.
-    const before = [...files.values()].filter((f) => f.end !== undefined);
+    const before = [...files.values()].map((f) => ({ ...f })).filter((f) => f.bytes > 0);
     await client.detach();
     return { firstFrame, before };
   } finally {

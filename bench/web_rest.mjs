@@ -4,7 +4,7 @@
 //   node bench/web_rest.mjs URL [SECONDS]
 // URL serves build/web (bench/web.sh starts a server). Prints one line per page:
 //   "menu at rest: tasks 0.4 % of the main thread, scripts 0.1 %, 60 frames a second"
-import { launchChromium, loaded, sleep } from '../web/test/phone.js';
+import { centredPoint, launchChromium, loaded, sleep, tap } from '../web/test/phone.js';
 
 const [url, secondsArg] = process.argv.slice(2);
 const seconds = Number(secondsArg || 10);
@@ -67,11 +67,14 @@ try {
   await sleep(1000);
   await report('page animated by a script', page);
 
-  // A first visit opens level 1 under the consent panel; from the second on the game starts at
-  // the main menu.
+  // A first visit opens level 1 under the consent panel, the tutorial's hand moving beneath it;
+  // once the panel has its answer the game starts at the main menu.
   await page.goto(url);
   await loaded(page);
   await sleep(3000);
+  await report('game, consent panel over level 1', page);
+  await tap(page, centredPoint(150, 140));  // accept all
+  await sleep(1000);
   await page.goto(url);
   await loaded(page);
   await sleep(3000);  // the menu's entrance has played, the pictures are made

@@ -92,14 +92,15 @@ void BrowserRun::Frame(double now) {
   RestIfStill();
 }
 
-// As the window loop: while nothing changes on its own, no animation frames until the next
-// timed change, the player's input or the rest's wake-up, and frames that look like the one on
-// screen are neither drawn nor presented.
+// As the window loop: while nothing in sight changes on its own, no animation frames until the
+// next timed change (or check of what changes out of sight), the player's input or the rest's
+// wake-up, and frames that look like the one on screen are neither drawn nor presented.
 void BrowserRun::RestIfStill() {
   engine::World& world = game->world();
   animating = game->runner().busy() || world.MayChange();
-  rested = !animating;
-  if (rested) backends::web::RestFor(std::min(world.SecondsUntilChange(), kRestWakeSeconds));
+  double rest = game->runner().SecondsToWait(kRestWakeSeconds);
+  rested = rest > 0;
+  if (rested) backends::web::RestFor(rest);
 }
 
 }  // namespace

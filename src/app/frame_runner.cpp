@@ -106,6 +106,7 @@ bool FrameRunner::RunFrame(float dt, double time, const std::function<void()>& p
   }
   // Presenting is part of the frame: a GPU renderer does its drawing there.
   Clock::time_point drawEnd = Clock::now();
+  if (changed_) lookedNewAt_ = time;
   world_.EndFrame();
   ++frames_;
   // A frame that wrote screenshots is reported on its own, and without their writing.
@@ -116,6 +117,14 @@ bool FrameRunner::RunFrame(float dt, double time, const std::function<void()>& p
                                : std::string(),
                 Milliseconds(drawEnd - start - shooting), Milliseconds(updateEnd - updateStart));
   return draw;
+}
+
+double FrameRunner::SecondsToWait(double longest) const {
+  if (busy()) return 0;
+  double seconds = world_.SecondsUntilChange();
+  if (seconds <= 0 && time_ - lookedNewAt_ >= kOutOfSightAfterSeconds - kTimeTolerance)
+    seconds = kOutOfSightCheckSeconds;
+  return std::min(seconds, longest);
 }
 
 bool FrameRunner::TakeScreenshot(const std::string& path) {

@@ -41,6 +41,14 @@ class FrameRunner {
   FrameDrawing NextDrawing(bool animating) const {
     return animating && changed_ ? FrameDrawing::Always : FrameDrawing::IfChanged;
   }
+  // Seconds a loop may wait before its next frame (the player's input ends a wait sooner): none
+  // while something in sight changes on its own or a script plays; at rest, until the world's
+  // next timed change; while what changes on its own has been out of sight for a while (frames
+  // look like the one on screen: it moves under a panel or behind a full-screen cover), a check
+  // every kOutOfSightCheckSeconds, so it shows soon once it comes into sight. At most `longest`.
+  double SecondsToWait(double longest) const;
+  static constexpr double kOutOfSightAfterSeconds = 0.5;
+  static constexpr double kOutOfSightCheckSeconds = 0.2;
   // The frame being run is drawn whatever it looks like (the window lost its contents).
   void RequestDraw() { drawRequested_ = true; }
   // A script still plays or screenshots are due: every frame must run and be drawn.
@@ -78,6 +86,7 @@ class FrameRunner {
   uint64_t shownSignature_ = 0;
   bool shown_ = false;
   bool changed_ = true;
+  double lookedNewAt_ = 0;      // time of the last frame that looked different
   bool drawRequested_ = false;  // something has been presented, shownSignature_ is its signature
   std::unique_ptr<FrameStats> stats_;
   std::function<std::string()> screenLabel_;

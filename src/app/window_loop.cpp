@@ -32,8 +32,9 @@ int RunWindow(engine::World& world, FrameRunner& runner, backends::sdl::Window& 
   // Frames follow each other at the frame rate while something changes on its own (tweens,
   // routines, particles, a video, a held pointer, a changed scene). At rest the loop waits for
   // events, and frames that look like the one on screen are neither drawn nor presented; so are
-  // frames at the frame rate once one looked like the one before (what moves is hidden, under a
-  // panel or a full-screen cover), until one looks different again.
+  // frames once one looked like the one before (what moves is hidden, under a panel or a
+  // full-screen cover), until one looks different again, and they come only now and then once
+  // it has stayed hidden a while.
   bool animating = true;
   while (!pump.quitRequested() && !app.quitRequested()) {
     if (app.paused()) {
@@ -71,8 +72,7 @@ int RunWindow(engine::World& world, FrameRunner& runner, backends::sdl::Window& 
       if (deadline > now) std::this_thread::sleep_until(deadline);
       now = Clock::now();
     }
-    if (!animating) {
-      double rest = std::min(world.SecondsUntilChange(), kRestWakeSeconds);
+    if (double rest = runner.SecondsToWait(kRestWakeSeconds); rest > 0) {
       pump.Wait(static_cast<int>(std::ceil(rest * 1000)));
       now = Clock::now();
     }

@@ -2,6 +2,9 @@
 // asked to draw only changes, any visible change is drawn, and headless frames always are.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "app/frame_runner.h"
 #include "backends/headless/render/recording_render_device.h"
 #include "engine/render/render_context.h"
@@ -107,6 +110,43 @@ TEST_F(FrameRunnerRestTest, WhatMovesUnderAnOpaqueCoverIsNoChange) {
   Presents(1, FrameDrawing::IfChanged);
   image->transform().SetLocalPosition({20, 0, 0});
   EXPECT_EQ(Presents(1, FrameDrawing::IfChanged), 1) << "seen through a translucent cover";
+}
+
+// How long a loop may wait for its next frame: until the cap at rest, not at all while something
+// moves in sight, and a short check once what moves has stayed under an opaque cover a while.
+TEST_F(FrameRunnerRestTest, WhatMovesOutOfSightIsCheckedOnlyNowAndThen) {
+  constexpr double kCheck = app::FrameRunner::kOutOfSightCheckSeconds;
+  Presents(3, FrameDrawing::Always);
+  EXPECT_EQ(runner.SecondsToWait(1.0), 1.0) << "at rest";
+  EXPECT_EQ(runner.SecondsToWait(0.1), 0.1);
+
+  // Moves a little every frame, in sight (x from 0) or under the cover (x from -50); returns the
+  // waits asked for after each frame.
+  auto move = [&](int frames, float x) {
+    std::vector<double> waits;
+    for (int i = 0; i < frames; ++i) {
+      image->transform().SetLocalPosition({x + static_cast<float>(i % 2), 0, 0});
+      Presents(1, FrameDrawing::IfChanged);
+      waits.push_back(runner.SecondsToWait(1.0));
+    }
+    return waits;
+  };
+  for (double wait : move(60, 300)) EXPECT_EQ(wait, 0) << "in sight";
+
+  auto* top = world.CreateObject("Panel");
+  engine::RectTransform::Of(*top);
+  top->AddComponent<engine::Canvas>()->sortingOrder = 1;
+  auto* box = world.CreateObject("Box", &top->transform());
+  engine::RectTransform::Of(*box).SetSizeDelta({400, 400});
+  box->AddComponent<engine::Image>();
+  std::vector<double> hidden = move(60, -50);
+  // The first frame under it looks new (the image went); the frames after it do not.
+  const int after = static_cast<int>(std::lround(app::FrameRunner::kOutOfSightAfterSeconds * 60));
+  EXPECT_EQ(hidden[after - 1], 0) << "hidden only just now";
+  EXPECT_EQ(hidden[after], kCheck) << "hidden a while";
+  EXPECT_EQ(hidden.back(), kCheck);
+  EXPECT_EQ(runner.SecondsToWait(0.1), 0.1);
+  EXPECT_EQ(move(1, 300).back(), 0) << "out from under it again";
 }
 
 // --stats: frames that write screenshots are reported apart from the screen's.
