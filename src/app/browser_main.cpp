@@ -50,12 +50,46 @@ struct BrowserRun {
   bool animating = true;  // the last frame found something changing on its own
   bool rested = false;    // the page asked for no frames after the last one
 
+  bool Begin();
   void Frame(double now);
   void RestIfStill();
 };
 
+// The backends, in the page's canvas; false (after logging why) when they cannot start.
+bool BrowserRun::Begin() {
+  // The window is the canvas the page laid out, not one fitted to a display.
+  if (auto canvas = backends::web::PageCanvasSize();
+      options.width <= 0 && canvas.width > 0 && canvas.height > 0) {
+    options.width = canvas.width;
+    options.height = canvas.height;
+  }
+  std::filesystem::path assets =
+      options.assetDir.empty() ? GAME_DEFAULT_ASSET_DIR : options.assetDir;
+  // The music comes in the page's later package (cmake/Web.cmake), after the first frame.
+  game = GameRun::Begin(options, data.paths(), {.assets = assets, .laterSounds = {"audio/music/"}});
+  if (!game) return false;
+  backends::sdl::Window& window = *game->backends().window();
+  pump = std::make_unique<backends::sdl::EventPump>(&window);
+  game->world().screen().dpi = window.dpi();
+  dt = 1.0 / std::max(options.fps, 1);  // the first frame has no previous one
+  backends::web::OnLaterFilesArrived([this] {
+    engine::Log::Info("Loading: the music and the later levels are in place");
+    game->world().Service<engine::Audio>().LaterFilesArrived();
+  });
+  return true;
+}
+
 void BrowserRun::Frame(double now) {
   using backends::web::PersistentFiles;
+  // The run is made a step per animation frame, so that no one task holds the page long.
+  if (!game) {
+    if (!Begin()) backends::web::StopAnimationFrames();
+    return;
+  }
+  if (!game->started()) {
+    game->StartStep();
+    return;
+  }
   engine::World& world = game->world();
   FrameRunner& runner = game->runner();
   // Saved data is made durable before the game goes on (persistent_files.h).
@@ -110,28 +144,6 @@ int Run(const Options& options) {
   if (!run->data.ok()) return 1;
   engine::Log::Info(std::string("onestroke ") + GAME_VERSION + " in the browser, data in " +
                     run->data.dataDir().string());
-
-  // The window is the canvas the page laid out, not one fitted to a display.
-  if (auto canvas = backends::web::PageCanvasSize();
-      run->options.width <= 0 && canvas.width > 0 && canvas.height > 0) {
-    run->options.width = canvas.width;
-    run->options.height = canvas.height;
-  }
-  std::filesystem::path assets =
-      run->options.assetDir.empty() ? GAME_DEFAULT_ASSET_DIR : run->options.assetDir;
-  // The music comes in the page's later package (cmake/Web.cmake), after the first frame.
-  run->game = GameRun::Start(run->options, run->data.paths(),
-                             {.assets = assets, .laterSounds = {"audio/music/"}});
-  if (!run->game) return 1;
-  backends::sdl::Window& window = *run->game->backends().window();
-  run->pump = std::make_unique<backends::sdl::EventPump>(&window);
-  run->game->world().screen().dpi = window.dpi();
-  run->dt = 1.0 / std::max(run->options.fps, 1);  // the first frame has no previous one
-
-  backends::web::OnLaterFilesArrived([run] {
-    engine::Log::Info("Loading: the music and the later levels are in place");
-    run->game->world().Service<engine::Audio>().LaterFilesArrived();
-  });
   backends::web::RunOnAnimationFrames([run](double now) { run->Frame(now); });
 }
 

@@ -7,6 +7,13 @@ namespace app {
 
 std::unique_ptr<GameRun> GameRun::Start(const Options& options,
                                         std::shared_ptr<platform::Paths> paths, Setup setup) {
+  auto run = Begin(options, std::move(paths), std::move(setup));
+  for (bool more = run != nullptr; more;) more = run->StartStep();
+  return run;
+}
+
+std::unique_ptr<GameRun> GameRun::Begin(const Options& options,
+                                        std::shared_ptr<platform::Paths> paths, Setup setup) {
   auto backends = PlatformBackends::Start(options, setup.windowSettingsFile);
   if (!backends) return nullptr;
   if (!setup.pictureCache.empty()) backends->UsePictureCache(setup.pictureCache);
@@ -20,11 +27,22 @@ GameRun::GameRun(const Options& options, std::unique_ptr<PlatformBackends> backe
       context_{options, std::move(paths), std::move(setup.assets), backends_->device(),
                options.headless} {
   world_.clock().targetFrameRate = options.fps;
-  services_.emplace(world_, context_);
+  services_.emplace(world_, context_, Services::Install::InSteps);
   for (std::string& folder : setup.laterSounds)
     world_.Service<engine::Audio>().ExpectLater(std::move(folder));
-  BuildFirstScene(world_, context_);
   runner_.emplace(world_, backends_->device(), options.screenshots, std::move(setup.script));
+}
+
+bool GameRun::StartStep() {
+  if (!servicesInstalled_) {
+    servicesInstalled_ = !services_->InstallNext();
+    return true;
+  }
+  if (!sceneBuilt_) {
+    BuildFirstScene(world_, context_);
+    sceneBuilt_ = true;
+  }
+  return false;
 }
 
 }  // namespace app

@@ -24,9 +24,9 @@ class GameRun {
  public:
   struct Setup {
     std::filesystem::path assets;
-    ScriptPlayer script{};                     // none: no scripted input
-    std::filesystem::path windowSettingsFile;  // empty: the window is not remembered
-    std::string pictureCache;                  // empty: pictures are not kept across runs
+    ScriptPlayer script{};                       // none: no scripted input
+    std::filesystem::path windowSettingsFile{};  // empty: the window is not remembered
+    std::string pictureCache{};                  // empty: pictures are not kept across runs
     // Sound folders whose files come after the start (engine::Audio::ExpectLater).
     std::vector<std::string> laterSounds{};
   };
@@ -34,6 +34,14 @@ class GameRun {
   // nullptr (after logging why) when the backends cannot start. `options` outlives the run.
   static std::unique_ptr<GameRun> Start(const Options& options,
                                         std::shared_ptr<platform::Paths> paths, Setup setup);
+  // The same in steps: Begin starts the backends, and each StartStep makes the next part of the
+  // world (its services a few at a time, then the first scene), so that a program which must
+  // give its page back to the browser between long pieces of work can. StartStep is false once
+  // the run is complete (started()); no frame may run before.
+  static std::unique_ptr<GameRun> Begin(const Options& options,
+                                        std::shared_ptr<platform::Paths> paths, Setup setup);
+  bool StartStep();
+  bool started() const { return sceneBuilt_; }
   GameRun(const GameRun&) = delete;
   GameRun& operator=(const GameRun&) = delete;
 
@@ -51,6 +59,8 @@ class GameRun {
   engine::World world_;
   std::optional<Services> services_;
   std::optional<FrameRunner> runner_;
+  bool servicesInstalled_ = false;
+  bool sceneBuilt_ = false;
 };
 
 }  // namespace app

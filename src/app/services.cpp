@@ -78,14 +78,23 @@ const services::MakeWorker kMakeWorker = backends::web::MakeEventLoopWorker;
 const services::MakeWorker kMakeWorker = services::MakeWorkerThread;
 #endif
 
-}  // namespace
-
-Services::Services(engine::World& world, const AppContext& context) : world_(world) {
+void InstallAssets(engine::World& world, const AppContext& context) {
   // Assets: templates and pictures by resource path, and the component types templates name.
   world.Service<engine::Assets>().SetRoot(context.assetDir);
   game::RegisterGameComponents(world.Service<engine::Templates>().registry());
   engine::Strings::Load(context.assetDir / "strings", PreferredLanguages(context.options));
 
+  // Drawing: the device the renderer, cameras and render textures use.
+  world.Service<engine::RenderContext>().device = &context.device;
+
+  // Application life-cycle events, raised by the platform's event pump; leaving the game ends
+  // the program.
+  world.Service<engine::AppEvents>();
+  world.Service<engine::Devices>().Set<platform::AppExit>(
+      std::make_shared<services::WorldAppExit>(world));
+}
+
+void InstallSavedData(engine::World& world, const AppContext& context) {
   // Saved settings and progress: the preference store in the data folder, and the game's files.
   engine::Prefs::Install(
       engine::PreferenceStore::Open(context.paths->persistentDataPath() + "/prefs.db"));
@@ -99,16 +108,9 @@ Services::Services(engine::World& world, const AppContext& context) : world_(wor
   services::DownloadFile::RemoveAbandoned(context.paths->persistentDataPath());
   engine::RemoveStaleTemporaryFiles(context.paths->persistentDataPath(), IsOlderTemporaryFile);
   engine::RemoveStaleTemporaryFiles(context.paths->temporaryCachePath(), IsOlderTemporaryFile);
+}
 
-  // Drawing: the device the renderer, cameras and render textures use.
-  world.Service<engine::RenderContext>().device = &context.device;
-
-  // Application life-cycle events, raised by the platform's event pump; leaving the game ends
-  // the program.
-  world.Service<engine::AppEvents>();
-  world.Service<engine::Devices>().Set<platform::AppExit>(
-      std::make_shared<services::WorldAppExit>(world));
-
+void InstallAudio(engine::World& world, const AppContext& context) {
   // Audio: the SDL mixer. A headless run, or a machine without audio output, plays on the silent
   // device, on which clips still "play" for their length, so the game behaves the same.
   std::shared_ptr<platform::AudioDevice> audio;
@@ -118,7 +120,9 @@ Services::Services(engine::World& world, const AppContext& context) : world_(wor
     audio = backends::sdl::SdlAudioDevice::Open();
   if (!audio) audio = std::make_shared<backends::headless::SilentAudioDevice>();
   world.Service<engine::Audio>().SetDevice(std::move(audio));
+}
 
+void InstallSdks(engine::World& world, const AppContext& context) {
   // Ads, analytics, attribution and the social SDK: the house-ad network, and the event log in
   // the data folder, uploaded when GAME_ANALYTICS_URL names a collector.
   {
@@ -165,7 +169,9 @@ Services::Services(engine::World& world, const AppContext& context) : world_(wor
     devices.Set<platform::PushMessaging>(std::make_shared<services::StreamPushMessaging>(
         http, kMakeWorker, settings, context.paths->persistentDataPath()));
   }
+}
 
+void InstallOutsideWorld(engine::World& world, [[maybe_unused]] const AppContext& context) {
   // Cross-promotion: promotion videos played on FFmpeg, outside pages opened with the system's
   // handler, the network reachability the tap asks, and the video and overlay component types.
 #ifdef __EMSCRIPTEN__  // the browser's own forms of them
@@ -196,6 +202,22 @@ Services::Services(engine::World& world, const AppContext& context) : world_(wor
     world.Service<engine::Devices>().Set<platform::ShareSheet>(std::move(sheet));
   }
 #endif
+}
+
+}  // namespace
+
+Services::Services(engine::World& world, const AppContext& context, Install install)
+    : world_(world), context_(context) {
+  if (install == Install::AtOnce)
+    while (InstallNext()) continue;
+}
+
+bool Services::InstallNext() {
+  using Step = void (*)(engine::World&, const AppContext&);
+  static constexpr Step kSteps[] = {InstallAssets, InstallSavedData, InstallAudio, InstallSdks,
+                                    InstallOutsideWorld};
+  if (installed_ < std::size(kSteps)) kSteps[installed_++](world_, context_);
+  return installed_ < std::size(kSteps);
 }
 
 Services::~Services() {

@@ -61,6 +61,8 @@ void RunOnAnimationFrames(std::function<void(double now)> step) {
   __builtin_unreachable();
 }
 
+void StopAnimationFrames() { emscripten_cancel_main_loop(); }
+
 void RestFor(double seconds) {
   emscripten_pause_main_loop();
   web_wake_after(seconds * 1000);

@@ -11,6 +11,9 @@ namespace backends::web {
 // loaded.
 [[noreturn]] void RunOnAnimationFrames(std::function<void(double now)> step);
 
+// No more steps: the program cannot go on.
+void StopAnimationFrames();
+
 // Asks for no animation frames for up to `seconds`: the next step runs when they have passed or
 // on the page's next input (touch, mouse, key, wheel, the browser's back), resize, focus,
 // visibility or network change, whichever comes first. The page's main thread does nothing for
