@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "backends/headless/audio/clip_length.h"
+#include "engine/audio/clip_length.h"
 #include "support/case_name.h"
 
 namespace {
@@ -19,7 +19,7 @@ class GameAudioAssets : public testing::TestWithParam<AssetCase> {};
 TEST_P(GameAudioAssets, ReadsWithALengthInRange) {
   const AssetCase& c = GetParam();
   std::string error;
-  const auto length = backends::headless::ReadClipLength(
+  const auto length = engine::ReadClipLength(
       std::string(GAME_TEST_ASSET_DIR) + "/audio/" + c.path + ".ogg", error);
   ASSERT_TRUE(length) << c.path << ": " << error;
   EXPECT_GE(*length, c.minSeconds) << c.path;

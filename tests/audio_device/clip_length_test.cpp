@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "backends/headless/audio/clip_length.h"
+#include "engine/audio/clip_length.h"
 #include "support/case_name.h"
 
-using backends::headless::ReadClipLength;
+using engine::ReadClipLength;
 
 namespace {
 

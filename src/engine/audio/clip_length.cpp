@@ -1,4 +1,4 @@
-#include "backends/headless/audio/clip_length.h"
+#include "engine/audio/clip_length.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace backends::headless {
+namespace engine {
 namespace {
 
 uint64_t ReadLittleEndian(const uint8_t* p, int bytes) {
@@ -85,4 +85,4 @@ std::optional<double> ReadClipLength(const std::string& file, std::string& error
   return std::nullopt;
 }
 
-}  // namespace backends::headless
+}  // namespace engine

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-namespace backends::headless {
+namespace engine {
 
 // Seconds, or nothing (with the reason in `error`) when the file is not a readable OGG Vorbis or
 // WAV file.
 std::optional<double> ReadClipLength(const std::string& file, std::string& error);
 
-}  // namespace backends::headless
+}  // namespace engine

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "backends/headless/audio/clip_length.h"
+#include "engine/audio/clip_length.h"
 #include "platform/log.h"
 
 namespace backends::headless {
@@ -149,7 +149,7 @@ SilentAudioDevice::~SilentAudioDevice() = default;
 
 platform::AudioClipPtr SilentAudioDevice::LoadClip(const std::string& file) {
   std::string error;
-  const auto length = ReadClipLength(file, error);
+  const auto length = engine::ReadClipLength(file, error);
   if (!length) {
     platform::Log::Error("Audio: cannot load clip " + file + ": " + error);
     return nullptr;
