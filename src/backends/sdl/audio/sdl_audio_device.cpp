@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <vector>
 
+#include "engine/audio/clip_length.h"
 #include "platform/log.h"
 
 namespace backends::sdl {
@@ -20,14 +22,15 @@ constexpr int kChunkFrames = 1024;
 constexpr int kSourceChannels = 24;   // channels 0..23 belong to sources, one each
 constexpr int kOneShotChannels = 24;  // the rest play one-shot effects
 constexpr int kOneShotGroup = 1;
-// Clips up to this length are decoded into memory when loaded (effects); longer ones (music)
-// are decoded when first played on a non-streamed source.
-constexpr double kPreloadSeconds = 10.0;
+// Clips up to this length (effects) are decoded into memory ahead of use, one per device update
+// after they are loaded; longer ones (music) only when first played on a non-streamed source.
+constexpr double kDecodeAheadSeconds = 10.0;
 
 int MixVolume(float volume) {
   return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+class SdlClip;
 class SdlSource;
 
 }  // namespace
@@ -58,6 +61,8 @@ struct SdlAudioDevice::Mixer {
   std::vector<SdlSource*> sources;
   bool paused = false;
   const void* streamOwner = nullptr;  // the source that has the music stream
+  std::deque<std::weak_ptr<SdlClip>> toDecode;  // effects to decode ahead, in the order loaded
+  int decodes = 0;                              // clips decoded into memory so far
 };
 
 namespace {
@@ -66,8 +71,8 @@ using Mixer = SdlAudioDevice::Mixer;
 
 class SdlClip : public platform::AudioClip {
  public:
-  SdlClip(std::shared_ptr<Mixer> mixer, std::string file, double length, Mix_Chunk* chunk)
-      : mixer_(std::move(mixer)), file_(std::move(file)), length_(length), chunk_(chunk) {}
+  SdlClip(std::shared_ptr<Mixer> mixer, std::string file, double length)
+      : mixer_(std::move(mixer)), file_(std::move(file)), length_(length) {}
   ~SdlClip() override {
     if (music_) Mix_FreeMusic(music_);
     if (chunk_) Mix_FreeChunk(chunk_);
@@ -75,13 +80,18 @@ class SdlClip : public platform::AudioClip {
   const std::string& file() const override { return file_; }
   double length() const override { return length_; }
 
+  // Decodes the clip into memory on first use, unless it was decoded ahead.
   Mix_Chunk* chunk() {
     if (!chunk_ && !failed_) {
       chunk_ = Mix_LoadWAV(file_.c_str());
-      if (!chunk_) Fail();
+      if (chunk_)
+        ++mixer_->decodes;
+      else
+        Fail();
     }
     return chunk_;
   }
+  bool decodedOrFailed() const { return chunk_ || failed_; }
   Mix_Music* music() {
     if (!music_ && !failed_) {
       music_ = Mix_LoadMUS(file_.c_str());
@@ -291,23 +301,17 @@ SdlAudioDevice::SdlAudioDevice(std::shared_ptr<Mixer> mixer) : mixer_(std::move(
 SdlAudioDevice::~SdlAudioDevice() = default;
 
 platform::AudioClipPtr SdlAudioDevice::LoadClip(const std::string& file) {
-  // Opening the file as a stream checks it and gives its length without decoding it.
-  Mix_Music* music = Mix_LoadMUS(file.c_str());
-  if (!music) {
-    platform::Log::Error("Audio: cannot load clip " + file + ": " + Mix_GetError());
+  // The file's headers check it and give its length; decoding waits for a later update (or the
+  // first play), so loading a scene's clips costs next to nothing.
+  std::string error;
+  const auto length = engine::ReadClipLength(file, error);
+  if (!length) {
+    platform::Log::Error("Audio: cannot load clip " + file + ": " + error);
     return nullptr;
   }
-  const double length = std::max(0.0, Mix_MusicDuration(music));
-  Mix_FreeMusic(music);
-  Mix_Chunk* chunk = nullptr;
-  if (length <= kPreloadSeconds) {
-    chunk = Mix_LoadWAV(file.c_str());
-    if (!chunk) {
-      platform::Log::Error("Audio: cannot load clip " + file + ": " + Mix_GetError());
-      return nullptr;
-    }
-  }
-  return std::make_shared<SdlClip>(mixer_, file, length, chunk);
+  auto clip = std::make_shared<SdlClip>(mixer_, file, *length);
+  if (*length <= kDecodeAheadSeconds) mixer_->toDecode.push_back(clip);
+  return clip;
 }
 
 std::unique_ptr<platform::AudioSource> SdlAudioDevice::CreateSource(AudioSourceKind kind) {
@@ -329,9 +333,25 @@ void SdlAudioDevice::SetPaused(bool paused) {
 bool SdlAudioDevice::paused() const { return mixer_->paused; }
 
 void SdlAudioDevice::Update(float unscaledDeltaTime) {
+  DecodeNextClip();
   if (mixer_->paused) return;
   for (SdlSource* source : mixer_->sources) source->Advance(unscaledDeltaTime);
 }
+
+// One clip a frame keeps the cost of a frame to one effect's decoding (a few milliseconds for
+// the longest, a win jingle of about three seconds).
+void SdlAudioDevice::DecodeNextClip() {
+  auto& queue = mixer_->toDecode;
+  while (!queue.empty()) {
+    const std::shared_ptr<SdlClip> clip = queue.front().lock();
+    queue.pop_front();
+    if (!clip || clip->decodedOrFailed()) continue;  // gone, or played before its turn
+    clip->chunk();
+    return;
+  }
+}
+
+int SdlAudioDevice::clipsDecoded() const { return mixer_->decodes; }
 
 int SdlAudioDevice::oneShotsPlaying() const {
   int count = 0;

@@ -1,7 +1,9 @@
 #pragma once
 // The audio device on SDL2_mixer: 44.1 kHz stereo output, streamed sources on the mixer's music
 // stream, other sources each on a mixer channel of their own, and one-shot effects on the
-// remaining channels so that they overlap.
+// remaining channels so that they overlap. Loading a clip reads only its headers; effects are
+// decoded into memory ahead of use, one per Update in the order loaded, or when first played
+// before their turn.
 #include <memory>
 
 #include "platform/audio.h"
@@ -24,11 +26,14 @@ class SdlAudioDevice : public platform::AudioDevice {
 
   // One-shot effects sounding now.
   int oneShotsPlaying() const;
+  // Clips decoded into memory so far (ahead of use or when first played).
+  int clipsDecoded() const;
 
   struct Mixer;
 
  private:
   explicit SdlAudioDevice(std::shared_ptr<Mixer> mixer);
+  void DecodeNextClip();
   std::shared_ptr<Mixer> mixer_;
 };
 
