@@ -60,7 +60,10 @@ class AudioDevice {
  public:
   virtual ~AudioDevice() = default;
 
-  // Loads an OGG Vorbis or WAV file. Returns nullptr (after an error line) when it cannot be read.
+  // Loads an OGG Vorbis or WAV file. Returns nullptr (after an error line) when it cannot be read:
+  // missing, or without the headers of either format. Loading reads the headers only; a device
+  // that decodes (ahead of use or at the first play) reports audio data it cannot decode then,
+  // with one error line, and the clip stays silent.
   virtual AudioClipPtr LoadClip(const std::string& file) = 0;
   virtual std::unique_ptr<AudioSource> CreateSource(AudioSourceKind kind) = 0;
 

@@ -19,8 +19,8 @@ class GameAudioAssets : public testing::TestWithParam<AssetCase> {};
 TEST_P(GameAudioAssets, ReadsWithALengthInRange) {
   const AssetCase& c = GetParam();
   std::string error;
-  const auto length = engine::ReadClipLength(
-      std::string(GAME_TEST_ASSET_DIR) + "/audio/" + c.path + ".ogg", error);
+  const auto length =
+      engine::ReadClipLength(std::string(GAME_TEST_ASSET_DIR) + "/audio/" + c.path + ".ogg", error);
   ASSERT_TRUE(length) << c.path << ": " << error;
   EXPECT_GE(*length, c.minSeconds) << c.path;
   EXPECT_LE(*length, c.maxSeconds) << c.path;

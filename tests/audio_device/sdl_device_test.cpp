@@ -17,6 +17,7 @@
 #include "backends/headless/audio/silent_audio_device.h"
 #include "backends/sdl/audio/sdl_audio_device.h"
 #include "engine/core/log.h"
+#include "support/temp_folder.h"
 
 using backends::sdl::SdlAudioDevice;
 using platform::AudioSourceKind;
@@ -159,11 +160,84 @@ TEST_F(SdlDeviceTest, ApplicationPauseSilencesAndResumesWhereItWas) {
   EXPECT_TRUE(ownPause->isPlaying());
 }
 
+TEST_F(SdlDeviceTest, LoadingDecodesNothingAndEachUpdateDecodesOneClip) {
+  std::vector<platform::AudioClipPtr> clips;
+  for (int i = 0; i < 3; ++i) {
+    clips.push_back(device_->LoadClip(kFixtures + "tone_300ms.ogg"));
+    clips.push_back(device_->LoadClip(kFixtures + "tone_500ms.wav"));
+  }
+  EXPECT_EQ(device_->clipsDecoded(), 0);
+  EXPECT_NEAR(clips[1]->length(), 0.5, 0.01);  // the length comes from the headers
+  for (int update = 1; update <= 6; ++update) {
+    device_->Update(1 / 60.f);
+    EXPECT_EQ(device_->clipsDecoded(), update);
+  }
+  for (int update = 0; update < 3; ++update) device_->Update(1 / 60.f);
+  EXPECT_EQ(device_->clipsDecoded(), 6);
+
+  // A clip dropped before its turn is not decoded.
+  auto kept = device_->LoadClip(kFixtures + "tone_500ms.wav");
+  device_->LoadClip(kFixtures + "tone_300ms.ogg");
+  device_->Update(1 / 60.f);
+  device_->Update(1 / 60.f);
+  EXPECT_EQ(device_->clipsDecoded(), 7);
+}
+
+TEST_F(SdlDeviceTest, ClipPlayedBeforeItsTurnSoundsAtOnceAndIsDecodedOnce) {
+  auto waiting = device_->LoadClip(kFixtures + "tone_500ms.wav");
+  auto played = device_->LoadClip(kFixtures + "tone_300ms.ogg");
+  auto source = device_->CreateSource(AudioSourceKind::Sample);
+  source->SetClip(played);
+  const int64_t start = written();
+  source->Play();
+  EXPECT_TRUE(source->isPlaying());
+  source->PlayOneShot(played);
+  EXPECT_EQ(device_->oneShotsPlaying(), 1);
+  EXPECT_EQ(device_->clipsDecoded(), 1);
+  ASSERT_TRUE(WaitMixed(start, 0.3));
+  EXPECT_GT(Peak(start, start + kBytesPerSecond * 3 / 10), 8000);
+  for (int update = 0; update < 3; ++update) device_->Update(1 / 60.f);
+  EXPECT_EQ(device_->clipsDecoded(), 2);  // the waiting one; the played one not again
+}
+
 TEST_F(SdlDeviceTest, UnreadableClipIsRefusedWithALogLine) {
   engine::ScopedLogCapture log;
-  EXPECT_FALSE(device_->LoadClip(kFixtures + "not_audio.ogg"));
-  EXPECT_FALSE(device_->LoadClip(kFixtures + "missing.ogg"));
-  EXPECT_EQ(log->Count("Audio: cannot load clip"), 2u);
+  for (const char* file : {"not_audio.ogg", "missing.ogg", "truncated.ogg"})
+    EXPECT_FALSE(device_->LoadClip(kFixtures + file)) << file;
+  EXPECT_EQ(log->Count("Audio: cannot load clip"), 3u);
+}
+
+// A WAV file whose headers are sound but whose sample format the mixer does not know: it loads,
+// and decoding it reports once and leaves it silent.
+TEST_F(SdlDeviceTest, UndecodableClipIsReportedOnceWhenDecoded) {
+  test::TempFolder folder("undecodable_clip");
+  const std::string file = (folder.path() / "unknown_format.wav").string();
+  {
+    auto le = [](uint32_t value, int bytes) {
+      std::string out;
+      for (int i = 0; i < bytes; ++i) out += char((value >> (8 * i)) & 0xff);
+      return out;
+    };
+    const std::string samples(8820, '\0');
+    const std::string fmt =
+        le(0x1234, 2) + le(2, 2) + le(44100, 4) + le(176400, 4) + le(4, 2) + le(16, 2);
+    const std::string body = "WAVEfmt " + le(16, 4) + fmt + "data" + le(8820, 4) + samples;
+    std::ofstream(file, std::ios::binary) << "RIFF" << le(uint32_t(body.size()), 4) << body;
+  }
+  engine::ScopedLogCapture log;
+  auto clip = device_->LoadClip(file);
+  ASSERT_TRUE(clip);
+  EXPECT_NEAR(clip->length(), 0.05, 1e-3);
+  EXPECT_EQ(log->lines().size(), 0u);
+  device_->Update(1 / 60.f);
+  EXPECT_EQ(log->Count("Audio: cannot decode clip " + file), 1u);
+  auto source = device_->CreateSource(AudioSourceKind::Sample);
+  source->SetClip(clip);
+  source->Play();
+  source->PlayOneShot(clip);
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_EQ(device_->oneShotsPlaying(), 0);
+  EXPECT_EQ(log->lines().size(), 1u);
 }
 
 TEST(NoAudioOutput, OneLineThenTheSilentDeviceKeepsTheSameState) {

@@ -60,7 +60,7 @@ struct SdlAudioDevice::Mixer {
   std::vector<int> freeChannels;
   std::vector<SdlSource*> sources;
   bool paused = false;
-  const void* streamOwner = nullptr;  // the source that has the music stream
+  const void* streamOwner = nullptr;            // the source that has the music stream
   std::deque<std::weak_ptr<SdlClip>> toDecode;  // effects to decode ahead, in the order loaded
   int decodes = 0;                              // clips decoded into memory so far
 };
