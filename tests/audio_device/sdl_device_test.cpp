@@ -168,6 +168,10 @@ TEST_F(SdlDeviceTest, LoadingDecodesNothingAndEachUpdateDecodesOneClip) {
   }
   EXPECT_EQ(device_->clipsDecoded(), 0);
   EXPECT_NEAR(clips[1]->length(), 0.5, 0.01);  // the length comes from the headers
+  // The start's first second decodes nothing ahead; then each update decodes one clip.
+  for (int update = 0; update < 3; ++update) device_->Update(0.25f);
+  device_->Update(0.24f);
+  EXPECT_EQ(device_->clipsDecoded(), 0);
   for (int update = 1; update <= 6; ++update) {
     device_->Update(1 / 60.f);
     EXPECT_EQ(device_->clipsDecoded(), update);
@@ -196,7 +200,7 @@ TEST_F(SdlDeviceTest, ClipPlayedBeforeItsTurnSoundsAtOnceAndIsDecodedOnce) {
   EXPECT_EQ(device_->clipsDecoded(), 1);
   ASSERT_TRUE(WaitMixed(start, 0.3));
   EXPECT_GT(Peak(start, start + kBytesPerSecond * 3 / 10), 8000);
-  for (int update = 0; update < 3; ++update) device_->Update(1 / 60.f);
+  for (int update = 0; update < 6; ++update) device_->Update(0.25f);
   EXPECT_EQ(device_->clipsDecoded(), 2);  // the waiting one; the played one not again
 }
 
@@ -229,7 +233,7 @@ TEST_F(SdlDeviceTest, UndecodableClipIsReportedOnceWhenDecoded) {
   ASSERT_TRUE(clip);
   EXPECT_NEAR(clip->length(), 0.05, 1e-3);
   EXPECT_EQ(log->lines().size(), 0u);
-  device_->Update(1 / 60.f);
+  for (int update = 0; update < 4; ++update) device_->Update(0.25f);
   EXPECT_EQ(log->Count("Audio: cannot decode clip " + file), 1u);
   auto source = device_->CreateSource(AudioSourceKind::Sample);
   source->SetClip(clip);

@@ -25,6 +25,9 @@ constexpr int kOneShotGroup = 1;
 // Clips up to this length (effects) are decoded into memory ahead of use, one per device update
 // after they are loaded; longer ones (music) only when first played on a non-streamed source.
 constexpr double kDecodeAheadSeconds = 10.0;
+// Decoding ahead waits for this much real time after the device opened: the start's first frames
+// are long already (in a phone's browser, long enough to hold up the page), later ones have room.
+constexpr double kDecodeAheadAfter = 1.0;
 
 int MixVolume(float volume) {
   return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -333,7 +336,8 @@ void SdlAudioDevice::SetPaused(bool paused) {
 bool SdlAudioDevice::paused() const { return mixer_->paused; }
 
 void SdlAudioDevice::Update(float unscaledDeltaTime) {
-  DecodeNextClip();
+  secondsUpdated_ += unscaledDeltaTime;
+  if (secondsUpdated_ >= kDecodeAheadAfter) DecodeNextClip();
   if (mixer_->paused) return;
   for (SdlSource* source : mixer_->sources) source->Advance(unscaledDeltaTime);
 }

@@ -2,8 +2,8 @@
 // The audio device on SDL2_mixer: 44.1 kHz stereo output, streamed sources on the mixer's music
 // stream, other sources each on a mixer channel of their own, and one-shot effects on the
 // remaining channels so that they overlap. Loading a clip reads only its headers; effects are
-// decoded into memory ahead of use, one per Update in the order loaded, or when first played
-// before their turn.
+// decoded into memory ahead of use, one per Update in the order loaded once the device has run a
+// second (after the start's long frames), or when first played before their turn.
 #include <memory>
 
 #include "platform/audio.h"
@@ -35,6 +35,7 @@ class SdlAudioDevice : public platform::AudioDevice {
   explicit SdlAudioDevice(std::shared_ptr<Mixer> mixer);
   void DecodeNextClip();
   std::shared_ptr<Mixer> mixer_;
+  double secondsUpdated_ = 0;  // real time the device has been updated for
 };
 
 }  // namespace backends::sdl
