@@ -58,6 +58,9 @@ TEST_F(PreparedPicturesTest, ADeviceThatDoesNotWaitGivesThePictureOnceItIsMade) 
   ASSERT_TRUE(t);
   EXPECT_EQ(device_->SizeOf(t).width, 64);
   EXPECT_FALSE(device_->PicturesAwaited());
+  EXPECT_TRUE(device_->presentedAwaitingPictures()) << "the frame before lacked it";
+  device_->Present();
+  EXPECT_FALSE(device_->presentedAwaitingPictures());
 
   engine::ScopedLogCapture log;
   const std::string broken = Fixture("pictures/broken.svg");
@@ -184,6 +187,7 @@ TEST(PictureWorkersTest, APictureNeededSoonGoesBeforeThoseAskedForAhead) {
 
 TEST(PictureWorkersTest, WithoutThreadsNothingIsQueuedAhead) {
   backends::sdl::PictureWorkers workers(0, nullptr);
+  EXPECT_FALSE(workers.ahead());
   workers.Request("k", Fixture("pictures/halves.svg"), 10, 5);
   EXPECT_FALSE(workers.Has("k"));
   EXPECT_EQ(workers.unmade(), 0u);

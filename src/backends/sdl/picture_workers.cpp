@@ -11,7 +11,8 @@
 
 namespace backends::sdl {
 
-PictureWorkers::PictureWorkers(int threads, const PictureDiskCache* cache) : cache_(cache) {
+PictureWorkers::PictureWorkers(int threads, const PictureDiskCache* cache, Post post)
+    : cache_(cache), post_(threads > 0 ? Post{} : std::move(post)) {
   for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Run(); });
 }
 
@@ -22,6 +23,10 @@ PictureWorkers::~PictureWorkers() {
   }
   work_.notify_all();
   for (std::thread& t : threads_) t.join();
+  if (post_) {
+    std::unique_lock lock(mutex_);
+    while (!unstored_.empty()) StoreUnstored(lock);
+  }
   for (auto& [key, job] : jobs_)
     if (job.surface) SDL_FreeSurface(job.surface);
   for (SDL_Surface* s : disposed_) SDL_FreeSurface(s);
@@ -43,7 +48,7 @@ void PictureWorkers::Dispose(SDL_Surface* surface) {
 
 void PictureWorkers::Request(const std::string& key, const std::string& file, int widthPx,
                              int heightPx, bool first) {
-  if (threads_.empty()) return;  // nobody would make it ahead: it is made when it is drawn
+  if (!ahead()) return;  // nobody would make it ahead: it is made when it is drawn
   {
     std::lock_guard lock(mutex_);
     if (auto it = jobs_.find(key); it != jobs_.end()) {
@@ -62,7 +67,45 @@ void PictureWorkers::Request(const std::string& key, const std::string& file, in
     else
       queue_.push_back(key);
   }
-  work_.notify_one();
+  if (post_)
+    PostStep();
+  else
+    work_.notify_one();
+}
+
+void PictureWorkers::PostStep() {
+  if (stepPosted_) return;
+  stepPosted_ = true;
+  post_([this, alive = std::weak_ptr<bool>(alive_)] {
+    if (alive.lock()) Step();
+  });
+}
+
+void PictureWorkers::Step() {
+  stepPosted_ = false;
+  std::unique_lock lock(mutex_);
+  // As a thread takes them: the queued jobs first, then storing what they made, unless what
+  // waits to be stored holds too much already.
+  if (!unstored_.empty() && (queue_.empty() || unstoredBytes_ > kMostUnstoredBytes)) {
+    StoreUnstored(lock);
+  } else if (!queue_.empty()) {
+    std::string key = std::move(queue_.front());
+    queue_.pop_front();
+    Job& job = jobs_.at(key);
+    std::string entry;
+    if (Make(job, true, entry)) {
+      // An ARGB copy is handed over; the picture as made is stored in a step of its own.
+      SDL_Surface* made = job.surface;
+      job.surface = SDL_ConvertSurfaceFormat(made, SDL_PIXELFORMAT_ARGB8888, 0);
+      if (!job.surface) job.error = SDL_GetError();
+      const size_t bytes = size_t(made->pitch) * size_t(made->h);
+      unstored_.push_back({entry, made, bytes});
+      unstoredBytes_ += bytes;
+    }
+    job.state = Job::State::Done;
+    done_order_.push_back(key);
+  }
+  if (!queue_.empty() || !unstored_.empty()) PostStep();
 }
 
 bool PictureWorkers::Has(const std::string& key) const {

@@ -6,11 +6,15 @@
 // written to the disk cache from the one surface the rasteriser made: before it is handed over
 // (a picture taken meanwhile is a converted copy of it), or, while other jobs wait, after them,
 // once nothing is queued (writing a PNG takes as long as making the picture, and only a picture
-// made again later reads it). With no threads at all nothing is queued, and every picture is
-// made when it is first drawn.
+// made again later reads it). With no threads but a way to post steps (the browser's event loop),
+// the jobs are made on the calling thread, one a step in the order the threads would take them,
+// and storing a new rasterisation is a step of its own. With neither nothing is queued, and every
+// picture is made when it is first drawn.
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -24,21 +28,26 @@ class PictureDiskCache;
 
 class PictureWorkers {
  public:
-  // Pictures come through `cache` when given (it must outlive the workers).
-  PictureWorkers(int threads, const PictureDiskCache* cache);
+  // Runs a step later on the calling thread, never inside the call that posts it.
+  using Post = std::function<void(std::function<void()>)>;
+
+  // Pictures come through `cache` when given (it must outlive the workers). `post` is used only
+  // without threads: each step it runs makes one job.
+  PictureWorkers(int threads, const PictureDiskCache* cache, Post post = {});
   // Waits for the jobs being made and stores what was made, drops the jobs not started.
   ~PictureWorkers();
   PictureWorkers(const PictureWorkers&) = delete;
   PictureWorkers& operator=(const PictureWorkers&) = delete;
 
-  // Queues the picture unless it is queued, being made or made already (or there are no threads);
-  // `first`: before those queued (needed within a few frames), and moved there if queued.
+  // Queues the picture unless it is queued, being made or made already (or nothing makes pictures
+  // ahead); `first`: before those queued (needed within a few frames), and moved there if queued.
   void Request(const std::string& key, const std::string& file, int widthPx, int heightPx,
                bool first = false);
   bool Has(const std::string& key) const;
   // Requested and made: Take would hand it over without waiting for a worker.
   bool Made(const std::string& key) const;
-  int threads() const { return int(threads_.size()); }
+  // Pictures are made ahead, on threads or in posted steps, rather than when they are taken.
+  bool ahead() const { return !threads_.empty() || post_; }
   // The surface of a requested job (the caller frees it), nullptr with `error` when it failed;
   // `found` false when the key was never requested (or was taken already).
   SDL_Surface* Take(const std::string& key, bool& found, std::string& error);
@@ -75,6 +84,9 @@ class PictureWorkers {
   static constexpr size_t kMostUnstoredBytes = size_t{8} << 20;
 
   void Run();
+  // Posted steps: one is posted while there is work and none is waiting to run.
+  void PostStep();
+  void Step();
   // Stores one kept rasterisation (the lock is held when called and when it returns).
   void StoreUnstored(std::unique_lock<std::mutex>& lock);
   // Makes the job's surface, reading it from the disk cache when it is there. With `store`, a
@@ -91,6 +103,9 @@ class PictureWorkers {
   size_t unstoredBytes_ = 0;
   bool stopping_ = false;
   const PictureDiskCache* cache_;
+  Post post_;
+  bool stepPosted_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // a posted step outliving us
   std::vector<std::thread> threads_;
 };
 

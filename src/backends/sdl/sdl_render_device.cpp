@@ -49,7 +49,8 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* ownedSurfa
 }
 
 // Two rasterising threads at most: the machine also runs the game, and a phone has few cores.
-// A browser build without threads has none: each picture is then made when it is first drawn.
+// A browser build without threads has none: each picture is then made in a posted step
+// (MakePicturesInSteps), or else when it is first drawn.
 int SdlRenderDevice::WorkerThreads() {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   return 0;
@@ -62,7 +63,12 @@ void SdlRenderDevice::SetPictureCache(const std::string& folder) {
   workers_.reset();  // the jobs under way finish first
   diskCache_ = std::make_unique<PictureDiskCache>(folder);
   diskCache_->RemoveStaleTemporaryFiles();
-  workers_ = std::make_unique<PictureWorkers>(WorkerThreads(), diskCache_.get());
+  workers_ = std::make_unique<PictureWorkers>(WorkerThreads(), diskCache_.get(), post_);
+}
+
+void SdlRenderDevice::MakePicturesInSteps(PictureWorkers::Post post) {
+  post_ = std::move(post);
+  workers_ = std::make_unique<PictureWorkers>(WorkerThreads(), diskCache_.get(), post_);
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
@@ -162,7 +168,7 @@ Texture SdlRenderDevice::LoadImage(const std::string& file, int widthPx, int hei
   std::string key = PictureKey(file, widthPx, heightPx);
   if (Texture t = FindCached(key)) return t;
   if (failed_.count(key)) return {};
-  if (!waitForPictures_ && workers_->threads() > 0 && IsSvgFile(file) && !workers_->Made(key)) {
+  if (!waitForPictures_ && workers_->ahead() && IsSvgFile(file) && !workers_->Made(key)) {
     workers_->Request(key, file, widthPx, heightPx, true);
     awaitedFrame_ = frame_;
     return {};
@@ -474,6 +480,7 @@ bool SdlRenderDevice::ReadPixels(std::vector<uint8_t>& rgb, int& width, int& hei
 void SdlRenderDevice::Present() {
   DrawPending();
   SDL_RenderPresent(renderer_);
+  presentedAwaiting_ = PicturesAwaited();
   ++frame_;
   if (!budgetSet_) FitBudgetToScreen();
   UploadPrepared();

@@ -56,10 +56,16 @@ class SdlRenderDevice : public platform::RenderDevice {
   void ReleaseImage(const std::string& file) override;
   // Waiting (the default): LoadImage of an SVG being made or not made yet waits for it or makes
   // it, so that a frame always shows what it asks for (a headless run's pictures are the same
-  // from run to run). Not waiting (a window): it asks the workers for it before all else and
-  // gives an empty texture until it is made.
+  // from run to run). Not waiting (a window, the browser): it asks the workers for it before all
+  // else and gives an empty texture until it is made.
   void WaitForPictures(bool wait) { waitForPictures_ = wait; }
   bool PicturesAwaited() const override { return awaitedFrame_ == frame_; }
+  // Whether the frame presented last was drawn without a picture still being made.
+  bool presentedAwaitingPictures() const { return presentedAwaiting_; }
+  // With no worker threads (the browser's page), pictures are made ahead in steps `post` runs
+  // later on this thread, one picture (or one write to the picture cache) a step, rather than in
+  // the frames that draw them.
+  void MakePicturesInSteps(PictureWorkers::Post post);
   platform::Texture RenderText(const std::string& utf8, const std::string& fontFile, int pixelSize,
                                int wrapWidthPx = 0) override;
   platform::TextureSize SizeOf(platform::Texture texture) const override;
@@ -176,6 +182,8 @@ class SdlRenderDevice : public platform::RenderDevice {
   long frame_ = 1;
   bool waitForPictures_ = true;
   long awaitedFrame_ = 0;  // the last frame a LoadImage did not wait for its picture
+  bool presentedAwaiting_ = false;
+  PictureWorkers::Post post_;  // see MakePicturesInSteps
   size_t cachedBytes_ = 0;
   size_t cacheBudget_ = 0;  // follows the screen's size (FitBudgetToScreen) unless set
   bool budgetSet_ = false;
