@@ -49,6 +49,7 @@ struct BrowserRun {
   double dt = 0;
   bool animating = true;  // the last frame found something changing on its own
   bool rested = false;    // the page asked for no frames after the last one
+  bool firstFrameShown = false;
 
   bool Begin();
   void Frame(double now);
@@ -109,7 +110,7 @@ void BrowserRun::Frame(double now) {
   previous = now;
   // The browser's back reaches the game as its back key, with the frame's other input.
   auto* back = world.Service<engine::Devices>().Get<backends::web::BackGesture>();
-  runner.RunFrame(
+  const bool drawn = runner.RunFrame(
       static_cast<float>(dt), world.clock().unscaledTime + dt,
       [this, &world, &runner, back] {
         pump->Poll(world);
@@ -119,8 +120,11 @@ void BrowserRun::Frame(double now) {
       runner.NextDrawing(animating));
   if (back) back->Settle();
   PersistentFiles::PersistChanges();
-  if (runner.frames() == 1) {
-    game->backends().window()->Show();  // its first picture is there to see
+  // The loading screen goes once a frame shows every picture (they are made between frames).
+  backends::sdl::Window& window = *game->backends().window();
+  if (!firstFrameShown && drawn && !window.device().presentedAwaitingPictures()) {
+    firstFrameShown = true;
+    window.Show();  // its first picture is there to see
     backends::web::ReportFirstFrame();
   }
   RestIfStill();

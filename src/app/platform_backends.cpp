@@ -5,6 +5,10 @@
 #include "backends/sdl/window.h"
 #include "engine/core/log.h"
 
+#ifdef __EMSCRIPTEN__
+#include "backends/web/animation_frames.h"
+#endif
+
 namespace app {
 
 constexpr int kHeadlessWidth = 720, kHeadlessHeight = 1280;
@@ -47,6 +51,12 @@ std::unique_ptr<PlatformBackends> PlatformBackends::Start(
     return nullptr;
   }
   b->windowSettingsFile_ = windowSettingsFile;
+#ifdef __EMSCRIPTEN__
+  // The page has no threads: its pictures are made between frames, one a task of its event loop,
+  // and no frame waits for one, not even the first (browser_main.cpp shows the first with all).
+  b->window_->device().MakePicturesInSteps(backends::web::PostTask);
+  b->window_->device().WaitForPictures(false);
+#endif
   return b;
 }
 

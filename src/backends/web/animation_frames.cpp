@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <memory>
 #include <utility>
 
 namespace backends::web {
@@ -69,6 +70,16 @@ void RestFor(double seconds) {
 }
 
 void WakeUp() { web_wake_up(); }
+
+void PostTask(std::function<void()> work) {
+  emscripten_async_call(
+      [](void* posted) {
+        std::unique_ptr<std::function<void()>> task(static_cast<std::function<void()>*>(posted));
+        (*task)();
+        WakeUp();
+      },
+      new std::function<void()>(std::move(work)), 0);
+}
 
 void ReportFirstFrame() { web_report_first_frame(); }
 

@@ -24,6 +24,10 @@ void RestFor(double seconds);
 // change what the game shows.
 void WakeUp();
 
+// Runs `work` later in a task of its own on the page's event loop (a timeout of zero), never
+// inside this call, then ends a rest (WakeUp).
+void PostTask(std::function<void()> work);
+
 // Tells the page that the first frame has been drawn (it hides the loading screen).
 void ReportFirstFrame();
 
