@@ -120,9 +120,12 @@ void BrowserRun::Frame(double now) {
       runner.NextDrawing(animating));
   if (back) back->Settle();
   PersistentFiles::PersistChanges();
-  // The loading screen goes once a frame shows every picture (they are made between frames).
+  // The loading screen goes once what shows lacks no picture (they are made between frames): a
+  // frame presented with all it asked for, or one not drawn since it looked like the one shown.
   backends::sdl::Window& window = *game->backends().window();
-  if (!firstFrameShown && drawn && !window.device().presentedAwaitingPictures()) {
+  const backends::sdl::SdlRenderDevice& device = window.device();
+  if (!firstFrameShown && runner.framesDrawn() > 0 &&
+      !(drawn ? device.presentedLackingPictures() : device.LacksPictures())) {
     firstFrameShown = true;
     window.Show();  // its first picture is there to see
     backends::web::ReportFirstFrame();

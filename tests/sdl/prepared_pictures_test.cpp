@@ -58,9 +58,9 @@ TEST_F(PreparedPicturesTest, ADeviceThatDoesNotWaitGivesThePictureOnceItIsMade) 
   ASSERT_TRUE(t);
   EXPECT_EQ(device_->SizeOf(t).width, 64);
   EXPECT_FALSE(device_->PicturesAwaited());
-  EXPECT_TRUE(device_->presentedAwaitingPictures()) << "the frame before lacked it";
+  EXPECT_TRUE(device_->presentedLackingPictures()) << "the frame before lacked it";
   device_->Present();
-  EXPECT_FALSE(device_->presentedAwaitingPictures());
+  EXPECT_FALSE(device_->presentedLackingPictures());
 
   engine::ScopedLogCapture log;
   const std::string broken = Fixture("pictures/broken.svg");
@@ -74,6 +74,22 @@ TEST_F(PreparedPicturesTest, ADeviceThatDoesNotWaitGivesThePictureOnceItIsMade) 
   EXPECT_TRUE(log->Contains("Cannot load picture"));
   EXPECT_FALSE(device_->LoadImage(broken, 10, 10));
   EXPECT_FALSE(device_->PicturesAwaited()) << "a failed picture is not awaited";
+}
+
+// Frames only signed, not presented, may come between (they look like the one on screen): a
+// picture made meanwhile is awaited no more, though no frame has taken it, and the frame that
+// takes it and is presented lacks nothing.
+TEST_F(PreparedPicturesTest, APictureMadeBetweenPresentsIsAwaitedNoMore) {
+  device_->WaitForPictures(false);
+  const std::string svg = Fixture("pictures/halves.svg");
+  EXPECT_FALSE(device_->LoadImage(svg, 64, 32));
+  for (int wait = 0; wait < 400 && device_->PicturesAwaited(); ++wait) SDL_Delay(2);
+  EXPECT_FALSE(device_->PicturesAwaited());
+  EXPECT_TRUE(device_->LacksPictures()) << "made, and not drawn yet";
+  ASSERT_TRUE(device_->LoadImage(svg, 64, 32));
+  EXPECT_FALSE(device_->LacksPictures());
+  device_->Present();
+  EXPECT_FALSE(device_->presentedLackingPictures());
 }
 
 TEST_F(PreparedPicturesTest, PreparedPicturesAreUploadedAtTheEndOfFrames) {

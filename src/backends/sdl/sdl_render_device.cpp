@@ -170,7 +170,7 @@ Texture SdlRenderDevice::LoadImage(const std::string& file, int widthPx, int hei
   if (failed_.count(key)) return {};
   if (!waitForPictures_ && workers_->ahead() && IsSvgFile(file) && !workers_->Made(key)) {
     workers_->Request(key, file, widthPx, heightPx, true);
-    awaitedFrame_ = frame_;
+    awaited_.insert(key);
     return {};
   }
   std::string error;
@@ -189,6 +189,18 @@ Texture SdlRenderDevice::LoadImage(const std::string& file, int widthPx, int hei
     return {};
   }
   return CacheSurface(key, surface);
+}
+
+bool SdlRenderDevice::PicturesAwaited() const {
+  return std::any_of(awaited_.begin(), awaited_.end(), [this](const std::string& key) {
+    return !cache_.count(key) && !failed_.count(key) && !workers_->Made(key);
+  });
+}
+
+bool SdlRenderDevice::LacksPictures() const {
+  return std::any_of(awaited_.begin(), awaited_.end(), [this](const std::string& key) {
+    return !cache_.count(key) && !failed_.count(key);
+  });
 }
 
 void SdlRenderDevice::Prepare(const std::string& file, int widthPx, int heightPx, bool soon) {
@@ -480,7 +492,8 @@ bool SdlRenderDevice::ReadPixels(std::vector<uint8_t>& rgb, int& width, int& hei
 void SdlRenderDevice::Present() {
   DrawPending();
   SDL_RenderPresent(renderer_);
-  presentedAwaiting_ = PicturesAwaited();
+  presentedLacking_ = LacksPictures();
+  awaited_.clear();
   ++frame_;
   if (!budgetSet_) FitBudgetToScreen();
   UploadPrepared();

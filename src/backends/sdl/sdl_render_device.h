@@ -59,9 +59,13 @@ class SdlRenderDevice : public platform::RenderDevice {
   // from run to run). Not waiting (a window, the browser): it asks the workers for it before all
   // else and gives an empty texture until it is made.
   void WaitForPictures(bool wait) { waitForPictures_ = wait; }
-  bool PicturesAwaited() const override { return awaitedFrame_ == frame_; }
-  // Whether the frame presented last was drawn without a picture still being made.
-  bool presentedAwaitingPictures() const { return presentedAwaiting_; }
+  // A picture asked for since the last Present is still being made.
+  bool PicturesAwaited() const override;
+  // A picture asked for since the last Present was given as an empty texture and is not cached
+  // yet: what was drawn since lacks it.
+  bool LacksPictures() const;
+  // LacksPictures of the frame presented last, as it was presented.
+  bool presentedLackingPictures() const { return presentedLacking_; }
   // With no worker threads (the browser's page), pictures are made ahead in steps `post` runs
   // later on this thread, one picture (or one write to the picture cache) a step, rather than in
   // the frames that draw them.
@@ -181,8 +185,9 @@ class SdlRenderDevice : public platform::RenderDevice {
   uint32_t target_ = 0;
   long frame_ = 1;
   bool waitForPictures_ = true;
-  long awaitedFrame_ = 0;  // the last frame a LoadImage did not wait for its picture
-  bool presentedAwaiting_ = false;
+  // The pictures LoadImage gave an empty texture for, not waiting, since the last Present.
+  std::unordered_set<std::string> awaited_;
+  bool presentedLacking_ = false;
   PictureWorkers::Post post_;  // see MakePicturesInSteps
   size_t cachedBytes_ = 0;
   size_t cacheBudget_ = 0;  // follows the screen's size (FitBudgetToScreen) unless set
