@@ -1,7 +1,8 @@
 #!/bin/sh
 # The browser version's benchmarks in Debian's headless Chromium, on build/web (scripts/web.sh
-# builds it): the main thread's cost on a still screen (web_rest.mjs) and the first frame of a
-# first visit on a throttled phone link (web_first_visit.mjs). With --lighthouse also Lighthouse's
+# builds it): the main thread's cost on a still screen (web_rest.mjs), the first frame of a
+# first visit on a throttled phone link (web_first_visit.mjs) and the main thread's tasks of a
+# first visit at a 4x CPU slowdown (web_tasks.mjs). With --lighthouse also Lighthouse's
 # mobile scores (web_lighthouse.sh; it fetches the lighthouse package from npm once).
 # Usage: bench/web.sh [--lighthouse]
 set -eu
@@ -20,4 +21,5 @@ read -r port <"$fifo"
 url="http://127.0.0.1:$port/"
 node bench/web_rest.mjs "$url"
 [ -f bench/web_first_visit.mjs ] && node bench/web_first_visit.mjs "$url"
+node bench/web_tasks.mjs "$url"
 if [ "${1:-}" = --lighthouse ]; then sh bench/web_lighthouse.sh "$url"; fi

@@ -2,13 +2,15 @@
 // CPU slowdown Lighthouse's mobile audit uses (4x unless given): the first frame's time, the long
 // tasks (over 50 ms, as the page's PerformanceObserver sees them) and, from a trace of the first
 // seconds, the longest tasks by what ran them (animation frames, timeouts, other). Pictures are
-// made in timeouts of their own, one per task.
-//   node bench/web_tasks.mjs URL [RUNS] [SLOWDOWN]
-import { launchChromium, loaded, sleep } from '../web/test/phone.js';
+// made in timeouts of their own, one per task. The phone is the tests' (390 x 844 at ratio 3), or
+// with `lighthouse` the one Lighthouse's mobile audit emulates (412 x 823 at ratio 1.75).
+//   node bench/web_tasks.mjs URL [RUNS] [SLOWDOWN] [lighthouse]
+import { launchChromium, loaded, sleep, viewport } from '../web/test/phone.js';
 
-const [url, runsArg, slowdownArg] = process.argv.slice(2);
+const [url, runsArg, slowdownArg, screen] = process.argv.slice(2);
 const runs = Number(runsArg || 3);
 const slowdown = Number(slowdownArg || 4);
+const lighthouseScreen = { ...viewport, width: 412, height: 823, deviceScaleFactor: 1.75 };
 const tracedSeconds = 4; // after the first frame: the pictures of the first screens
 
 // The trace's top-level tasks of the page's main thread, each with what it ran.
@@ -31,6 +33,7 @@ async function visit(browser) {
   const context = await browser.createBrowserContext();
   try {
     const page = await context.newPage();
+    if (screen === 'lighthouse') await page.setViewport(lighthouseScreen);
     const client = await page.createCDPSession();
     await client.send('Network.setCacheDisabled', { cacheDisabled: true });
     await client.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
@@ -57,7 +60,7 @@ try {
   for (let run = 1; run <= runs; run++) {
     const { firstFrame, longTasks, tasks } = await visit(browser);
     const blocking = longTasks.reduce((sum, t) => sum + Math.max(0, t.ms - 50), 0);
-    console.log(`tasks ${run} (CPU ${slowdown}x slower): first frame ${firstFrame.toFixed(0)} ms, ` +
+    console.log(`tasks ${run} (CPU ${slowdown}x slower${screen === 'lighthouse' ? ", Lighthouse's screen" : ''}): first frame ${firstFrame.toFixed(0)} ms, ` +
       `long tasks ${longTasks.map((t) => `${t.ms.toFixed(0)} ms at ${t.start.toFixed(0)}`).join(', ') || 'none'} ` +
       `(${blocking.toFixed(0)} ms over 50 ms)`);
     for (const kind of ['animation frame', 'timeout', 'other']) {
