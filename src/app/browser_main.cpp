@@ -125,7 +125,7 @@ void BrowserRun::Frame(double now) {
   backends::sdl::Window& window = *game->backends().window();
   const backends::sdl::SdlRenderDevice& device = window.device();
   if (!firstFrameShown && runner.framesDrawn() > 0 &&
-      !(drawn ? device.presentedLackingPictures() : device.LacksPictures())) {
+      !(drawn ? device.presentedLackingPictures() : device.PicturesAwaited())) {
     firstFrameShown = true;
     window.Show();  // its first picture is there to see
     backends::web::ReportFirstFrame();

@@ -76,18 +76,21 @@ TEST_F(PreparedPicturesTest, ADeviceThatDoesNotWaitGivesThePictureOnceItIsMade) 
   EXPECT_FALSE(device_->PicturesAwaited()) << "a failed picture is not awaited";
 }
 
-// Frames only signed, not presented, may come between (they look like the one on screen): a
-// picture made meanwhile is awaited no more, though no frame has taken it, and the frame that
-// takes it and is presented lacks nothing.
-TEST_F(PreparedPicturesTest, APictureMadeBetweenPresentsIsAwaitedNoMore) {
+// Frames only signed, not presented, may come between (they look like the one on screen): the
+// picture stays awaited until a frame takes it, made or not, and is awaited no more once one
+// has, so the frame presented then lacks nothing.
+TEST_F(PreparedPicturesTest, APictureIsAwaitedUntilAFrameTakesItPresentedOrNot) {
   device_->WaitForPictures(false);
   const std::string svg = Fixture("pictures/halves.svg");
-  EXPECT_FALSE(device_->LoadImage(svg, 64, 32));
-  for (int wait = 0; wait < 400 && device_->PicturesAwaited(); ++wait) SDL_Delay(2);
+  platform::Texture t = device_->LoadImage(svg, 64, 32);
+  EXPECT_FALSE(t);
+  for (int frame = 0; frame < 400 && !t; ++frame) {
+    SDL_Delay(2);
+    EXPECT_TRUE(device_->PicturesAwaited());
+    t = device_->LoadImage(svg, 64, 32);  // a frame only signed: no Present
+  }
+  ASSERT_TRUE(t);
   EXPECT_FALSE(device_->PicturesAwaited());
-  EXPECT_TRUE(device_->LacksPictures()) << "made, and not drawn yet";
-  ASSERT_TRUE(device_->LoadImage(svg, 64, 32));
-  EXPECT_FALSE(device_->LacksPictures());
   device_->Present();
   EXPECT_FALSE(device_->presentedLackingPictures());
 }

@@ -193,12 +193,6 @@ Texture SdlRenderDevice::LoadImage(const std::string& file, int widthPx, int hei
 
 bool SdlRenderDevice::PicturesAwaited() const {
   return std::any_of(awaited_.begin(), awaited_.end(), [this](const std::string& key) {
-    return !cache_.count(key) && !failed_.count(key) && !workers_->Made(key);
-  });
-}
-
-bool SdlRenderDevice::LacksPictures() const {
-  return std::any_of(awaited_.begin(), awaited_.end(), [this](const std::string& key) {
     return !cache_.count(key) && !failed_.count(key);
   });
 }
@@ -492,7 +486,7 @@ bool SdlRenderDevice::ReadPixels(std::vector<uint8_t>& rgb, int& width, int& hei
 void SdlRenderDevice::Present() {
   DrawPending();
   SDL_RenderPresent(renderer_);
-  presentedLacking_ = LacksPictures();
+  presentedLacking_ = PicturesAwaited();
   awaited_.clear();
   ++frame_;
   if (!budgetSet_) FitBudgetToScreen();

@@ -59,12 +59,10 @@ class SdlRenderDevice : public platform::RenderDevice {
   // from run to run). Not waiting (a window, the browser): it asks the workers for it before all
   // else and gives an empty texture until it is made.
   void WaitForPictures(bool wait) { waitForPictures_ = wait; }
-  // A picture asked for since the last Present is still being made.
+  // A picture asked for since the last Present was given as an empty texture and has not been
+  // taken since: what was drawn since lacks it (made by now or not, a frame must take it).
   bool PicturesAwaited() const override;
-  // A picture asked for since the last Present was given as an empty texture and is not cached
-  // yet: what was drawn since lacks it.
-  bool LacksPictures() const;
-  // LacksPictures of the frame presented last, as it was presented.
+  // PicturesAwaited of the frame presented last, as it was presented.
   bool presentedLackingPictures() const { return presentedLacking_; }
   // With no worker threads (the browser's page), pictures are made ahead in steps `post` runs
   // later on this thread, one picture (or one write to the picture cache) a step, rather than in
