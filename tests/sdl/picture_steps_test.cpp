@@ -163,4 +163,38 @@ TEST_F(PictureStepsCacheTest, TooMuchWaitingToBeStoredIsStoredBeforeTheNextJob) 
   EXPECT_EQ(TakeDone(workers), Keys{"small"});
 }
 
+// The device in steps (the browser's): a frame gets nothing for a picture not made yet and says
+// so, a step makes it, the frame after it takes it; a picture prepared ahead of need is not made
+// at all on the one thread, one needed soon is.
+using PictureStepsDeviceTest = testing_app::OffscreenTest;
+
+TEST_F(PictureStepsDeviceTest, FramesTakeWhatStepsMakeAndNothingIsMadeAheadOfNeed) {
+  EventLoop loop;
+  device_->MakePicturesInSteps(loop.post());
+  device_->WaitForPictures(false);
+  const std::string svg = Fixture("pictures/halves.svg");
+
+  EXPECT_FALSE(device_->LoadImage(svg, 40, 20)) << "not made inside the frame";
+  EXPECT_TRUE(device_->PicturesAwaited());
+  device_->Present();
+  EXPECT_TRUE(device_->presentedLackingPictures());
+  EXPECT_EQ(device_->stats().svgRasterisations, 0);
+  ASSERT_TRUE(loop.RunStep());
+  device_->Present();  // takes what was made
+  platform::Texture t = device_->LoadImage(svg, 40, 20);
+  EXPECT_TRUE(t);
+  EXPECT_FALSE(device_->PicturesAwaited());
+  device_->Present();
+  EXPECT_FALSE(device_->presentedLackingPictures());
+  EXPECT_EQ(device_->stats().svgRasterisations, 1);
+
+  device_->PrepareImage(svg, 60, 30);
+  EXPECT_TRUE(loop.steps.empty()) << "ahead of need";
+  device_->PrepareImageSoon(svg, 60, 30);
+  EXPECT_TRUE(loop.RunStep());
+  device_->Present();
+  EXPECT_TRUE(device_->LoadImage(svg, 60, 30));
+  EXPECT_EQ(device_->stats().svgRasterisations, 2);
+}
+
 }  // namespace

@@ -63,12 +63,12 @@ void SdlRenderDevice::SetPictureCache(const std::string& folder) {
   workers_.reset();  // the jobs under way finish first
   diskCache_ = std::make_unique<PictureDiskCache>(folder);
   diskCache_->RemoveStaleTemporaryFiles();
-  workers_ = std::make_unique<PictureWorkers>(WorkerThreads(), diskCache_.get(), post_);
+  workers_ = std::make_unique<PictureWorkers>(post_ ? 0 : WorkerThreads(), diskCache_.get(), post_);
 }
 
 void SdlRenderDevice::MakePicturesInSteps(PictureWorkers::Post post) {
   post_ = std::move(post);
-  workers_ = std::make_unique<PictureWorkers>(WorkerThreads(), diskCache_.get(), post_);
+  workers_ = std::make_unique<PictureWorkers>(post_ ? 0 : WorkerThreads(), diskCache_.get(), post_);
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
@@ -200,6 +200,9 @@ bool SdlRenderDevice::PicturesAwaited() const {
 void SdlRenderDevice::Prepare(const std::string& file, int widthPx, int heightPx, bool soon) {
   std::string key = PictureKey(file, widthPx, heightPx);
   if (FindCached(key) || failed_.count(key)) return;  // made already: now counts as used
+  // On one thread, a picture made ahead of need is a pause while the player plays (a long task
+  // of the page): only what is needed soon is made there.
+  if (post_ && !soon) return;
   workers_->Request(key, file, widthPx, heightPx, soon);
 }
 

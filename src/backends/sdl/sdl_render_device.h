@@ -64,9 +64,10 @@ class SdlRenderDevice : public platform::RenderDevice {
   bool PicturesAwaited() const override;
   // PicturesAwaited of the frame presented last, as it was presented.
   bool presentedLackingPictures() const { return presentedLacking_; }
-  // With no worker threads (the browser's page), pictures are made ahead in steps `post` runs
-  // later on this thread, one picture (or one write to the picture cache) a step, rather than in
-  // the frames that draw them.
+  // Instead of worker threads (the browser's page has none), pictures are made in steps `post`
+  // runs later on this thread, one picture (or one write to the picture cache) a step, rather than
+  // in the frames that draw them; only those needed soon (drawn, or PrepareImageSoon), not those
+  // prepared ahead of need.
   void MakePicturesInSteps(PictureWorkers::Post post);
   platform::Texture RenderText(const std::string& utf8, const std::string& fontFile, int pixelSize,
                                int wrapWidthPx = 0) override;
