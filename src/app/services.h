@@ -20,8 +20,8 @@ class Services {
 
   // Installs the next step of the wiring, in the order they need each other (assets, texts and
   // drawing; the saved settings and files; audio; the SDKs; what reaches outside the game:
-  // videos, pages, sharing); false once the last is in. A program that must give its page back between long
-  // pieces of work runs them one at a time.
+  // videos, pages, sharing); false once the last is in. A program that must give its page back
+  // between long pieces of work runs them one at a time.
   bool InstallNext();
 
  private:
