@@ -117,7 +117,8 @@ void BrowserRun::Frame(double now) {
         if (pump->TakeRepaint()) runner.RequestDraw();
         if (back) back->Deliver(world.input());
       },
-      runner.NextDrawing(animating));
+      // The first frame after the start only updates: its drawing is the next task's.
+      runner.frames() == 0 ? FrameDrawing::UpdateOnly : runner.NextDrawing(animating));
   if (back) back->Settle();
   PersistentFiles::PersistChanges();
   // The loading screen goes once what shows lacks no picture (they are made between frames): a

@@ -79,9 +79,11 @@ bool FrameRunner::RunFrame(float dt, double time, const std::function<void()>& p
 
   bool shotsDue =
       !scriptShots.empty() || (!pending_.empty() && pending_.front().time <= time + kTimeTolerance);
-  bool draw = drawing == FrameDrawing::Always || shotsDue || !shown_ || drawRequested_;
-  drawRequested_ = false;
-  if (!draw) {
+  const bool updateOnly = drawing == FrameDrawing::UpdateOnly && !shotsDue;
+  bool draw =
+      !updateOnly && (drawing == FrameDrawing::Always || shotsDue || !shown_ || drawRequested_);
+  if (!updateOnly) drawRequested_ = false;
+  if (!draw && !updateOnly) {
     // Sign the frame without drawing it; draw only what would look different.
     signature_.BeginFrame(true);
     engine::Renderer::Render(world_, signature_);

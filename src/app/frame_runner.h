@@ -20,7 +20,10 @@ namespace app {
 
 // Always: every frame is drawn and presented (headless runs, animated screens). IfChanged: the
 // frame is first only signed; it is drawn and presented when it differs from the last one shown.
-enum class FrameDrawing { Always, IfChanged };
+// UpdateOnly: the world is updated, nothing drawn or signed, unless screenshots are due (the
+// browser's first frame, so that the world's first update, with every Start, and its first
+// drawing are tasks of their own); a drawing asked for waits for the next frame.
+enum class FrameDrawing { Always, IfChanged, UpdateOnly };
 
 class FrameRunner {
  public:

@@ -172,6 +172,23 @@ TEST_F(FrameRunnerRestTest, AProbedFrameDrawsNothingOnTheDevice) {
   EXPECT_TRUE(device.clears.empty());
 }
 
+// An update-only frame (the browser's first) neither draws nor signs, even unshown or asked to;
+// the next frame draws; a screenshot due is still taken.
+TEST_F(FrameRunnerRestTest, AnUpdateOnlyFrameLeavesItsDrawingToTheNext) {
+  runner.RequestDraw();
+  EXPECT_EQ(Presents(1, FrameDrawing::UpdateOnly), 0);
+  EXPECT_TRUE(device.draws.empty());
+  EXPECT_TRUE(device.clears.empty());
+  EXPECT_EQ(runner.frames(), 1);
+  EXPECT_EQ(Presents(1, FrameDrawing::IfChanged), 1) << "not shown yet";
+
+  app::FrameRunner shooter(world, device, {{0.02, ::testing::TempDir() + "update_only.png"}},
+                           app::ScriptPlayer());
+  shooter.RunFrame(1 / 60.f, 1 / 60.0, {}, FrameDrawing::UpdateOnly);
+  shooter.RunFrame(1 / 60.f, 2 / 60.0, {}, FrameDrawing::UpdateOnly);
+  EXPECT_EQ(shooter.screenshotsWritten(), 1);
+}
+
 TEST_F(FrameRunnerRestTest, DueScreenshotsAreDrawnEvenWhenNothingChanged) {
   app::FrameRunner shooter(world, device, {{0.1, ::testing::TempDir() + "rest_shot.png"}},
                            app::ScriptPlayer());

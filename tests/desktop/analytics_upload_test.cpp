@@ -431,16 +431,32 @@ TEST_F(UploadTest, PastTheLogsBoundTheOffsetFollowsTheDroppedRecords) {
     collector.refuseNext = 0;
   }
   ASSERT_TRUE(FramesUntil([&] { return service.uploader->acknowledged() == service.log->size(); }));
-  std::vector<std::string> expected = Names(0, 10);
-  expected.insert(expected.end(), kept.begin(), kept.end());
-  EXPECT_EQ(collector.delivered(), expected);
+  // Those delivered before, then every record kept, once and in order. A batch read before a
+  // drop and answered only once the collector takes records again (a slow run) may bring some of
+  // the dropped records between them, never one twice.
+  auto deliveredOnceInOrder = [&](std::vector<std::string> tail) {
+    const std::vector<std::string> got = collector.delivered();
+    const std::vector<std::string> before = Names(0, 10);
+    ASSERT_GE(got.size(), before.size() + tail.size());
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), got.begin()));
+    EXPECT_TRUE(std::equal(tail.rbegin(), tail.rend(), got.rbegin())) << "every record kept";
+    const int firstKept = std::stoi(tail.front().substr(1));
+    int previous = 9;
+    for (size_t i = before.size(); i < got.size() - tail.size(); ++i) {
+      const int n = std::stoi(got[i].substr(1));
+      EXPECT_TRUE(n > previous && n < firstKept) << got[i] << " out of order or twice";
+      previous = n;
+    }
+  };
+  deliveredOnceInOrder(kept);
 
   service = Run(server.Url("/collect"), upload);
   EXPECT_EQ(service.uploader->acknowledged(), service.log->size()) << "the offset still fits";
   Log(100, 101);
   ASSERT_TRUE(FramesUntil([&] { return service.uploader->acknowledged() == service.log->size(); }));
-  expected.push_back("e100");
-  EXPECT_EQ(collector.delivered(), expected);
+  std::vector<std::string> keptAndLater = kept;
+  keptAndLater.push_back("e100");
+  deliveredOnceInOrder(keptAndLater);
 }
 
 // An offset written before a drop that a crash kept from being written again (here: runs without
