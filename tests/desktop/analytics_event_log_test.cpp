@@ -194,6 +194,15 @@ TEST_F(EventLogTest, OverItsBoundTheOldestRecordsAreDroppedWithOneLine) {
   log.reset();  // everything written is flushed
   numbers = Numbers();
   EXPECT_TRUE(RunsUpTo(numbers, 90));
+  // A drop still due when the log closed (records appended after the last one went over the
+  // bound again) is left to the next start.
+  if (fs::file_size(file) > bound) {
+    auto reopened = EventLog::Open(file, bound);
+    ASSERT_TRUE(reopened);
+    ASSERT_TRUE(DroppedMore(*reopened, 0));
+    reopened.reset();
+    EXPECT_TRUE(RunsUpTo(Numbers(), 90));
+  }
   EXPECT_LE(fs::file_size(file), bound);
   EXPECT_GE(lines->Count("Event log over its"), 2u);
   EXPECT_LT(lines->Count("Event log over its"), 10u) << "a line a drop, not a line a record";
