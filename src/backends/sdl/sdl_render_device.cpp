@@ -45,7 +45,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* ownedSurfa
       text_(std::make_unique<TextRasteriser>()) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   FitBudgetToScreen();
-  workers_ = std::make_unique<PictureWorkers>(WorkerThreads(), nullptr);
+  MakeWorkers();
 }
 
 // Two rasterising threads at most: the machine also runs the game, and a phone has few cores.
@@ -59,16 +59,20 @@ int SdlRenderDevice::WorkerThreads() {
 #endif
 }
 
+void SdlRenderDevice::MakeWorkers() {
+  workers_ = std::make_unique<PictureWorkers>(post_ ? 0 : WorkerThreads(), diskCache_.get(), post_);
+}
+
 void SdlRenderDevice::SetPictureCache(const std::string& folder) {
   workers_.reset();  // the jobs under way finish first
   diskCache_ = std::make_unique<PictureDiskCache>(folder);
   diskCache_->RemoveStaleTemporaryFiles();
-  workers_ = std::make_unique<PictureWorkers>(post_ ? 0 : WorkerThreads(), diskCache_.get(), post_);
+  MakeWorkers();
 }
 
 void SdlRenderDevice::MakePicturesInSteps(PictureWorkers::Post post) {
   post_ = std::move(post);
-  workers_ = std::make_unique<PictureWorkers>(post_ ? 0 : WorkerThreads(), diskCache_.get(), post_);
+  MakeWorkers();
 }
 
 SdlRenderDevice::~SdlRenderDevice() {

@@ -170,6 +170,8 @@ class SdlRenderDevice : public platform::RenderDevice {
   void FitBudgetToScreen();
   void UploadPrepared();
   static int WorkerThreads();
+  // The picture workers for the cache and the way of making pictures set now (threads or steps).
+  void MakeWorkers();
   void Prepare(const std::string& file, int widthPx, int heightPx, bool soon);
 
   SDL_Renderer* renderer_;
